@@ -1,0 +1,55 @@
+#include "platform/vcl/ClassRegistry.h"
+
+#include "platform/vcl/TBitBtn.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TPanel.h"
+#include "platform/vcl/TPopupMenu.h"
+#include "platform/vcl/TRadioButton.h"
+#include "platform/vcl/TRadioGroup.h"
+#include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TTimer.h"
+
+namespace vcl {
+
+namespace {
+template <class T> TComponent* Make(TComponent* owner) {
+    return new T(owner);
+}
+struct ClassEntry {
+    const char* name;
+    TComponent* (*create)(TComponent*);
+};
+// Every class a stored layout may name.
+constexpr ClassEntry kClasses[] = {
+    {"TBitBtn", Make<TBitBtn>},
+    {"TButton", Make<TButton>},
+    {"TImage", Make<TImage>},
+    {"TLabel", Make<TLabel>},
+    {"TMenuItem", Make<TMenuItem>},
+    {"TPanel", Make<TPanel>},
+    {"TPopupMenu", Make<TPopupMenu>},
+    {"TRadioButton", Make<TRadioButton>},
+    {"TRadioGroup", Make<TRadioGroup>},
+    {"TSpeedButton", Make<TSpeedButton>},
+    {"TTimer", Make<TTimer>},
+};
+} // namespace
+
+TComponent* CreateComponent(const std::string& className, TComponent* owner) {
+    for (const auto& c : kClasses)
+        if (className == c.name)
+            return c.create(owner);
+    return nullptr;
+}
+
+std::vector<std::string> RegisteredClasses() {
+    std::vector<std::string> names;
+    for (const auto& c : kClasses)
+        names.push_back(c.name);
+    return names;
+}
+
+} // namespace vcl

@@ -1,0 +1,76 @@
+#include "platform/vcl/FormWindow.h"
+
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TForm.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+
+namespace vcl {
+
+FormWindow::FormWindow(TForm* form) : QWidget(nullptr, Qt::Window), form_(form) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+    // The close rule decides; Qt never closes a window on its own.
+    e->ignore();
+    Application->Guard([this] { form_->UserClosed(); });
+}
+
+void FormWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    if (!applying && isVisible())
+        form_->UserMoved(frameGeometry().x(), frameGeometry().y());
+}
+
+void FormWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (!applying && isVisible())
+        form_->UserResized(width(), height());
+}
+
+void FormWindow::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        form_->Minimized(windowState() & Qt::WindowMinimized);
+}
+
+bool FormWindow::event(QEvent* e) {
+    if (e->type() == QEvent::WindowActivate)
+        form_->FirstActivated();
+    return QWidget::event(e);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* e) {
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        // Enter presses the focused button, or else the window's default button.
+        if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
+            b && b->window() == this) {
+            b->click();
+            return;
+        }
+        if (TControl* def = form_->DefaultButton()) {
+            Application->Guard([def] { def->Accelerate(); });
+            return;
+        }
+    }
+    const QString text = e->text();
+    if (text.size() == 1 && text[0].isLetterOrNumber() &&
+        (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
+        // Alt with the letter is Qt's own mnemonic; the letter alone works too
+        // while the focused control takes no text.
+        const char ch = static_cast<char>(text[0].toLower().toLatin1());
+        bool handled = false;
+        Application->Guard([&] { handled = form_->Accelerate(ch); });
+        if (handled)
+            return;
+    }
+    QWidget::keyPressEvent(e);
+}
+
+} // namespace vcl

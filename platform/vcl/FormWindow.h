@@ -1,0 +1,32 @@
+#pragma once
+// The Qt window behind a TForm. It reports what the user and the window
+// manager did (close, move, resize, minimise, activation, keys) to the form,
+// whose rules decide what happens; it decides nothing itself.
+
+#include <QWidget>
+
+namespace vcl {
+
+class TForm;
+
+class FormWindow : public QWidget {
+public:
+    explicit FormWindow(TForm* form);
+    TForm* Form() const { return form_; }
+    // While the window is being rebuilt or placed by the form itself, the
+    // moves and resizes it reports are not the user's.
+    bool applying = false;
+
+protected:
+    void closeEvent(QCloseEvent* e) override;
+    void moveEvent(QMoveEvent* e) override;
+    void resizeEvent(QResizeEvent* e) override;
+    void changeEvent(QEvent* e) override;
+    bool event(QEvent* e) override;
+    void keyPressEvent(QKeyEvent* e) override;
+
+private:
+    TForm* form_;
+};
+
+} // namespace vcl

@@ -1,0 +1,90 @@
+#include "platform/vcl/LayoutLoader.h"
+
+#include "platform/vcl/ClassRegistry.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/LayoutReader.h"
+#include "platform/vcl/TForm.h"
+
+#include <QFile>
+
+#include <set>
+
+namespace vcl {
+
+std::string LayoutText(const std::string& layout) {
+    QFile file(QString::fromStdString(":/layouts/" + layout + ".layout"));
+    if (!file.open(QIODevice::ReadOnly))
+        throw EReadError("layout " + layout + " not found");
+    return file.readAll().toStdString();
+}
+
+void LayoutLoader::Fail(int line, const std::string& key, const std::string& what) const {
+    std::string where = name_ + ", line " + std::to_string(line);
+    if (!key.empty())
+        where += ", " + key;
+    throw EReadError(where + ": " + what);
+}
+
+void LayoutLoader::Load(const LayoutNode& root) {
+    if (root.className != form_.className_)
+        Fail(root.line, root.className, "the layout is for " + root.className + ", not " +
+                                            form_.className_);
+    form_.Name = root.name;
+    ApplyProperties(form_, root);
+    CreateChildren(form_, root);
+    for (const auto& [name, bind] : form_.members_) {
+        TComponent* c = nullptr;
+        for (TComponent* owned : form_.Components())
+            if (owned->Name == name)
+                c = owned;
+        if (!c)
+            Fail(root.line, name, "member " + name + " is not in the layout");
+        if (!bind(c))
+            Fail(root.line, name, "member " + name + " is not of the class the window expects");
+    }
+    try {
+        form_.Loaded();
+    } catch (const EReadError& e) {
+        Fail(root.line, "", e.what());
+    }
+}
+
+void LayoutLoader::ApplyProperties(TComponent& target, const LayoutNode& node) {
+    LoadContext ctx;
+    ctx.findHandler = [this](const std::string& name) -> const AnyHandler* {
+        auto it = form_.handlers_.find(name);
+        return it == form_.handlers_.end() ? nullptr : &it->second;
+    };
+    for (const LayoutProperty& p : node.properties) {
+        try {
+            target.SetProperty(p.key, p.value, ctx);
+        } catch (const EReadError& e) {
+            Fail(p.line, p.key, e.what());
+        }
+    }
+}
+
+void LayoutLoader::CreateChildren(TComponent& parent, const LayoutNode& node) {
+    for (const auto& child : node.children) {
+        if (!child->name.empty() && form_.FindComponent(child->name))
+            Fail(child->line, child->name, "a second component named " + child->name);
+        TComponent* c = CreateComponent(child->className, &form_);
+        if (!c)
+            Fail(child->line, child->className, "unknown class " + child->className);
+        c->Name = child->name;
+        try {
+            parent.InsertChild(c);
+        } catch (const EReadError& e) {
+            Fail(child->line, child->className, e.what());
+        }
+        ApplyProperties(*c, *child);
+        CreateChildren(*c, *child);
+        try {
+            c->Loaded();
+        } catch (const EReadError& e) {
+            Fail(child->line, child->name, e.what());
+        }
+    }
+}
+
+} // namespace vcl

@@ -1,0 +1,32 @@
+#pragma once
+// Applies a read layout to a window: creates each control with its defaults,
+// applies its properties, places it on its parent, binds the window's members
+// and handlers by name. An unknown class, property, value, member or handler
+// is an EReadError naming the layout, the line and the key.
+
+#include <string>
+
+namespace vcl {
+
+class TForm;
+class TComponent;
+struct LayoutNode;
+
+class LayoutLoader {
+public:
+    LayoutLoader(TForm& form, std::string layoutName) : form_(form), name_(std::move(layoutName)) {}
+    void Load(const LayoutNode& root);
+
+private:
+    void ApplyProperties(TComponent& target, const LayoutNode& node);
+    void CreateChildren(TComponent& parent, const LayoutNode& node);
+    [[noreturn]] void Fail(int line, const std::string& key, const std::string& what) const;
+
+    TForm& form_;
+    std::string name_;
+};
+
+// The text of a layout resource ("Options" -> the file layouts/Options.layout).
+std::string LayoutText(const std::string& layout);
+
+} // namespace vcl

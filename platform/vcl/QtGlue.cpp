@@ -1,0 +1,54 @@
+#include "platform/vcl/QtGlue.h"
+
+namespace vcl {
+
+namespace {
+struct FaceSubstitute {
+    const char* original;
+    const char* family;
+    bool bold;
+};
+// The original faces and what stands for them here. "System" was a bold face.
+constexpr FaceSubstitute kFaces[] = {
+    {"System", "Liberation Sans", true},
+    {"MS Sans Serif", "Liberation Sans", false},
+    {"Arial", "Liberation Sans", false},
+    {"Times New Roman", "Liberation Serif", false},
+    {"Arial Black", "DejaVu Sans", true},
+    {"Courier New", "Liberation Mono", false},
+    {"Wingdings", "DejaVu Sans", false},
+};
+} // namespace
+
+QFont ToQFont(const TFont& font) {
+    QFont f;
+    bool bold = font.Style & unsigned(TFontStyle::fsBold);
+    f.setFamily(Q(font.Name));
+    for (const auto& face : kFaces) {
+        if (font.Name == face.original) {
+            f.setFamily(face.family);
+            bold = bold || face.bold;
+            break;
+        }
+    }
+    f.setPixelSize(font.Height > 0 ? font.Height : 13);
+    f.setBold(bold);
+    f.setItalic(font.Style & unsigned(TFontStyle::fsItalic));
+    f.setUnderline(font.Style & unsigned(TFontStyle::fsUnderline));
+    f.setStrikeOut(font.Style & unsigned(TFontStyle::fsStrikeOut));
+    f.setStyleStrategy(QFont::PreferAntialias);
+    return f;
+}
+
+QString PlainCaption(const std::string& caption) {
+    QString out;
+    QString in = Q(caption);
+    for (qsizetype i = 0; i < in.size(); ++i) {
+        if (in[i] == '&' && i + 1 < in.size())
+            ++i;
+        out += in[i];
+    }
+    return out;
+}
+
+} // namespace vcl

@@ -1,0 +1,256 @@
+#include "platform/vcl/TApplication.h"
+
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/FormWindow.h"
+#include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TPopupMenu.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QIcon>
+#include <QMessageBox>
+#include <QMouseEvent>
+#include <QPalette>
+#include <QStyleFactory>
+
+#include <cstdio>
+#include <new>
+
+namespace vcl {
+
+TApplication* Application = nullptr;
+
+namespace {
+
+const QEvent::Type kQuitEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// Cuts UTF-8 text to at most `n` bytes without splitting a character.
+std::string Utf8Prefix(const std::string& s, size_t n) {
+    if (s.size() <= n)
+        return s;
+    while (n > 0 && (static_cast<unsigned char>(s[n]) & 0xC0) == 0x80)
+        --n;
+    return s.substr(0, n);
+}
+
+// The classic scheme, whatever the desktop's theme, so the windows look as
+// they were designed.
+QPalette ClassicPalette() {
+    QPalette p;
+    p.setColor(QPalette::Window, ToQColor(clBtnFace));
+    p.setColor(QPalette::WindowText, ToQColor(clWindowText));
+    p.setColor(QPalette::Base, ToQColor(clWindow));
+    p.setColor(QPalette::AlternateBase, ToQColor(clWindow));
+    p.setColor(QPalette::Text, ToQColor(clWindowText));
+    p.setColor(QPalette::Button, ToQColor(clBtnFace));
+    p.setColor(QPalette::ButtonText, ToQColor(clBtnText));
+    p.setColor(QPalette::Light, ToQColor(clBtnHighlight));
+    p.setColor(QPalette::Midlight, QColor(0xdf, 0xdf, 0xdf));
+    p.setColor(QPalette::Mid, ToQColor(clBtnShadow));
+    p.setColor(QPalette::Dark, ToQColor(clBtnShadow));
+    p.setColor(QPalette::Shadow, ToQColor(clBlack));
+    p.setColor(QPalette::Highlight, ToQColor(clNavy));
+    p.setColor(QPalette::HighlightedText, ToQColor(clWhite));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(clGray));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(clGray));
+    p.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clGray));
+    return p;
+}
+
+} // namespace
+
+struct TApplication::Impl : QObject {
+    explicit Impl(TApplication* app, int& argc, char** argv) : qt(argc, argv), app_(app) {
+        QApplication::setStyle(QStyleFactory::create("Fusion"));
+        QApplication::setPalette(ClassicPalette());
+        QApplication::setQuitOnLastWindowClosed(false);
+        QApplication::setDesktopFileName("org.dalvoclock.DalvoClock");
+        QIcon icon;
+        for (const char* file : {":/art/icon.png", ":/art/icon-16.png", ":/art/icon-24.png",
+                                 ":/art/icon-48.png", ":/art/icon-64.png", ":/art/icon-128.png",
+                                 ":/art/icon-256.png"})
+            if (QFileInfo::exists(file))
+                icon.addFile(file);
+        QApplication::setWindowIcon(icon);
+        qt.installEventFilter(this);
+    }
+
+    void customEvent(QEvent* e) override {
+        if (e->type() == kQuitEvent)
+            app_->terminated_ = true;
+    }
+
+    // The pop-up menu opens on the right-button press over the bare window
+    // and over every control, since no control has a menu of its own.
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() != QEvent::MouseButtonPress)
+            return false;
+        auto* me = static_cast<QMouseEvent*>(e);
+        if (me->button() != Qt::RightButton || !obj->isWidgetType())
+            return false;
+        auto* window = dynamic_cast<FormWindow*>(static_cast<QWidget*>(obj)->window());
+        if (!window || !window->isEnabled())
+            return false;
+        TPopupMenu* menu = window->Form()->PopupMenu();
+        if (!menu)
+            return false;
+        const QPoint at = me->globalPosition().toPoint();
+        app_->Guard([&] { menu->Popup(at.x(), at.y()); });
+        return true;
+    }
+
+    QApplication qt;
+    TApplication* app_;
+};
+
+TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
+    Application = this;
+    impl_ = std::make_unique<Impl>(this, argc, argv);
+}
+
+TApplication::~TApplication() {
+    DestroyForms();
+    Application = nullptr;
+}
+
+void TApplication::SetTitle(const std::string& t) {
+    title_ = t;
+    QApplication::setApplicationDisplayName(Q(t));
+    QApplication::setApplicationName(Q(t));
+}
+
+int TApplication::Run(const std::function<void()>& createForms) {
+    try {
+        createForms();
+    } catch (...) {
+        const std::string module =
+            QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
+        const std::string text = LastResortText(std::current_exception(), module);
+        if (LastResortHook) {
+            LastResortHook("Application Error", text);
+        } else {
+            std::fputs(text.c_str(), stderr);
+            QMessageBox box(QMessageBox::Critical, "Application Error", Q(text), QMessageBox::Ok);
+            box.exec();
+        }
+        DestroyForms();
+        return 1;
+    }
+    if (mainForm_)
+        Guard([this] { mainForm_->Show(); });
+    while (!terminated_)
+        HandleMessage();
+    DestroyForms();
+    return 0;
+}
+
+void TApplication::Terminate() {
+    // A second request before the loop has ended changes nothing.
+    if (quitPosted_)
+        return;
+    quitPosted_ = true;
+    QCoreApplication::postEvent(impl_.get(), new QEvent(kQuitEvent));
+}
+
+void TApplication::HandleMessage() {
+    QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+void TApplication::ProcessMessages() {
+    QCoreApplication::processEvents(QEventLoop::AllEvents);
+}
+
+void TApplication::HandleException(std::exception_ptr e) noexcept {
+    try {
+        try {
+            std::rethrow_exception(e);
+        } catch (const Exception& ex) {
+            ShowException(ex.Message());
+        } catch (const std::bad_alloc&) {
+            ShowException("Out of memory");
+        } catch (const std::exception& ex) {
+            ShowException(ex.what());
+        } catch (...) {
+            ShowException("Unknown error");
+        }
+    } catch (...) {
+        // Showing the box failed as well; nothing more can be told.
+    }
+}
+
+void TApplication::ShowException(const std::string& message) {
+    const std::string text = Utf8Prefix(message, 255) + ".";
+    const std::string caption = Utf8Prefix(title_, 63);
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    QWidget* active = QApplication::activeWindow();
+    auto disabled = DisableVisibleWindows(nullptr);
+    if (ErrorBoxHook) {
+        ErrorBoxHook(caption, text);
+    } else {
+        QMessageBox box(QMessageBox::Critical, Q(caption), Q(text), QMessageBox::Ok);
+        box.exec();
+    }
+    EnableWindows(disabled);
+    if (active)
+        active->activateWindow();
+}
+
+std::vector<TForm*> TApplication::Forms() const {
+    std::vector<TForm*> forms;
+    for (TComponent* c : Components())
+        if (auto* f = dynamic_cast<TForm*>(c))
+            forms.push_back(f);
+    return forms;
+}
+
+std::vector<TForm*> TApplication::DisableVisibleWindows(const TForm* except) {
+    std::vector<TForm*> disabled;
+    for (TForm* f : Forms()) {
+        if (f != except && f->Visible() && f->Enabled()) {
+            f->SetEnabled(false);
+            disabled.push_back(f);
+        }
+    }
+    return disabled;
+}
+
+void TApplication::EnableWindows(const std::vector<TForm*>& forms) {
+    for (TForm* f : forms)
+        f->SetEnabled(true);
+}
+
+void TApplication::DestroyForms() {
+    for (TForm* f : Forms())
+        f->Hide();
+    while (!Components().empty())
+        delete Components().back();
+    mainForm_ = nullptr;
+}
+
+std::string LastResortText(const std::exception_ptr& e, const std::string& module) {
+    std::string cls = "Exception", message = "Unknown error";
+    const void* address = nullptr;
+    try {
+        std::rethrow_exception(e);
+    } catch (const Exception& ex) {
+        cls = ex.ClassName();
+        message = ex.Message();
+        address = &ex;
+    } catch (const std::exception& ex) {
+        message = ex.what();
+        address = &ex;
+    } catch (...) {
+    }
+    char addr[32];
+    std::snprintf(addr, sizeof addr, "%p", address);
+    const bool stop = !message.empty() && message.back() == '.';
+    return "Exception " + cls + " in\nmodule " + module + " at " + addr + ".\n" + message +
+           (stop ? "" : ".") + "\n";
+}
+
+} // namespace vcl

@@ -1,0 +1,41 @@
+#include "platform/vcl/TButton.h"
+
+#include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TForm.h"
+
+#include <QPushButton>
+
+namespace vcl {
+
+TButton::TButton(TComponent* owner) : TControl(owner) {
+    button_ = new QPushButton;
+    button_->setFocusPolicy(Qt::StrongFocus);
+    button_->setAutoDefault(false);
+    QObject::connect(button_, &QPushButton::clicked,
+                     [this] { Application->Guard([this] { Click(); }); });
+    AttachWidget(button_);
+    SetBounds(0, 0, 75, 25);
+    RegisterInt("ModalResult", [this](int v) { modalResult_ = v; });
+    RegisterBool("Default", [this](bool v) { default_ = v; });
+    RegisterEvent("OnClick", OnClick);
+}
+
+void TButton::CaptionChanged() {
+    button_->setText(QtMnemonic(Caption()));
+}
+
+bool TButton::Accelerate() {
+    SetFocus();
+    Click();
+    return true;
+}
+
+void TButton::Click() {
+    if (TForm* form = ParentForm())
+        form->SetModalResult(modalResult_);
+    if (OnClick)
+        OnClick(this);
+}
+
+} // namespace vcl

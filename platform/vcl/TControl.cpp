@@ -1,0 +1,234 @@
+#include "platform/vcl/TControl.h"
+
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TForm.h"
+
+#include <QEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cctype>
+
+namespace vcl {
+
+namespace {
+// Keeps an alClient control filling its parent whenever the parent resizes.
+class AlignFilter : public QObject {
+public:
+    AlignFilter(QWidget* parent, QWidget* child) : QObject(child), child_(child) {
+        parent->installEventFilter(this);
+        child_->setGeometry(parent->rect());
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize)
+            child_->setGeometry(static_cast<QWidget*>(watched)->rect());
+        return false;
+    }
+
+private:
+    QWidget* child_;
+};
+} // namespace
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+    RegisterInt("Left", [this](int v) { SetLeft(v); });
+    RegisterInt("Top", [this](int v) { SetTop(v); });
+    RegisterInt("Width", [this](int v) { SetWidth(v); });
+    RegisterInt("Height", [this](int v) { SetHeight(v); });
+    RegisterString("Caption", [this](const std::string& v) { SetCaption(v); });
+    RegisterBool("Visible", [this](bool v) { SetVisible(v); });
+    RegisterBool("Enabled", [this](bool v) { SetEnabled(v); });
+    RegisterInt("TabOrder", [this](int v) { tabOrder_ = v; });
+    RegisterProperty("Color", [this](const LayoutValue& v, const LoadContext&) {
+        SetColor(ColorFromIdent(v));
+    });
+    RegisterProperty("Align", [this](const LayoutValue& v, const LoadContext&) {
+        align_ = LookupIdent<TAlign>({{"alNone", TAlign::alNone},
+                                      {"alTop", TAlign::alTop},
+                                      {"alBottom", TAlign::alBottom},
+                                      {"alLeft", TAlign::alLeft},
+                                      {"alRight", TAlign::alRight},
+                                      {"alClient", TAlign::alClient}},
+                                     v);
+    });
+    RegisterString("Font.Name", [this](const std::string& v) {
+        TFont f = font_;
+        f.Name = v;
+        SetFont(f);
+    });
+    RegisterInt("Font.Height", [this](int v) {
+        TFont f = font_;
+        f.Height = v < 0 ? -v : v;
+        SetFont(f);
+    });
+    RegisterProperty("Font.Color", [this](const LayoutValue& v, const LoadContext&) {
+        TFont f = font_;
+        f.Color = ColorFromIdent(v);
+        SetFont(f);
+    });
+    RegisterProperty("Font.Style", [this](const LayoutValue& v, const LoadContext&) {
+        TFont f = font_;
+        f.Style = 0;
+        for (const std::string& s : v.AsSet()) {
+            LayoutValue one;
+            one.kind = LayoutValue::Kind::Identifier;
+            one.text = s;
+            f.Style |= unsigned(LookupIdent<TFontStyle>({{"fsBold", TFontStyle::fsBold},
+                                                         {"fsItalic", TFontStyle::fsItalic},
+                                                         {"fsUnderline", TFontStyle::fsUnderline},
+                                                         {"fsStrikeOut", TFontStyle::fsStrikeOut}},
+                                                        one));
+        }
+        SetFont(f);
+    });
+}
+
+TControl::~TControl() {
+    if (parent_) {
+        auto& list = parent_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    for (TControl* c : controls_)
+        c->parent_ = nullptr;
+    delete widget_;
+}
+
+void TControl::AttachWidget(QWidget* w) {
+    widget_ = w;
+    widget_->setAutoFillBackground(false);
+    FontChanged();
+}
+
+void TControl::SetParent(TControl* parent) {
+    if (parent_ == parent)
+        return;
+    if (parent_) {
+        auto& list = parent_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->controls_.push_back(this);
+        if (widget_) {
+            widget_->setParent(parent_->Widget());
+            ApplyBounds();
+            widget_->setVisible(visible_);
+        }
+        if (!colorSet_)
+            ColorChanged();
+    }
+}
+
+TForm* TControl::ParentForm() const {
+    const TControl* c = this;
+    while (c->parent_)
+        c = c->parent_;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    ApplyBounds();
+}
+
+void TControl::ApplyBounds() {
+    if (widget_ && align_ != TAlign::alClient)
+        widget_->setGeometry(left_, top_, width_ < 0 ? 0 : width_, height_ < 0 ? 0 : height_);
+}
+
+void TControl::ApplyAlign() {
+    if (align_ == TAlign::alClient && widget_ && parent_ && parent_->Widget())
+        new AlignFilter(parent_->Widget(), widget_);
+}
+
+void TControl::SetCaption(const std::string& text) {
+    if (text == caption_)
+        return;
+    caption_ = text;
+    CaptionChanged();
+}
+
+void TControl::SetVisible(bool v) {
+    visible_ = v;
+    if (widget_ && parent_)
+        widget_->setVisible(v);
+}
+
+void TControl::SetEnabled(bool v) {
+    enabled_ = v;
+    if (widget_)
+        widget_->setEnabled(v);
+}
+
+void TControl::SetColor(TColor c) {
+    color_ = c;
+    colorSet_ = true;
+    ColorChanged();
+}
+
+void TControl::ColorChanged() {
+    if (!widget_)
+        return;
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Window, ToQColor(color_));
+    pal.setColor(QPalette::Button, ToQColor(color_));
+    widget_->setPalette(pal);
+}
+
+void TControl::SetFont(const TFont& f) {
+    font_ = f;
+    FontChanged();
+}
+
+void TControl::FontChanged() {
+    if (!widget_)
+        return;
+    widget_->setFont(ToQFont(font_));
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(font_.Color));
+    pal.setColor(QPalette::ButtonText, ToQColor(font_.Color));
+    pal.setColor(QPalette::Text, ToQColor(font_.Color));
+    widget_->setPalette(pal);
+}
+
+void TControl::InsertChild(TComponent* child) {
+    auto* control = dynamic_cast<TControl*>(child);
+    if (!control)
+        TComponent::InsertChild(child);
+    control->SetParent(this);
+}
+
+void TControl::Loaded() {
+    ApplyAlign();
+}
+
+char TControl::AcceleratorOf(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (caption[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+        }
+    }
+    return 0;
+}
+
+void TControl::SetFocus() {
+    if (widget_)
+        widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void TControl::Repaint() {
+    if (widget_)
+        widget_->update();
+}
+
+} // namespace vcl

@@ -1,0 +1,408 @@
+#include "platform/vcl/TForm.h"
+
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/FormWindow.h"
+#include "platform/vcl/LayoutLoader.h"
+#include "platform/vcl/LayoutReader.h"
+#include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TPopupMenu.h"
+
+#include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
+
+#include <algorithm>
+
+namespace vcl {
+
+TForm::TForm(TComponent* owner, std::string className, std::string layout)
+    : TControl(owner), className_(std::move(className)), layout_(std::move(layout)) {
+    visible_ = false;
+    window_ = new FormWindow(this);
+    AttachWidget(window_);
+    // The desktop's defaults for a window, before its layout is read.
+    SetBounds(0, 0, 320, 240);
+    SetColor(clBtnFace);
+    colorSet_ = false;
+
+    RegisterProperty("BorderStyle", [this](const LayoutValue& v, const LoadContext&) {
+        SetBorderStyle(LookupIdent<TBorderStyle>({{"bsNone", TBorderStyle::bsNone},
+                                                  {"bsSingle", TBorderStyle::bsSingle},
+                                                  {"bsSizeable", TBorderStyle::bsSizeable},
+                                                  {"bsDialog", TBorderStyle::bsDialog}},
+                                                 v));
+    });
+    RegisterProperty("BorderIcons", [this](const LayoutValue& v, const LoadContext&) {
+        unsigned icons = 0;
+        for (const std::string& s : v.AsSet()) {
+            if (s == "biSystemMenu")
+                icons |= biSystemMenu;
+            else if (s == "biMinimize")
+                icons |= biMinimize;
+            else if (s == "biMaximize")
+                icons |= biMaximize;
+            else
+                throw_unknown_value(s);
+        }
+        borderIcons_ = icons;
+        ApplyWindowFlags();
+    });
+    RegisterProperty("Position", [this](const LayoutValue& v, const LoadContext&) {
+        position_ = LookupIdent<TPosition>(
+            {{"poDesigned", TPosition::poDesigned}, {"poScreenCenter", TPosition::poScreenCenter}},
+            v);
+    });
+    RegisterInt("ClientWidth", [this](int v) { SetClientWidth(v); });
+    RegisterInt("ClientHeight", [this](int v) { SetClientHeight(v); });
+    RegisterProperty("PopupMenu", [this](const LayoutValue& v, const LoadContext&) {
+        popupMenuName_ = v.AsIdent();
+    });
+    RegisterProperty("ActiveControl", [this](const LayoutValue& v, const LoadContext&) {
+        activeControlName_ = v.AsIdent();
+    });
+    // Our windows never scroll: what lies outside the client area is cut off.
+    for (const char* key : {"HorzScrollBar.Visible", "VertScrollBar.Visible"})
+        RegisterBool(key, [](bool v) {
+            if (v)
+                throw EReadError("scrolling windows are not supported");
+        });
+    // The resolution the layout was designed for; recorded for the reader only.
+    RegisterInt("PixelsPerInch", [](int v) {
+        if (v != 96)
+            throw EReadError("layouts are designed at 96 pixels per inch");
+    });
+    RegisterInt("TextHeight", [](int) {});
+    RegisterEvent("OnCreate", OnCreate);
+    RegisterEvent("OnClose", OnClose);
+    RegisterEvent("OnCloseQuery", OnCloseQuery);
+    ApplyWindowFlags();
+}
+
+TForm::~TForm() {
+    // The controls go first, while the window they sit on still exists.
+    while (!Components().empty())
+        delete Components().back();
+}
+
+void TForm::Create() {
+    loading_ = true;
+    const std::string text = LayoutText(layout_);
+    auto root = ReadLayout(text, layout_ + ".layout");
+    LayoutLoader(*this, layout_ + ".layout").Load(*root);
+    loading_ = false;
+    if (OnCreate)
+        Application->Guard([this] { OnCreate(this); });
+    if (visible_) {
+        visible_ = false;
+        Show();
+    }
+}
+
+void TForm::Loaded() {
+    if (!popupMenuName_.empty()) {
+        popupMenu_ = dynamic_cast<TPopupMenu*>(FindComponent(popupMenuName_));
+        if (!popupMenu_)
+            throw EReadError("PopupMenu: no pop-up menu named " + popupMenuName_);
+    }
+    if (!activeControlName_.empty() && !dynamic_cast<TControl*>(FindComponent(activeControlName_)))
+        throw EReadError("ActiveControl: no control named " + activeControlName_);
+    // Qt's focus chain follows the tab order.
+    std::vector<TControl*> chain;
+    for (TControl* c : AllControls())
+        if (c->CanFocus())
+            chain.push_back(c);
+    std::stable_sort(chain.begin(), chain.end(), [](TControl* a, TControl* b) {
+        if (a->Parent() != b->Parent())
+            return false;
+        return a->TabOrder() < b->TabOrder();
+    });
+    for (size_t i = 1; i < chain.size(); ++i)
+        QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
+}
+
+std::vector<TControl*> TForm::AllControls() const {
+    std::vector<TControl*> all;
+    for (TComponent* c : Components())
+        if (auto* control = dynamic_cast<TControl*>(c))
+            all.push_back(control);
+    return all;
+}
+
+TControl* TForm::FirstFocusable() const {
+    if (!activeControlName_.empty())
+        if (auto* c = dynamic_cast<TControl*>(FindComponent(activeControlName_)))
+            return c;
+    TControl* best = nullptr;
+    for (TControl* c : AllControls()) {
+        if (!c->CanFocus() || !c->Visible() || !c->Enabled())
+            continue;
+        // Controls placed straight on the window come before those inside others.
+        auto depth = [](TControl* x) {
+            int d = 0;
+            for (TControl* p = x->Parent(); p; p = p->Parent())
+                ++d;
+            return d;
+        };
+        if (!best || depth(c) < depth(best) ||
+            (depth(c) == depth(best) && c->TabOrder() < best->TabOrder()))
+            best = c;
+    }
+    return best;
+}
+
+int TForm::FrameWidth() const {
+    switch (borderStyle_) {
+    case TBorderStyle::bsNone:
+        return 0;
+    case TBorderStyle::bsSingle:
+        return 2;
+    case TBorderStyle::bsSizeable:
+    case TBorderStyle::bsDialog:
+        return 8;
+    }
+    return 0;
+}
+
+int TForm::FrameHeight() const {
+    switch (borderStyle_) {
+    case TBorderStyle::bsNone:
+        return 0;
+    case TBorderStyle::bsSingle:
+        return 21;
+    case TBorderStyle::bsSizeable:
+    case TBorderStyle::bsDialog:
+        return 27;
+    }
+    return 0;
+}
+
+void TForm::ApplyBounds() {
+    if (!window_)
+        return;
+    window_->applying = true;
+    const int cw = std::max(ClientWidth(), 1), ch = std::max(ClientHeight(), 1);
+    if (borderStyle_ == TBorderStyle::bsSizeable) {
+        window_->setMinimumSize(1, 1);
+        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
+        window_->resize(cw, ch);
+    } else {
+        window_->setFixedSize(cw, ch);
+    }
+    window_->move(Left(), Top());
+    window_->applying = false;
+}
+
+void TForm::ApplyWindowFlags() {
+    Qt::WindowFlags flags = Qt::Window;
+    if (borderStyle_ == TBorderStyle::bsNone) {
+        flags |= Qt::FramelessWindowHint;
+    } else {
+        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
+        const bool dialog = borderStyle_ == TBorderStyle::bsDialog;
+        if (borderIcons_ & biSystemMenu)
+            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
+        if ((borderIcons_ & biMinimize) && !dialog)
+            flags |= Qt::WindowMinimizeButtonHint;
+        if ((borderIcons_ & biMaximize) && !dialog && borderStyle_ == TBorderStyle::bsSizeable)
+            flags |= Qt::WindowMaximizeButtonHint;
+    }
+    if (window_->windowFlags() == flags)
+        return;
+    // Qt hides a window whose flags change; the window keeps its place, its
+    // contents and its visibility.
+    const bool wasVisible = window_->isVisible();
+    window_->applying = true;
+    window_->setWindowFlags(flags);
+    window_->applying = false;
+    ApplyBounds();
+    if (wasVisible)
+        window_->show();
+}
+
+void TForm::SetBorderStyle(TBorderStyle s) {
+    if (s == borderStyle_)
+        return;
+    borderStyle_ = s;
+    ApplyWindowFlags();
+    ApplyBounds();
+}
+
+void TForm::ColorChanged() {
+    QPalette pal = window_->palette();
+    pal.setColor(QPalette::Window, ToQColor(Color()));
+    window_->setPalette(pal);
+    window_->setAutoFillBackground(true);
+}
+
+void TForm::CaptionChanged() {
+    window_->setWindowTitle(Q(Caption()));
+}
+
+void TForm::SetVisible(bool v) {
+    if (loading_) {
+        visible_ = v;
+        return;
+    }
+    if (v)
+        Show();
+    else
+        Hide();
+}
+
+void TForm::SetEnabled(bool v) {
+    TControl::SetEnabled(v);
+}
+
+void TForm::Show() {
+    if (!shownOnce_) {
+        shownOnce_ = true;
+        if (position_ == TPosition::poScreenCenter) {
+            const QRect screen = QGuiApplication::primaryScreen()->geometry();
+            SetBounds(std::max(0, (screen.width() - Width()) / 2),
+                      std::max(0, (screen.height() - Height()) / 2), Width(), Height());
+        }
+    }
+    visible_ = true;
+    if (!window_->isVisible()) {
+        ApplyBounds();
+        window_->show();
+    }
+    window_->raise();
+    window_->activateWindow();
+}
+
+void TForm::Hide() {
+    visible_ = false;
+    window_->hide();
+}
+
+bool TForm::CloseQuery() {
+    bool canClose = true;
+    if (OnCloseQuery)
+        OnCloseQuery(this, canClose);
+    return canClose;
+}
+
+TCloseAction TForm::RunOnClose() {
+    TCloseAction action = TCloseAction::caHide;
+    if (OnClose)
+        OnClose(this, action);
+    return action;
+}
+
+void TForm::Close() {
+    if (modal_) {
+        modalResult_ = mrCancel;
+        return;
+    }
+    if (!CloseQuery())
+        return;
+    if (RunOnClose() == TCloseAction::caNone)
+        return;
+    if (this == Application->MainForm())
+        Application->Terminate();
+    else
+        Hide();
+}
+
+TModalResult TForm::ShowModal() {
+    if (Visible() || !Enabled())
+        throw EInvalidOperation("Cannot make a visible window modal");
+    if (QWidget* grabber = QWidget::mouseGrabber())
+        grabber->releaseMouse();
+    modal_ = true;
+    QWidget* active = QApplication::activeWindow();
+    const auto disabled = Application->DisableVisibleWindows(this);
+    Show();
+    modalResult_ = mrNone;
+    do {
+        Application->HandleMessage();
+        if (Application->Terminated()) {
+            modalResult_ = mrCancel;
+        } else if (modalResult_ != mrNone) {
+            bool refused = true;
+            Application->Guard([&] { refused = !CloseQuery() || RunOnClose() == TCloseAction::caNone; });
+            if (refused)
+                modalResult_ = mrNone;
+        }
+    } while (modalResult_ == mrNone);
+    const bool stillActive = QApplication::activeWindow() == window_;
+    Hide();
+    Application->EnableWindows(disabled);
+    if (stillActive && active)
+        active->activateWindow();
+    modal_ = false;
+    return modalResult_;
+}
+
+void TForm::UserClosed() {
+    // A disabled window refuses the user, its close box included.
+    if (!Enabled())
+        return;
+    Close();
+}
+
+void TForm::UserMoved(int left, int top) {
+    if (window_->isMinimized())
+        return;
+    TControl::SetBounds(left, top, Width(), Height());
+}
+
+void TForm::UserResized(int clientWidth, int clientHeight) {
+    if (borderStyle_ != TBorderStyle::bsSizeable || window_->isMinimized())
+        return;
+    window_->applying = true;
+    TControl::SetBounds(Left(), Top(), clientWidth + FrameWidth(), clientHeight + FrameHeight());
+    window_->applying = false;
+}
+
+void TForm::Minimized(bool minimized) {
+    // Minimising the main window takes the program's other windows with it.
+    if (this != Application->MainForm())
+        return;
+    if (minimized) {
+        for (TForm* f : Application->Forms()) {
+            if (f != this && f->Visible()) {
+                f->window_->hide();
+                hiddenWithMinimize_.push_back(f);
+            }
+        }
+    } else {
+        for (TForm* f : hiddenWithMinimize_)
+            if (f->Visible())
+                f->window_->show();
+        hiddenWithMinimize_.clear();
+    }
+}
+
+void TForm::FirstActivated() {
+    if (activatedOnce_)
+        return;
+    activatedOnce_ = true;
+    if (TControl* c = FirstFocusable())
+        c->SetFocus();
+}
+
+TControl* TForm::DefaultButton() const {
+    for (TControl* c : AllControls())
+        if (c->IsDefault() && c->Visible() && c->Enabled())
+            return c;
+    return nullptr;
+}
+
+bool TForm::Accelerate(char ch) {
+    if (QWidget* focus = QApplication::focusWidget()) {
+        for (TControl* c : AllControls())
+            if (c->Widget() == focus && c->TakesText())
+                return false;
+    }
+    for (TControl* c : AllControls()) {
+        if (AcceleratorOf(c->Caption()) == ch && c->Visible() && c->Enabled() &&
+            c->ParentForm() == this)
+            return c->Accelerate();
+    }
+    return false;
+}
+
+} // namespace vcl

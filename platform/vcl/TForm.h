@@ -1,0 +1,132 @@
+#pragma once
+// A window. The rules of showing, hiding, modal waiting and closing live here,
+// written once; the Qt window behind it only reports what the user did.
+//
+// A window is made in two steps, so that its global reference can be set
+// before its layout is read: the constructor registers the window's members
+// and handlers by name (cheap, cannot fail), then Create() reads the stored
+// layout, binds them and runs OnCreate.
+
+#include "platform/vcl/TControl.h"
+
+#include <map>
+
+namespace vcl {
+
+class TPopupMenu;
+class FormWindow;
+
+class TForm : public TControl {
+public:
+    // `className` is the class the layout's root object must name (TFrmOpts);
+    // `layout` the resource that holds it.
+    TForm(TComponent* owner, std::string className, std::string layout);
+    ~TForm() override;
+
+    void Create();
+
+    void Show();
+    void Hide();
+    TModalResult ShowModal();
+    void Close();
+
+    TModalResult ModalResult() const { return modalResult_; }
+    void SetModalResult(TModalResult r) { modalResult_ = r; }
+    bool Modal() const { return modal_; }
+
+    TBorderStyle BorderStyle() const { return borderStyle_; }
+    void SetBorderStyle(TBorderStyle s);
+    unsigned BorderIcons() const { return borderIcons_; }
+    TPosition Position() const { return position_; }
+    int ClientWidth() const { return Width() - FrameWidth(); }
+    int ClientHeight() const { return Height() - FrameHeight(); }
+    void SetClientWidth(int w) { SetWidth(w + FrameWidth()); }
+    void SetClientHeight(int h) { SetHeight(h + FrameHeight()); }
+    // The frame of the original desktop: how much wider and taller than its
+    // client area a window of the current border style is.
+    int FrameWidth() const;
+    int FrameHeight() const;
+
+    TPopupMenu* PopupMenu() const { return popupMenu_; }
+    void SetVisible(bool v) override;
+    void SetEnabled(bool v) override;
+
+    TNotifyEvent OnCreate;
+    TCloseEvent OnClose;
+    TCloseQueryEvent OnCloseQuery;
+
+    // The first control of the tab order that takes the focus.
+    TControl* FirstFocusable() const;
+    // All controls of the window, in creation order.
+    std::vector<TControl*> AllControls() const;
+    // The button that Enter presses when the focus is on no other button.
+    TControl* DefaultButton() const;
+    // Keyboard accelerators: the control whose caption marks `ch`, if any.
+    bool Accelerate(char ch);
+
+    // Hooks for the Qt window.
+    void UserClosed();
+    void UserMoved(int left, int top);
+    void UserResized(int clientWidth, int clientHeight);
+    void Minimized(bool minimized);
+    void FirstActivated();
+
+protected:
+    template <class C> void Member(const std::string& name, C*& slot) {
+        slot = nullptr;
+        members_[name] = [&slot](TComponent* c) {
+            slot = dynamic_cast<C*>(c);
+            return slot != nullptr;
+        };
+    }
+    template <class F> void Handler(const std::string& name, void (F::*m)(TObject*)) {
+        handlers_[name] = TNotifyEvent([this, m](TObject* s) { (static_cast<F*>(this)->*m)(s); });
+    }
+    template <class F>
+    void Handler(const std::string& name, void (F::*m)(TObject*, TCloseAction&)) {
+        handlers_[name] = TCloseEvent(
+            [this, m](TObject* s, TCloseAction& a) { (static_cast<F*>(this)->*m)(s, a); });
+    }
+    template <class F> void Handler(const std::string& name, void (F::*m)(TObject*, bool&)) {
+        handlers_[name] =
+            TCloseQueryEvent([this, m](TObject* s, bool& c) { (static_cast<F*>(this)->*m)(s, c); });
+    }
+    template <class F>
+    void Handler(const std::string& name, void (F::*m)(TObject*, TMPBtnType, bool&)) {
+        handlers_[name] = TMPBtnEvent([this, m](TObject* s, TMPBtnType b, bool& d) {
+            (static_cast<F*>(this)->*m)(s, b, d);
+        });
+    }
+
+    void Loaded() override;
+    void ApplyBounds() override;
+    void ColorChanged() override;
+    void CaptionChanged() override;
+
+private:
+    friend class LayoutLoader;
+    bool CloseQuery();
+    TCloseAction RunOnClose();
+    void ApplyWindowFlags();
+
+    std::string className_;
+    std::string layout_;
+    std::map<std::string, std::function<bool(TComponent*)>> members_;
+    std::map<std::string, AnyHandler> handlers_;
+
+    FormWindow* window_ = nullptr;
+    TModalResult modalResult_ = mrNone;
+    bool modal_ = false;
+    bool shownOnce_ = false;
+    bool activatedOnce_ = false;
+    TBorderStyle borderStyle_ = TBorderStyle::bsSizeable;
+    unsigned borderIcons_ = biSystemMenu | biMinimize | biMaximize;
+    TPosition position_ = TPosition::poDesigned;
+    TPopupMenu* popupMenu_ = nullptr;
+    std::string activeControlName_;
+    std::string popupMenuName_;
+    bool loading_ = false;
+    std::vector<TForm*> hiddenWithMinimize_;
+};
+
+} // namespace vcl

@@ -1,0 +1,69 @@
+#include "platform/vcl/TRadioButton.h"
+
+#include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TApplication.h"
+
+#include <QRadioButton>
+
+namespace vcl {
+
+namespace {
+// Qt's own toggling is off: a click asks the component to check the button,
+// and the component's rule does the rest.
+class RadioWidget : public QRadioButton {
+public:
+    using QRadioButton::QRadioButton;
+
+protected:
+    void nextCheckState() override {}
+};
+} // namespace
+
+TRadioButton::TRadioButton(TComponent* owner) : TControl(owner) {
+    auto* w = new RadioWidget;
+    w->setAutoExclusive(false);
+    w->setFocusPolicy(Qt::NoFocus);
+    QObject::connect(w, &QRadioButton::clicked, [this] {
+        Application->Guard([this] {
+            SetChecked(true);
+            SetFocus();
+        });
+    });
+    AttachWidget(w);
+    SetBounds(0, 0, 113, 17);
+    RegisterBool("Checked", [this](bool v) { SetChecked(v); });
+    RegisterEvent("OnClick", OnClick);
+}
+
+void TRadioButton::CaptionChanged() {
+    static_cast<QRadioButton*>(Widget())->setText(QtMnemonic(Caption()));
+}
+
+void TRadioButton::SetChecked(bool v) {
+    if (v == checked_)
+        return;
+    checked_ = v;
+    auto* w = static_cast<QRadioButton*>(Widget());
+    w->setChecked(v);
+    w->setFocusPolicy(v ? Qt::StrongFocus : Qt::NoFocus);
+    if (!v)
+        return;
+    if (Parent()) {
+        for (TControl* sibling : Parent()->Controls())
+            if (auto* rb = dynamic_cast<TRadioButton*>(sibling); rb && rb != this)
+                rb->SetChecked(false);
+    }
+    if (OnClick)
+        OnClick(this);
+}
+
+bool TRadioButton::Accelerate() {
+    // The accelerator only moves the focus to the button.
+    Widget()->setFocusPolicy(Qt::StrongFocus);
+    SetFocus();
+    if (!checked_)
+        Widget()->setFocusPolicy(Qt::NoFocus);
+    return true;
+}
+
+} // namespace vcl

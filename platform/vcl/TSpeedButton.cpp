@@ -1,0 +1,71 @@
+#include "platform/vcl/TSpeedButton.h"
+
+#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TApplication.h"
+
+#include <QIcon>
+#include <QMouseEvent>
+#include <QPainter>
+
+namespace vcl {
+
+TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
+    auto* box = new PaintBox;
+    box->paint = [this, box](QPainter& p) {
+        const QRect r = box->rect();
+        p.fillRect(r, ToQColor(clBtnFace));
+        p.setPen(ToQColor(clBlack));
+        p.drawRect(r.adjusted(0, 0, -1, -1));
+        DrawBevel(p, r.adjusted(1, 1, -1, -1), !down_, down_ ? 1 : 2);
+        const QRect face = r.adjusted(0, 0, 0, 0).translated(down_ ? 1 : 0, down_ ? 1 : 0);
+        if (Font().Name == "Wingdings" && Caption() == "1") {
+            const QIcon folder(":/art/folder.png");
+            const QSize size(16, 16);
+            QRect at(QPoint(0, 0), size);
+            at.moveCenter(face.center());
+            p.drawPixmap(at, folder.pixmap(size, box->devicePixelRatioF(),
+                                           Enabled() ? QIcon::Normal : QIcon::Disabled));
+            return;
+        }
+        p.setFont(box->font());
+        p.setPen(ToQColor(Enabled() ? Font().Color : clGray));
+        p.drawText(face, Qt::AlignCenter | Qt::TextShowMnemonic, PlainCaption(Caption()));
+    };
+    box->press = [this, box](QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton)
+            return;
+        down_ = true;
+        box->update();
+    };
+    box->move = [this, box](QMouseEvent* e) {
+        const bool over = box->rect().contains(e->position().toPoint());
+        if ((e->buttons() & Qt::LeftButton) && over != down_) {
+            down_ = over;
+            box->update();
+        }
+    };
+    box->release = [this, box](QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton)
+            return;
+        const bool over = box->rect().contains(e->position().toPoint());
+        down_ = false;
+        box->update();
+        if (over)
+            Application->Guard([this] { Click(); });
+    };
+    AttachWidget(box);
+    SetBounds(0, 0, 25, 25);
+    RegisterEvent("OnClick", OnClick);
+}
+
+void TSpeedButton::CaptionChanged() {
+    Repaint();
+}
+
+void TSpeedButton::Click() {
+    if (OnClick)
+        OnClick(this);
+}
+
+} // namespace vcl

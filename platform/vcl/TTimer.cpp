@@ -1,0 +1,66 @@
+#include "platform/vcl/TTimer.h"
+
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/TApplication.h"
+#include "platform/vcl/TimerSource.h"
+
+namespace vcl {
+
+TTimer::TTimer(TComponent* owner) : TComponent(owner) {
+    RegisterBool("Enabled", [this](bool v) { SetEnabled(v); });
+    RegisterInt("Interval", [this](int v) { SetInterval(v); });
+    RegisterProperty("OnTimer", [this](const LayoutValue& v, const LoadContext& ctx) {
+        const AnyHandler* h = ctx.findHandler ? ctx.findHandler(v.AsIdent()) : nullptr;
+        if (!h)
+            throw EReadError("unknown handler " + v.AsIdent());
+        const auto* e = std::get_if<TNotifyEvent>(h);
+        if (!e)
+            throw EReadError("handler " + v.AsIdent() + " does not fit event OnTimer");
+        SetOnTimer(*e);
+    });
+}
+
+TTimer::~TTimer() {
+    if (id_)
+        CurrentTimerSource().Stop(id_);
+}
+
+void TTimer::SetEnabled(bool v) {
+    if (v == enabled_)
+        return;
+    enabled_ = v;
+    UpdateTimer();
+}
+
+void TTimer::SetInterval(int ms) {
+    if (ms == interval_)
+        return;
+    interval_ = ms;
+    UpdateTimer();
+}
+
+void TTimer::SetOnTimer(TNotifyEvent e) {
+    OnTimer = std::move(e);
+    UpdateTimer();
+}
+
+void TTimer::UpdateTimer() {
+    if (id_) {
+        CurrentTimerSource().Stop(id_);
+        id_ = 0;
+    }
+    if (!enabled_ || interval_ <= 0 || !OnTimer)
+        return;
+    id_ = CurrentTimerSource().Start(interval_, [this] { Tick(); });
+    if (id_ == 0)
+        throw EOutOfResources("Not enough timers available");
+}
+
+void TTimer::Tick() {
+    Application->Guard([this] {
+        if (OnTimer)
+            OnTimer(this);
+    });
+}
+
+} // namespace vcl

@@ -1,0 +1,32 @@
+#pragma once
+// A repeating timer. It runs while Enabled, Interval and OnTimer allow it;
+// Enabled is recorded before the timer is asked for, so a timer that cannot
+// be had still counts as enabled, and the error "Not enough timers
+// available" (EOutOfResources) is raised at that moment.
+
+#include "platform/vcl/TComponent.h"
+
+namespace vcl {
+
+class TTimer : public TComponent {
+public:
+    explicit TTimer(TComponent* owner);
+    ~TTimer() override;
+    bool Enabled() const { return enabled_; }
+    void SetEnabled(bool v);
+    int Interval() const { return interval_; }
+    void SetInterval(int ms);
+    void SetOnTimer(TNotifyEvent e);
+    bool Running() const { return id_ != 0; }
+    // Runs one tick as the loop would deliver it (for tests driving time).
+    void Tick();
+    TNotifyEvent OnTimer;
+
+private:
+    void UpdateTimer();
+    bool enabled_ = true;
+    int interval_ = 1000;
+    int id_ = 0;
+};
+
+} // namespace vcl
