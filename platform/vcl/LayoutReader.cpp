@@ -142,9 +142,25 @@ private:
             Fail("missing value");
         LayoutValue v;
         char c = line_[col_];
-        if (c == '\'') {
+        if (c == '\'' || c == '#') {
+            // A string is a run of 'quoted' pieces and #NN character codes.
             v.kind = LayoutValue::Kind::String;
-            v.text = QuotedString();
+            while (col_ < line_.size() && (line_[col_] == '\'' || line_[col_] == '#')) {
+                if (line_[col_] == '\'') {
+                    v.text += QuotedString();
+                    continue;
+                }
+                ++col_;
+                int code = 0, digits = 0;
+                while (col_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[col_])) &&
+                       digits < 3) {
+                    code = code * 10 + (line_[col_++] - '0');
+                    ++digits;
+                }
+                if (digits == 0 || code > 255)
+                    Fail("expected a character code after '#'");
+                v.text += static_cast<char>(code);
+            }
         } else if (c == '-' || std::isdigit(static_cast<unsigned char>(c))) {
             v.kind = LayoutValue::Kind::Integer;
             bool negative = c == '-';

@@ -14,7 +14,7 @@
 //   end
 //
 // A name is optional (`object TTabPage`). Strings are in single quotes, a
-// doubled quote stands for one. Blank lines and lines starting with // are
+// doubled quote stands for one; #13#10 between pieces stands for a line break. Blank lines and lines starting with // are
 // skipped.
 
 #include "platform/vcl/LayoutValue.h"

@@ -1,0 +1,28 @@
+#include "player/SoundPlayer.h"
+
+namespace player {
+
+void OpenSoundFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGauge& gauge,
+                   vcl::TTimer& progressTimer) {
+    if (!dialog.Execute())
+        return;
+    strip.FileName = dialog.FileName;
+    strip.Open();
+    gauge.SetMaxValue(strip.Length());
+    gauge.SetProgress(0);
+    progressTimer.SetEnabled(true);
+}
+
+void MediaButtonClicked(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TMPBtnType button) {
+    if (button != vcl::TMPBtnType::btStop)
+        return;
+    strip.SetPosition(0);
+    strip.Stop();
+    gauge.SetProgress(0);
+}
+
+void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge) {
+    gauge.SetProgress(strip.Position());
+}
+
+} // namespace player
