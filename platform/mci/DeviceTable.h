@@ -1,0 +1,20 @@
+#pragma once
+
+#include "platform/mci/Mci.h"
+
+#include <optional>
+#include <string>
+
+namespace mci {
+
+// Which device plays a file, by the extension of its name: one table, one lookup.
+class DeviceTable {
+public:
+    // The device for path's extension (compared without regard to letter case), or
+    // nothing when no device plays it.
+    static std::optional<DeviceType> lookup(const std::string& path);
+    // The supported extensions, for messages: ".wav, .flac, ..., .kar".
+    static std::string supportedExtensions();
+};
+
+} // namespace mci
