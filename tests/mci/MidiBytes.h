@@ -1,0 +1,100 @@
+#pragma once
+
+// Hand-made Standard MIDI Files for the tests: a header, tracks of events, and the raw
+// pieces for building damaged files.
+
+#include <cstdint>
+#include <initializer_list>
+#include <string>
+#include <vector>
+
+class MidiBytes {
+public:
+    using Bytes = std::vector<std::uint8_t>;
+
+    static Bytes be32(std::uint32_t v) {
+        return {std::uint8_t(v >> 24), std::uint8_t(v >> 16), std::uint8_t(v >> 8),
+                std::uint8_t(v)};
+    }
+
+    static Bytes varLen(std::uint32_t v) {
+        Bytes out{std::uint8_t(v & 0x7F)};
+        while ((v >>= 7) != 0) {
+            out.insert(out.begin(), std::uint8_t(0x80 | (v & 0x7F)));
+        }
+        return out;
+    }
+
+    static Bytes header(std::uint16_t format, std::uint16_t tracks, std::uint16_t division) {
+        Bytes out{'M', 'T', 'h', 'd', 0, 0, 0, 6};
+        for (std::uint16_t v : {format, tracks, division}) {
+            out.push_back(std::uint8_t(v >> 8));
+            out.push_back(std::uint8_t(v));
+        }
+        return out;
+    }
+
+    static Bytes chunk(const char* id, const Bytes& body) {
+        Bytes out(id, id + 4);
+        append(out, be32(std::uint32_t(body.size())));
+        append(out, body);
+        return out;
+    }
+
+    static void append(Bytes& out, const Bytes& more) {
+        out.insert(out.end(), more.begin(), more.end());
+    }
+
+    // The events of one track, each after a delta time.
+    class Track {
+    public:
+        Track& event(std::uint32_t delta, std::initializer_list<std::uint8_t> bytes) {
+            append(body_, varLen(delta));
+            body_.insert(body_.end(), bytes);
+            return *this;
+        }
+        Track& tempo(std::uint32_t delta, std::uint32_t microsPerQuarter) {
+            return event(delta,
+                         {0xFF, 0x51, 0x03, std::uint8_t(microsPerQuarter >> 16),
+                          std::uint8_t(microsPerQuarter >> 8), std::uint8_t(microsPerQuarter)});
+        }
+        Track& noteOn(std::uint32_t delta, std::uint8_t key) {
+            return event(delta, {0x90, key, 100});
+        }
+        Track& noteOff(std::uint32_t delta, std::uint8_t key) {
+            return event(delta, {0x80, key, 0});
+        }
+        Track& program(std::uint32_t delta, std::uint8_t program) {
+            return event(delta, {0xC0, program});
+        }
+        Track& end(std::uint32_t delta) { return event(delta, {0xFF, 0x2F, 0x00}); }
+        Track& raw(const Bytes& bytes) {
+            append(body_, bytes);
+            return *this;
+        }
+        Bytes chunk() const { return MidiBytes::chunk("MTrk", body_); }
+        const Bytes& body() const { return body_; }
+
+    private:
+        Bytes body_;
+    };
+
+    static Bytes file(std::uint16_t format, std::uint16_t division,
+                      const std::vector<Track>& tracks) {
+        Bytes out = header(format, std::uint16_t(tracks.size()), division);
+        for (const Track& t : tracks) {
+            append(out, t.chunk());
+        }
+        return out;
+    }
+
+    // A file of one track: at 96 ticks a quarter, a quarter note at 250000 us (250 ms), a
+    // tempo change to 500000 us, then half a quarter (250 ms) more: 500 ms in all.
+    static Bytes twoTempos() {
+        Track t;
+        t.tempo(0, 250000).program(0, 0).noteOn(0, 60).noteOff(96, 60).tempo(0, 500000).noteOn(0,
+                                                                                               64);
+        t.noteOff(48, 64).end(0);
+        return file(0, 96, {t});
+    }
+};
