@@ -1,0 +1,55 @@
+#pragma once
+// Clock design 1, "Night Carousel": a small black window with its photograph,
+// the time in large red letters and a player row along its bottom edge.
+
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TGauge.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TMediaPlayer.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TOpenDialog.h"
+#include "platform/vcl/TPopupMenu.h"
+#include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TTimer.h"
+
+class TDesign1 : public vcl::TForm {
+public:
+    explicit TDesign1(vcl::TComponent* owner);
+
+    vcl::TImage* Image1;
+    vcl::TLabel* Label1;
+    vcl::TLabel* Label2;
+    vcl::TLabel* Label3;
+    vcl::TSpeedButton* SpeedButton1;
+    vcl::TGauge* Gauge1;
+    vcl::TMediaPlayer* MediaPlayer1;
+    vcl::TTimer* Time;
+    vcl::TOpenDialog* OpenDialog1;
+    vcl::TTimer* Timer;
+    vcl::TPopupMenu* PopupMenu1;
+    vcl::TMenuItem* Options1;
+    vcl::TMenuItem* Options2;
+    vcl::TMenuItem* Player1;
+    vcl::TMenuItem* TitleBar1;
+    vcl::TMenuItem* Help1;
+    vcl::TMenuItem* About1;
+    vcl::TMenuItem* ReadMe1;
+    vcl::TMenuItem* N1;
+    vcl::TMenuItem* Exit1;
+
+    void FormCreate(vcl::TObject* Sender);
+    void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+    void TimeTimer(vcl::TObject* Sender);
+    void Options1Click(vcl::TObject* Sender);
+    void Player1Click(vcl::TObject* Sender);
+    void TitleBar1Click(vcl::TObject* Sender);
+    void About1Click(vcl::TObject* Sender);
+    void ReadMe1Click(vcl::TObject* Sender);
+    void Exit1Click(vcl::TObject* Sender);
+    void SpeedButton1Click(vcl::TObject* Sender);
+    void MediaPlayer1Click(vcl::TObject* Sender, vcl::TMPBtnType Button, bool& DoDefault);
+    void TimerTimer(vcl::TObject* Sender);
+};
+
+extern TDesign1* Design1;

@@ -1,0 +1,33 @@
+#pragma once
+// The design chooser: the main window. It greets the user, runs the chosen
+// clock design, opens the read-me window and ends the program.
+
+#include "platform/vcl/TBitBtn.h"
+#include "platform/vcl/TButton.h"
+#include "platform/vcl/TForm.h"
+#include "platform/vcl/TImage.h"
+#include "platform/vcl/TLabel.h"
+#include "platform/vcl/TRadioButton.h"
+#include "platform/vcl/TRadioGroup.h"
+
+class TFrmOpts : public vcl::TForm {
+public:
+    explicit TFrmOpts(vcl::TComponent* owner);
+
+    vcl::TImage* Image1;
+    vcl::TRadioGroup* RadioGroup1;
+    vcl::TButton* Button1;
+    vcl::TBitBtn* BitBtn1;
+    vcl::TBitBtn* BitBtn2;
+    vcl::TRadioButton* RB2;
+    vcl::TRadioButton* RB1;
+    vcl::TLabel* Label1;
+
+    void FormCreate(vcl::TObject* Sender);
+    void RB1Click(vcl::TObject* Sender);
+    void RB2Click(vcl::TObject* Sender);
+    void Button1Click(vcl::TObject* Sender);
+    void BitBtn2Click(vcl::TObject* Sender);
+};
+
+extern TFrmOpts* FrmOpts;
