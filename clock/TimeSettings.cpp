@@ -1,0 +1,97 @@
+#include "clock/TimeSettings.h"
+
+#include "platform/system/LocalClock.h"
+#include "platform/system/RegionalSettings.h"
+#include "platform/system/SystemText.h"
+
+#include <algorithm>
+#include <string_view>
+
+namespace clk {
+namespace {
+
+void AppendNumber(std::string& out, int value, bool twoDigits) {
+    if (twoDigits || value >= 10) {
+        out += static_cast<char>('0' + value / 10);
+    }
+    out += static_cast<char>('0' + value % 10);
+}
+
+bool StartsWith(std::string_view text, std::size_t pos, std::string_view prefix) {
+    return text.substr(pos, prefix.size()) == prefix;
+}
+
+} // namespace
+
+TimeSettings LoadTimeSettings() {
+    return LoadTimeSettings(sys::RegionalSettings::ForUser());
+}
+
+TimeSettings LoadTimeSettings(const sys::RegionalSettings& source) {
+    TimeSettings settings;
+
+    // A missing integer key counts as 0; only whether each is 0 matters.
+    settings.Pattern = source.getInt("iTLZero", 0) != 0 ? "hh" : "h";
+    settings.Pattern += ":mm:ss";
+    if (source.getInt("iTime", 0) == 0) {
+        settings.Pattern += " AMPM";
+    }
+
+    // An empty sTime gives the default separator, as an absent one does.
+    const std::string time = source.getString("sTime", ":");
+    settings.Separator = time.empty() ? std::string(":") : sys::Utf8Prefix(time, 1);
+
+    // An empty marker stays empty: the morning text then ends in the space.
+    settings.AmText = sys::Utf8Prefix(source.getString("s1159", "am"), kMaxMarkerLength);
+    settings.PmText = sys::Utf8Prefix(source.getString("s2359", "pm"), kMaxMarkerLength);
+    return settings;
+}
+
+std::string FormatTimeText(int hour, int minute, int second, const TimeSettings& settings) {
+    hour = std::clamp(hour, 0, 23);
+    minute = std::clamp(minute, 0, 59);
+    second = std::clamp(second, 0, 59);
+
+    const std::string_view pattern =
+        std::string_view(settings.Pattern).substr(0, kMaxPatternLength);
+    const bool twelveHour = pattern.find("AMPM") != std::string_view::npos;
+    int shownHour = hour;
+    if (twelveHour) {
+        shownHour = hour % 12 == 0 ? 12 : hour % 12;
+    }
+
+    std::string text;
+    std::size_t pos = 0;
+    while (pos < pattern.size()) {
+        if (StartsWith(pattern, pos, "hh")) {
+            AppendNumber(text, shownHour, true);
+            pos += 2;
+        } else if (StartsWith(pattern, pos, "h")) {
+            AppendNumber(text, shownHour, false);
+            pos += 1;
+        } else if (StartsWith(pattern, pos, "mm")) {
+            AppendNumber(text, minute, true);
+            pos += 2;
+        } else if (StartsWith(pattern, pos, "ss")) {
+            AppendNumber(text, second, true);
+            pos += 2;
+        } else if (StartsWith(pattern, pos, "AMPM")) {
+            text += hour < 12 ? settings.AmText : settings.PmText;
+            pos += 4;
+        } else if (pattern[pos] == ':') {
+            text += settings.Separator;
+            pos += 1;
+        } else {
+            text += pattern[pos];
+            pos += 1;
+        }
+    }
+    return text;
+}
+
+std::string CurrentTimeText(const TimeSettings& settings) {
+    const sys::LocalTime now = sys::CurrentLocalClock().now();
+    return FormatTimeText(now.hour, now.minute, now.second, settings);
+}
+
+} // namespace clk

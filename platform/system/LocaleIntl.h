@@ -1,0 +1,38 @@
+#pragma once
+// The "intl" time keys derived from a locale, for a desktop that has no
+// profile with an "intl" section.
+//
+//   iTime    0 when the locale's time format uses a 12-hour conversion
+//            (%I, %l, or %r), 1 for a 24-hour one (%H, %k, %T, %R)
+//   iTLZero  1 when the hour is padded with a zero (%H, %I, or %k/%l with
+//            the 0 flag), 0 when it is not (%k, %l, or the - and _ flags)
+//   sTime    the character written right after the hour conversion
+//   s1159    the locale's AM text (AM_STR); empty in many 24-hour locales
+//   s2359    the locale's PM text (PM_STR)
+//
+// %r stands for the locale's 12-hour format (T_FMT_AMPM), %T for %H:%M:%S
+// and %R for %H:%M. A key that the format does not settle (no hour
+// conversion at all, nothing after the hour) is left out, so the caller's
+// default applies. Texts are made UTF-8 with DecodeSystemText.
+
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace sys {
+
+using IntlKeys = std::vector<std::pair<std::string, std::string>>;
+
+// The keys for the given langinfo texts; pure, for any input.
+IntlKeys IntlKeysFromLangInfo(std::string_view timeFormat, std::string_view timeFormatAmPm,
+                              std::string_view amText, std::string_view pmText);
+
+// The keys of the named locale's LC_TIME category; "" means the user's own
+// (LC_ALL, then LC_TIME, then LANG). The process's global locale is left
+// alone (newlocale, not setlocale). A name the system does not know, or an
+// unset environment, falls back to the C locale, as every other program
+// on the desktop does; it never throws.
+IntlKeys IntlKeysFromLocale(const char* localeName = "");
+
+} // namespace sys

@@ -1,0 +1,129 @@
+#include "platform/system/ReadMeFile.h"
+
+#include "platform/system/RegularFile.h"
+
+#include <dirent.h>
+#include <fcntl.h>
+#include <sys/stat.h>
+
+namespace sys {
+namespace {
+
+char FoldAscii(char c) {
+    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+}
+
+bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
+    if (a.size() != b.size()) {
+        return false;
+    }
+    for (std::size_t i = 0; i < a.size(); ++i) {
+        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
+            return false;
+        }
+    }
+    return true;
+}
+
+class DirectoryStream {
+public:
+    explicit DirectoryStream(const char* path) : dir_(::opendir(path)) {}
+    ~DirectoryStream() {
+        if (dir_ != nullptr) {
+            ::closedir(dir_);
+        }
+    }
+    DirectoryStream(const DirectoryStream&) = delete;
+    DirectoryStream& operator=(const DirectoryStream&) = delete;
+    DIR* get() const { return dir_; }
+
+private:
+    DIR* dir_;
+};
+
+} // namespace
+
+std::optional<std::string> FindInCurrentDirectory(std::string_view name) {
+    if (name.empty() || name.find('/') != std::string_view::npos ||
+        name.find('\0') != std::string_view::npos) {
+        return std::nullopt;
+    }
+    const std::string exact(name);
+    // The exact name first: it wins over case variants, and it is found even
+    // in a directory that may be searched but not listed.
+    struct stat st {};
+    if (::fstatat(AT_FDCWD, exact.c_str(), &st, 0) == 0) {
+        return exact;
+    }
+    DirectoryStream dir(".");
+    if (dir.get() == nullptr) {
+        return std::nullopt;
+    }
+    std::optional<std::string> best;
+    while (const dirent* entry = ::readdir(dir.get())) {
+        const std::string_view candidate(entry->d_name);
+        if (EqualsIgnoringCase(candidate, name) && (!best || candidate < *best)) {
+            best = std::string(candidate);
+        }
+    }
+    return best;
+}
+
+TextFileResult LoadTextFile(const std::string& path) {
+    TextFileResult result;
+    RegularFile file;
+    if (!file.open(path)) {
+        result.status = TextFileResult::CannotOpen;
+        return result;
+    }
+    if (file.size() > kMaxReadMeBytes) {
+        result.status = TextFileResult::TooLarge;
+        return result;
+    }
+    result.status = TextFileResult::Loaded;
+    // Never more than the length checked above, even if the file grows meanwhile.
+    result.text = file.read(file.size());
+    return result;
+}
+
+std::string ConvertReadMeBytes(std::string_view bytes) {
+    constexpr char CR = '\r';
+    constexpr char LF = '\n';
+    constexpr char kJoin = static_cast<char>(0xEC);
+    std::string text;
+    text.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size(); ++i) {
+        const char c = bytes[i];
+        const bool lfFollows = i + 1 < bytes.size() && bytes[i + 1] == LF;
+        if (c == '\0') {
+            break;
+        }
+        if (c == CR) {
+            text += "\r\n";
+            if (lfFollows) {
+                ++i;
+            }
+        } else if (c == LF) {
+            text += "\r\n";
+        } else if (c == kJoin && lfFollows) {
+            ++i;
+        } else {
+            text += c;
+        }
+    }
+    return text;
+}
+
+TextFileResult LoadReadMeFile(std::string_view name) {
+    const auto path = FindInCurrentDirectory(name);
+    if (!path) {
+        return TextFileResult{TextFileResult::CannotOpen, {}};
+    }
+    TextFileResult result = LoadTextFile(*path);
+    if (result.status == TextFileResult::Loaded) {
+        result.text = DecodeSystemText(ConvertReadMeBytes(result.text));
+    }
+    return result;
+}
+
+} // namespace sys
