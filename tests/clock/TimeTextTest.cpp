@@ -1,0 +1,201 @@
+// The time settings built from the "intl" keys and the time text made from them.
+
+#include "clock/TimeSettings.h"
+#include "platform/system/LocalClock.h"
+#include "platform/system/RegionalSettings.h"
+
+#include <QTest>
+
+using sys::IntlKeys;
+using sys::RegionalSettings;
+
+Q_DECLARE_METATYPE(IntlKeys)
+
+namespace {
+
+clk::TimeSettings settingsFrom(const IntlKeys& keys) {
+    return clk::LoadTimeSettings(RegionalSettings::FromKeys(keys));
+}
+
+QString text(int hour, int minute, int second, const clk::TimeSettings& settings) {
+    return QString::fromStdString(clk::FormatTimeText(hour, minute, second, settings));
+}
+
+class FixedClock : public sys::LocalClock {
+public:
+    explicit FixedClock(sys::LocalTime t) : t_(t) {}
+    sys::LocalTime now() const override { return t_; }
+
+private:
+    sys::LocalTime t_;
+};
+
+} // namespace
+
+class TimeTextTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void workedExamples_data();
+    void workedExamples();
+    void edgeCases_data();
+    void edgeCases();
+    void patternFromKeys_data();
+    void patternFromKeys();
+    void defaultsWithoutKeys();
+    void currentTimeDropsHundredths();
+    void clockOverrideIsUndoneByScope();
+};
+
+void TimeTextTest::workedExamples_data() {
+    QTest::addColumn<IntlKeys>("keys");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("expected");
+
+    const struct {
+        const char* name;
+        IntlKeys keys;
+    } columns[] = {
+        {"defaults", {}},
+        {"24 h, zero", {{"iTime", "1"}, {"iTLZero", "1"}}},
+        {"24 h", {{"iTime", "1"}, {"iTLZero", "0"}}},
+        {"12 h, zero", {{"iTime", "0"}, {"iTLZero", "1"}}},
+        {"full stop", {{"sTime", "."}, {"s1159", "AM"}, {"s2359", "PM"}}},
+    };
+    const struct {
+        int h, m, s;
+        const char* expected[5];
+    } rows[] = {
+        {0, 0, 0, {"12:00:00 am", "00:00:00", "0:00:00", "12:00:00 am", "12.00.00 AM"}},
+        {0, 5, 9, {"12:05:09 am", "00:05:09", "0:05:09", "12:05:09 am", "12.05.09 AM"}},
+        {9, 30, 15, {"9:30:15 am", "09:30:15", "9:30:15", "09:30:15 am", "9.30.15 AM"}},
+        {12, 0, 0, {"12:00:00 pm", "12:00:00", "12:00:00", "12:00:00 pm", "12.00.00 PM"}},
+        {13, 7, 0, {"1:07:00 pm", "13:07:00", "13:07:00", "01:07:00 pm", "1.07.00 PM"}},
+        {23, 59, 59, {"11:59:59 pm", "23:59:59", "23:59:59", "11:59:59 pm", "11.59.59 PM"}},
+    };
+    for (const auto& row : rows) {
+        for (int c = 0; c < 5; ++c) {
+            QTest::addRow("%02d:%02d:%02d %s", row.h, row.m, row.s, columns[c].name)
+                << columns[c].keys << row.h << row.m << row.s << QString(row.expected[c]);
+        }
+    }
+}
+
+void TimeTextTest::workedExamples() {
+    QFETCH(IntlKeys, keys);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, second);
+    QFETCH(QString, expected);
+    QCOMPARE(text(hour, minute, second, settingsFrom(keys)), expected);
+}
+
+void TimeTextTest::edgeCases_data() {
+    QTest::addColumn<IntlKeys>("keys");
+    QTest::addColumn<int>("hour");
+    QTest::addColumn<int>("minute");
+    QTest::addColumn<int>("second");
+    QTest::addColumn<QString>("expected");
+
+    const IntlKeys h24NoZero{{"iTime", "1"}, {"iTLZero", "0"}};
+    QTest::newRow("midnight is 12 am") << IntlKeys{} << 0 << 0 << 0 << "12:00:00 am";
+    QTest::newRow("noon is 12 pm") << IntlKeys{} << 12 << 0 << 0 << "12:00:00 pm";
+    QTest::newRow("second before noon is am") << IntlKeys{} << 11 << 59 << 59 << "11:59:59 am";
+    QTest::newRow("hour after midnight in 24 h without zero")
+        << h24NoZero << 0 << 30 << 0 << "0:30:00";
+    QTest::newRow("empty s1159 ends in the space")
+        << IntlKeys{{"s1159", ""}} << 9 << 0 << 0 << "9:00:00 ";
+    QTest::newRow("empty s2359 ends in the space")
+        << IntlKeys{{"s2359", ""}} << 13 << 0 << 0 << "1:00:00 ";
+    QTest::newRow("long s2359 keeps 7 characters")
+        << IntlKeys{{"s2359", "afternoon"}} << 15 << 0 << 0 << "3:00:00 afterno";
+    QTest::newRow("long marker is cut at characters, not bytes")
+        << IntlKeys{{"s1159", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6"}}
+        << 1 << 0 << 0
+        << QString::fromUtf8("1:00:00 \xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4");
+    QTest::newRow("markers keep their letter case")
+        << IntlKeys{{"s1159", "a.M."}} << 8 << 1 << 2 << "8:01:02 a.M.";
+    QTest::newRow("longest text has 16 characters")
+        << IntlKeys{{"iTLZero", "1"}, {"s2359", "1234567"}} << 12 << 34 << 56 << "12:34:56 1234567";
+    QTest::newRow("several-character sTime gives its first")
+        << IntlKeys{{"sTime", "-:"}} << 9 << 30 << 15 << "9-30-15 am";
+    QTest::newRow("multi-byte sTime gives one whole character")
+        << IntlKeys{{"sTime", "\xC2\xB7x"}} << 9 << 30 << 15
+        << QString::fromUtf8("9\xC2\xB7"
+                             "30\xC2\xB7"
+                             "15 am");
+    QTest::newRow("empty sTime gives a colon")
+        << IntlKeys{{"sTime", ""}} << 9 << 30 << 15 << "9:30:15 am";
+    QTest::newRow("24 h shows no marker")
+        << IntlKeys{{"iTime", "1"}, {"s2359", "PM"}} << 18 << 0 << 0 << "18:00:00";
+    QTest::newRow("iTime that is not a number counts as 0")
+        << IntlKeys{{"iTime", "yes"}} << 18 << 0 << 0 << "6:00:00 pm";
+    QTest::newRow("any iTime other than 0 is 24 h")
+        << IntlKeys{{"iTime", "2"}} << 18 << 0 << 0 << "18:00:00";
+    QTest::newRow("negative iTLZero counts as 0")
+        << IntlKeys{{"iTLZero", "-1"}} << 7 << 0 << 0 << "7:00:00 am";
+    QTest::newRow("key names ignore letter case")
+        << IntlKeys{{"ITIME", "1"}, {"itlzero", "1"}} << 7 << 0 << 0 << "07:00:00";
+    QTest::newRow("a leap second shows as 59") << IntlKeys{} << 23 << 59 << 60 << "11:59:59 pm";
+}
+
+void TimeTextTest::edgeCases() {
+    QFETCH(IntlKeys, keys);
+    QFETCH(int, hour);
+    QFETCH(int, minute);
+    QFETCH(int, second);
+    QFETCH(QString, expected);
+    QCOMPARE(text(hour, minute, second, settingsFrom(keys)), expected);
+}
+
+void TimeTextTest::patternFromKeys_data() {
+    QTest::addColumn<IntlKeys>("keys");
+    QTest::addColumn<QString>("pattern");
+
+    QTest::newRow("both absent") << IntlKeys{} << "h:mm:ss AMPM";
+    QTest::newRow("both 0") << IntlKeys{{"iTime", "0"}, {"iTLZero", "0"}} << "h:mm:ss AMPM";
+    QTest::newRow("zero only") << IntlKeys{{"iTLZero", "1"}} << "hh:mm:ss AMPM";
+    QTest::newRow("24 h only") << IntlKeys{{"iTime", "1"}} << "h:mm:ss";
+    QTest::newRow("24 h with zero") << IntlKeys{{"iTime", "1"}, {"iTLZero", "1"}} << "hh:mm:ss";
+    QTest::newRow("empty values count as 0")
+        << IntlKeys{{"iTime", ""}, {"iTLZero", ""}} << "h:mm:ss AMPM";
+}
+
+void TimeTextTest::patternFromKeys() {
+    QFETCH(IntlKeys, keys);
+    QFETCH(QString, pattern);
+    QCOMPARE(QString::fromStdString(settingsFrom(keys).Pattern), pattern);
+}
+
+void TimeTextTest::defaultsWithoutKeys() {
+    const clk::TimeSettings s = settingsFrom({});
+    QCOMPARE(s.Pattern, std::string("h:mm:ss AMPM"));
+    QCOMPARE(s.Separator, std::string(":"));
+    QCOMPARE(s.AmText, std::string("am"));
+    QCOMPARE(s.PmText, std::string("pm"));
+}
+
+void TimeTextTest::currentTimeDropsHundredths() {
+    sys::LocalTime t;
+    t.hour = 23;
+    t.minute = 59;
+    t.second = 59;
+    t.hundredths = 99;
+    const FixedClock clock(t);
+    const sys::LocalClockOverride use(clock);
+    QCOMPARE(clk::CurrentTimeText(settingsFrom({})), std::string("11:59:59 pm"));
+}
+
+void TimeTextTest::clockOverrideIsUndoneByScope() {
+    const FixedClock clock(sys::LocalTime{});
+    {
+        const sys::LocalClockOverride use(clock);
+        QCOMPARE(&sys::CurrentLocalClock(), static_cast<const sys::LocalClock*>(&clock));
+    }
+    QVERIFY(&sys::CurrentLocalClock() != static_cast<const sys::LocalClock*>(&clock));
+}
+
+QTEST_GUILESS_MAIN(TimeTextTest)
+#include "TimeTextTest.moc"
