@@ -11,7 +11,17 @@
 
 namespace vcl {
 
+namespace {
+std::function<std::string(const std::string&)> g_source;
+}
+
+void SetLayoutSource(std::function<std::string(const std::string&)> source) {
+    g_source = std::move(source);
+}
+
 std::string LayoutText(const std::string& layout) {
+    if (g_source)
+        return g_source(layout);
     QFile file(QString::fromStdString(":/layouts/" + layout + ".layout"));
     if (!file.open(QIODevice::ReadOnly))
         throw EReadError("layout " + layout + " not found");

@@ -4,6 +4,7 @@
 // and handlers by name. An unknown class, property, value, member or handler
 // is an EReadError naming the layout, the line and the key.
 
+#include <functional>
 #include <string>
 
 namespace vcl {
@@ -28,5 +29,9 @@ private:
 
 // The text of a layout resource ("Options" -> the file layouts/Options.layout).
 std::string LayoutText(const std::string& layout);
+// Tests and fuzzing read layouts from elsewhere: `source` returns the text of
+// a layout by name (or throws EReadError); an empty function restores the
+// program's resources.
+void SetLayoutSource(std::function<std::string(const std::string&)> source);
 
 } // namespace vcl

@@ -78,6 +78,13 @@ public:
     std::function<void(const std::string&, const std::string&)> ErrorBoxHook;
     std::function<void(const std::string&, const std::string&)> LastResortHook;
 
+    // Tests run several programs in one process: this forgets an earlier
+    // request to end the program.
+    void ResetForTesting() {
+        terminated_ = false;
+        quitPosted_ = false;
+    }
+
     // The end of the program: hides every window, then destroys them, the
     // last created first.
     void DestroyForms();

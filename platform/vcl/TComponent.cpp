@@ -40,8 +40,7 @@ void TComponent::SetProperty(const std::string& key, const LayoutValue& value,
 }
 
 void TComponent::InsertChild(TComponent* child) {
-    throw EReadError("a " + std::string(typeid(*this).name()) + " cannot hold object " +
-                     child->Name);
+    throw EReadError(Name + " cannot hold object " + child->Name);
 }
 
 void TComponent::RegisterProperty(const std::string& key, Setter setter) {

@@ -198,10 +198,10 @@ void TControl::FontChanged() {
 }
 
 void TControl::InsertChild(TComponent* child) {
-    auto* control = dynamic_cast<TControl*>(child);
-    if (!control)
-        TComponent::InsertChild(child);
-    control->SetParent(this);
+    // A component that is not a control (a timer, a menu, a dialog) only
+    // belongs to the window; a control is placed on this one.
+    if (auto* control = dynamic_cast<TControl*>(child))
+        control->SetParent(this);
 }
 
 void TControl::Loaded() {
