@@ -1,17 +1,17 @@
 #include "forms/ClockText.h"
 
-#include <ctime>
+#include "clock/TimeSettings.h"
 
-// Stand-in until the regional settings layer is in: the default pattern.
-void LoadProgramTimeSettings() {}
+namespace {
+// Filled once at start-up; a change of the regional settings while the
+// program runs is seen only after a restart.
+clk::TimeSettings g_settings;
+} // namespace
+
+void LoadProgramTimeSettings() {
+    g_settings = clk::LoadTimeSettings();
+}
 
 std::string CurrentTimeText() {
-    std::time_t t = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&t, &tm);
-    int h = tm.tm_hour % 12 == 0 ? 12 : tm.tm_hour % 12;
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%d:%02d:%02d %s", h, tm.tm_min, tm.tm_sec,
-                  tm.tm_hour < 12 ? "am" : "pm");
-    return buf;
+    return clk::CurrentTimeText(g_settings);
 }
