@@ -4,7 +4,13 @@
 #include "platform/system/LocalClock.h"
 #include "platform/system/RegionalSettings.h"
 
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
+
+#include <cstdlib>
+#include <locale.h>
 
 using sys::IntlKeys;
 using sys::RegionalSettings;
@@ -30,6 +36,46 @@ private:
     sys::LocalTime t_;
 };
 
+// Sets an environment variable for the scope and puts the old value back.
+class ScopedEnv {
+public:
+    ScopedEnv(const char* name, const char* value) : name_(name) {
+        const char* old = std::getenv(name);
+        had_ = old != nullptr;
+        if (had_) {
+            old_ = old;
+        }
+        if (value != nullptr) {
+            ::setenv(name, value, 1);
+        } else {
+            ::unsetenv(name);
+        }
+    }
+    ~ScopedEnv() {
+        if (had_) {
+            ::setenv(name_, old_.c_str(), 1);
+        } else {
+            ::unsetenv(name_);
+        }
+    }
+    ScopedEnv(const ScopedEnv&) = delete;
+    ScopedEnv& operator=(const ScopedEnv&) = delete;
+
+private:
+    const char* name_;
+    bool had_ = false;
+    std::string old_;
+};
+
+bool localeInstalled(const char* name) {
+    locale_t loc = ::newlocale(LC_TIME_MASK, name, nullptr);
+    if (loc == nullptr) {
+        return false;
+    }
+    ::freelocale(loc);
+    return true;
+}
+
 } // namespace
 
 class TimeTextTest : public QObject {
@@ -45,6 +91,8 @@ private slots:
     void defaultsWithoutKeys();
     void currentTimeDropsHundredths();
     void clockOverrideIsUndoneByScope();
+    void userSettings_data();
+    void userSettings();
 };
 
 void TimeTextTest::workedExamples_data() {
@@ -195,6 +243,56 @@ void TimeTextTest::clockOverrideIsUndoneByScope() {
         QCOMPARE(&sys::CurrentLocalClock(), static_cast<const sys::LocalClock*>(&clock));
     }
     QVERIFY(&sys::CurrentLocalClock() != static_cast<const sys::LocalClock*>(&clock));
+}
+
+void TimeTextTest::userSettings_data() {
+    QTest::addColumn<QByteArray>("profile");
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QString>("morning");
+    QTest::addColumn<QString>("afternoon");
+
+    const QByteArray none; // no profile file at all
+    QTest::newRow("C locale") << none << QByteArray("C") << "09:30:15"
+                              << "13:07:00";
+    QTest::newRow("en_US locale") << none << QByteArray("en_US.UTF-8") << "09:30:15 AM"
+                                  << "01:07:00 PM";
+    QTest::newRow("de_DE locale") << none << QByteArray("de_DE.UTF-8") << "09:30:15"
+                                  << "13:07:00";
+    QTest::newRow("unknown locale") << none << QByteArray("zz_ZZ.UTF-8") << "09:30:15"
+                                    << "13:07:00";
+    QTest::newRow("profile file over the locale")
+        << QByteArray("[intl]\r\nsTime = .\r\ns1159=\"vorm.\"\r\ns2359=nachmittags\r\n")
+        << QByteArray("de_DE.UTF-8") << "9.30.15 vorm."
+        << "1.07.00 nachmit";
+    QTest::newRow("empty profile file gives the defaults")
+        << QByteArray("") << QByteArray("de_DE.UTF-8") << "9:30:15 am"
+        << "1:07:00 pm";
+}
+
+void TimeTextTest::userSettings() {
+    QFETCH(QByteArray, profile);
+    QFETCH(QByteArray, locale);
+    QFETCH(QString, morning);
+    QFETCH(QString, afternoon);
+    if (locale.contains('_') && !locale.startsWith("zz_") && !localeInstalled(locale.constData())) {
+        QSKIP(qPrintable("locale " + locale + " is not generated (./dev test makes it)"));
+    }
+
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    if (!profile.isNull()) {
+        QVERIFY(QDir(config.path()).mkpath("dalvo-clock"));
+        QFile file(config.path() + "/dalvo-clock/profile.ini");
+        QVERIFY(file.open(QIODevice::WriteOnly));
+        QCOMPARE(file.write(profile), profile.size());
+    }
+    const ScopedEnv xdg("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData());
+    const ScopedEnv all("LC_ALL", nullptr);
+    const ScopedEnv time("LC_TIME", locale.constData());
+
+    const clk::TimeSettings settings = clk::LoadTimeSettings();
+    QCOMPARE(text(9, 30, 15, settings), morning);
+    QCOMPARE(text(13, 7, 0, settings), afternoon);
 }
 
 QTEST_GUILESS_MAIN(TimeTextTest)
