@@ -3,11 +3,7 @@
 // the main window.
 
 #include "forms/ClockText.h"
-#include "forms/Clock1.h"
-#include "forms/Clock2.h"
-#include "forms/Dcabout.h"
-#include "forms/Dcreadme.h"
-#include "forms/Options.h"
+#include "forms/WindowSet.h"
 #include "platform/vcl/TApplication.h"
 
 int main(int argc, char** argv) {
@@ -15,11 +11,5 @@ int main(int argc, char** argv) {
     // The regional settings are read once, before any window exists.
     LoadProgramTimeSettings();
     application.SetTitle("Dalvo Clock");
-    return application.Run([&] {
-        application.CreateForm(FrmOpts);
-        application.CreateForm(Design1);
-        application.CreateForm(AboutBox);
-        application.CreateForm(ReadMe);
-        application.CreateForm(Design2);
-    });
+    return application.Run([&] { CreateWindowSet(application); });
 }

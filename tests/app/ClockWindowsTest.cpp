@@ -1,0 +1,215 @@
+// The two clock windows: the time display, the four states of each window's
+// toggles, the pop-up menu over every control, and where its items lead.
+
+#include "ProgramFixture.h"
+
+#include "forms/Clock1.h"
+#include "forms/Clock2.h"
+#include "forms/Dcabout.h"
+#include "forms/Dcreadme.h"
+#include "forms/Options.h"
+#include "platform/vcl/TPopupMenu.h"
+
+#include <QMenu>
+#include <QTimer>
+#include <QWidget>
+#include <QtTest>
+
+namespace {
+struct Size {
+    int w, h, cw, ch;
+};
+} // namespace
+
+class ClockWindowsTest : public QObject {
+    Q_OBJECT
+    ProgramFixture program;
+
+    static void CheckSize(vcl::TForm* f, Size s) {
+        QCOMPARE(f->Width(), s.w);
+        QCOMPARE(f->Height(), s.h);
+        QCOMPARE(f->ClientWidth(), s.cw);
+        QCOMPARE(f->ClientHeight(), s.ch);
+        QCOMPARE(f->Widget()->size(), QSize(s.cw, s.ch));
+    }
+
+private slots:
+    void init() { program.Start(); }
+    void cleanup() { program.Stop(); }
+
+    void the_time_is_shown_before_the_first_showing() {
+        QVERIFY(Design1->Label3->Caption() != "00:00:00 PM");
+        QVERIFY(Design2->Panel1->Caption() != "00:00:PM");
+        QCOMPARE(Design1->Label3->Caption(), CurrentTimeText());
+        QVERIFY(Design1->Time->Enabled() && Design1->Time->Interval() == 1000);
+        QVERIFY(!Design1->Timer->Enabled() && Design1->Timer->Interval() == 100);
+    }
+
+    void a_caption_set_to_its_own_text_repaints_nothing() {
+        Design1->Show();
+        QTRY_VERIFY(Design1->Label3->PaintCount() > 0);
+        const int before = Design1->Label3->PaintCount();
+        Design1->Label3->SetCaption(Design1->Label3->Caption());
+        QCoreApplication::processEvents();
+        QCOMPARE(Design1->Label3->PaintCount(), before);
+    }
+
+    void design1_toggles_data() {
+        QTest::addColumn<bool>("player");
+        QTest::addColumn<bool>("title");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("cw");
+        QTest::addColumn<int>("ch");
+        QTest::newRow("title, no player") << false << true << 221 << 253 << 219 << 232;
+        QTest::newRow("title, player") << true << true << 221 << 287 << 219 << 266;
+        QTest::newRow("no title, no player") << false << false << 221 << 232 << 221 << 232;
+        QTest::newRow("no title, player") << true << false << 221 << 266 << 221 << 266;
+    }
+    void design1_toggles() {
+        QFETCH(bool, player);
+        QFETCH(bool, title);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(int, cw);
+        QFETCH(int, ch);
+        FrmOpts->Button1->Click();
+        const int left = Design1->Left(), top = Design1->Top();
+        if (player)
+            Design1->Player1->Click();
+        if (!title)
+            Design1->TitleBar1->Click();
+        QCOMPARE(Design1->Player1->Checked(), player);
+        QCOMPARE(Design1->TitleBar1->Checked(), title);
+        CheckSize(Design1, {w, h, cw, ch});
+        QCOMPARE(Design1->Left(), left);
+        QCOMPARE(Design1->Top(), top);
+        QVERIFY(Design1->Visible());
+        // Each toggle twice comes back to exactly the same size.
+        Design1->Player1->Click();
+        Design1->Player1->Click();
+        Design1->TitleBar1->Click();
+        Design1->TitleBar1->Click();
+        CheckSize(Design1, {w, h, cw, ch});
+    }
+
+    void design2_toggles_data() {
+        QTest::addColumn<bool>("player");
+        QTest::addColumn<bool>("title");
+        QTest::addColumn<int>("w");
+        QTest::addColumn<int>("h");
+        QTest::addColumn<int>("cw");
+        QTest::addColumn<int>("ch");
+        QTest::newRow("title, no player") << false << true << 302 << 130 << 300 << 109;
+        QTest::newRow("title, player") << true << true << 400 << 130 << 398 << 109;
+        QTest::newRow("no title, no player") << false << false << 299 << 109 << 299 << 109;
+        QTest::newRow("no title, player") << true << false << 397 << 109 << 397 << 109;
+    }
+    void design2_toggles() {
+        QFETCH(bool, player);
+        QFETCH(bool, title);
+        QFETCH(int, w);
+        QFETCH(int, h);
+        QFETCH(int, cw);
+        QFETCH(int, ch);
+        FrmOpts->RB2->SetChecked(true);
+        FrmOpts->Button1->Click();
+        if (player)
+            Design2->Player2->Click();
+        if (!title)
+            Design2->TitleBar2->Click();
+        CheckSize(Design2, {w, h, cw, ch});
+        Design2->Player2->Click();
+        Design2->Player2->Click();
+        Design2->TitleBar2->Click();
+        Design2->TitleBar2->Click();
+        CheckSize(Design2, {w, h, cw, ch});
+    }
+
+    void main_screen_round_trip_keeps_toggles_size_and_place() {
+        FrmOpts->Button1->Click();
+        Design1->Player1->Click();
+        Design1->TitleBar1->Click();
+        Design1->SetBounds(50, 60, Design1->Width(), Design1->Height());
+        Design1->Options1->Click();
+        QVERIFY(!Design1->Visible() && FrmOpts->Visible());
+        FrmOpts->Button1->Click();
+        QVERIFY(Design1->Player1->Checked() && !Design1->TitleBar1->Checked());
+        CheckSize(Design1, {221, 266, 221, 266});
+        QCOMPARE(Design1->Left(), 50);
+        QCOMPARE(Design1->Top(), 60);
+    }
+
+    void right_press_over_every_control_opens_the_menu_data() {
+        QTest::addColumn<int>("design");
+        QTest::addColumn<QString>("control");
+        for (const char* c : {"", "Image1", "Label1", "Label2", "Label3", "SpeedButton1", "Gauge1",
+                              "MediaPlayer1"})
+            QTest::newRow(QString("design 1 %1").arg(c).toUtf8()) << 1 << c;
+        for (const char* c : {"", "Image2", "Panel1", "SpeedButton2", "Gauge2", "MediaPlayer2"})
+            QTest::newRow(QString("design 2 %1").arg(c).toUtf8()) << 2 << c;
+    }
+    void right_press_over_every_control_opens_the_menu() {
+        QFETCH(int, design);
+        QFETCH(QString, control);
+        vcl::TForm* form = design == 1 ? static_cast<vcl::TForm*>(Design1) : Design2;
+        if (design == 2)
+            FrmOpts->RB2->SetChecked(true);
+        FrmOpts->Button1->Click();
+        (design == 1 ? Design1->Player1 : Design2->Player2)->Click();
+        QWidget* target = form->Widget();
+        if (!control.isEmpty())
+            target = static_cast<vcl::TControl*>(form->FindComponent(control.toStdString()))
+                         ->Widget();
+        QTest::mousePress(target, Qt::RightButton, {}, QPoint(3, 3));
+        QTRY_VERIFY(form->PopupMenu()->IsOpen());
+        form->PopupMenu()->CloseMenu();
+        QTest::mouseRelease(target, Qt::RightButton, {}, QPoint(3, 3));
+    }
+
+    void exit_ends_the_program_from_either_window_data() {
+        QTest::addColumn<int>("design");
+        QTest::newRow("design 1") << 1;
+        QTest::newRow("design 2") << 2;
+    }
+    void exit_ends_the_program_from_either_window() {
+        QFETCH(int, design);
+        ReadMe->Show();
+        if (design == 1)
+            Design1->Exit1->Click();
+        else
+            Design2->Exit2->Click();
+        vcl::Application->ProcessMessages();
+        QVERIFY(vcl::Application->Terminated());
+    }
+
+    void about_is_modal_and_the_clock_ticks_behind_it() {
+        FrmOpts->Button1->Click();
+        int ticks = 0;
+        bool refused = false;
+        const auto tick = Design1->Time->OnTimer;
+        Design1->Time->SetOnTimer([&, tick](vcl::TObject* s) {
+            ++ticks;
+            tick(s);
+        });
+        Design1->Time->SetInterval(10);
+        QTimer::singleShot(0, [&] {
+            refused = !Design1->Enabled() && AboutBox->Modal();
+            QTRY_VERIFY(ticks >= 2);
+            AboutBox->OKButton->Click();
+        });
+        Design1->About1->Click();
+        QVERIFY(refused);
+        QVERIFY(Design1->Enabled() && !AboutBox->Visible());
+    }
+
+    void read_me_from_the_menu_is_modeless() {
+        FrmOpts->Button1->Click();
+        Design1->ReadMe1->Click();
+        QVERIFY(ReadMe->Visible() && !ReadMe->Modal());
+        QVERIFY(Design1->Enabled() && Design1->Visible());
+    }
+};
+
+PROGRAM_TEST_MAIN(ClockWindowsTest)
+#include "ClockWindowsTest.moc"
