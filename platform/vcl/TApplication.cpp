@@ -116,7 +116,7 @@ TApplication::~TApplication() {
 
 void TApplication::SetTitle(const std::string& t) {
     title_ = t;
-    QApplication::setApplicationDisplayName(Q(t));
+    // Only the name: a display name would be appended to every window's caption.
     QApplication::setApplicationName(Q(t));
 }
 

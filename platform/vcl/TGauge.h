@@ -1,24 +1,65 @@
 #pragma once
-// A progress gauge: a horizontal bar and a percentage.
+// A progress gauge: a bar and a percentage.
+//
+// The values are signed 32-bit. Writing MaxValue or MinValue stores any value
+// (no clamping, no check against the others) and repaints only when it
+// changes; writing Progress is ignored unless the new value lies within
+// MinValue..MaxValue and differs from the old one. The percentage is worked
+// out in 64-bit arithmetic, so long sounds show correct figures.
+//
+// Painting: the whole gauge is composed off-screen and copied in one step, so
+// it never flickers. The text has no colour of its own: each pixel of its
+// glyphs inverts the colour beneath it.
 
 #include "platform/vcl/TControl.h"
 
+#include <cstdint>
+
 namespace vcl {
+
+enum class TGaugeKind { gkText, gkHorizontalBar, gkVerticalBar };
 
 class TGauge : public TControl {
 public:
     explicit TGauge(TComponent* owner);
+
     int MinValue() const { return min_; }
     int MaxValue() const { return max_; }
     int Progress() const { return progress_; }
+    void SetMinValue(int v);
     void SetMaxValue(int v);
     void SetProgress(int v);
-    int PercentDone() const;
+    // (Progress - MinValue) * 100 / (MaxValue - MinValue), truncated toward
+    // zero; 0 when MaxValue equals MinValue. Outside 0..100 only when a
+    // MinValue or MaxValue write has left Progress outside the range.
+    std::int64_t PercentDone() const;
+
+    TColor ForeColor() const { return fore_; }
+    void SetForeColor(TColor c);
+    TColor BackColor() const { return back_; }
+    void SetBackColor(TColor c);
+    // bsSingle (the default): a one-pixel black border; bsNone: none.
+    TBorderStyle BorderStyle() const { return border_; }
+    void SetBorderStyle(TBorderStyle s);
+    TGaugeKind Kind() const { return kind_; }
+    void SetKind(TGaugeKind k);
+    bool ShowText() const { return showText_; }
+    void SetShowText(bool v);
+
+    // How often the gauge has been painted, for tests that check a write
+    // repaints only when it changes something.
+    int PaintCount() const { return paintCount_; }
 
 private:
+    // Repaints at once, as a value write asks for.
+    void Refresh();
+
     int min_ = 0, max_ = 100, progress_ = 0;
     TColor fore_ = clBlack, back_ = clWhite;
-    bool border_ = true;
+    TBorderStyle border_ = TBorderStyle::bsSingle;
+    TGaugeKind kind_ = TGaugeKind::gkHorizontalBar;
+    bool showText_ = true;
+    int paintCount_ = 0;
 };
 
 } // namespace vcl
