@@ -3,25 +3,28 @@
 #include "platform/mci/ErrorLog.h"
 #include "platform/mci/Poster.h"
 
+#include <SDL2/SDL.h>
 #include <algorithm>
-#include <cstring>
-#include <mutex>
 
 namespace mci {
 
 namespace {
 
+// Source frames rendered at a time.
+constexpr int chunkFrames = 1024;
+
 // Holds the output's lock for the scope of a command.
 class OutputLock {
 public:
-    explicit OutputLock(AudioOutput& output) : output_(output) { output_.lock(); }
-    ~OutputLock() { output_.unlock(); }
+    OutputLock() { Mixer::lock(); }
+    ~OutputLock() { Mixer::unlock(); }
     OutputLock(const OutputLock&) = delete;
     OutputLock& operator=(const OutputLock&) = delete;
-
-private:
-    AudioOutput& output_;
 };
+
+std::uint64_t framesFor(std::uint64_t ms, int rate) {
+    return (ms * static_cast<std::uint64_t>(rate) + 999) / 1000;
+}
 
 } // namespace
 
@@ -29,13 +32,24 @@ ErrorCode Device::create(std::unique_ptr<SoundSource> source, std::unique_ptr<De
     std::unique_ptr<Device> device(new Device);
     device->type_ = source->type();
     device->lengthMs_ = source->lengthMs();
-    device->rate_ = source->rate();
+    device->sourceRate_ = source->rate();
+    const int channels = source->channels();
     device->source_ = std::move(source);
-    // The output is opened last, when everything it renders from is in place.
-    if (ErrorCode e = device->output_.open(device->rate_, device->source_->channels(),
-                                           &Device::renderThunk, device.get())) {
+    // The output is joined last, when everything it mixes from is in place.
+    if (ErrorCode e = Mixer::acquire()) {
         return e;
     }
+    device->joined_ = true;
+    device->outputRate_ = Mixer::rate();
+    device->stream_ = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(channels),
+                                         device->sourceRate_, AUDIO_F32SYS, 2, device->outputRate_);
+    if (device->stream_ == nullptr) {
+        return ErrorLog::fail(error::NoSoundOutput,
+                              std::string("The sound cannot be converted for the output (") +
+                                  SDL_GetError() + ")");
+    }
+    device->sourceChunk_.resize(static_cast<std::size_t>(chunkFrames * channels));
+    Mixer::add(device.get());
     out = std::move(device);
     return 0;
 }
@@ -45,23 +59,33 @@ Device::~Device() {
 }
 
 void Device::close() {
-    {
-        OutputLock lock(output_);
-        endPending(NotifyResult::Aborted);
-        state_ = State::Stopped;
+    if (!joined_) {
+        return;
     }
-    // The output's thread ends here; only then may the source go.
-    output_.close();
+    if (stream_ != nullptr) {
+        {
+            OutputLock lock;
+            endPending(NotifyResult::Aborted);
+            state_ = State::Stopped;
+        }
+        // After this no mix reaches the device; only then may its parts go.
+        Mixer::remove(this);
+        SDL_FreeAudioStream(stream_);
+        stream_ = nullptr;
+    }
     source_.reset();
+    joined_ = false;
+    Mixer::release();
 }
 
 std::uint32_t Device::heardMs() const {
     if (state_ == State::Stopped) {
         return stoppedAtMs_;
     }
-    const std::uint64_t latency = output_.latencyFrames();
-    const std::uint64_t heard = rendered_ > latency ? rendered_ - latency : 0;
-    const std::uint64_t ms = segmentStartMs_ + heard * 1000 / static_cast<std::uint64_t>(rate_);
+    const std::uint64_t latency = Mixer::latencyFrames();
+    const std::uint64_t heard = outputFrames_ > latency ? outputFrames_ - latency : 0;
+    const std::uint64_t ms =
+        segmentStartMs_ + heard * 1000 / static_cast<std::uint64_t>(outputRate_);
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, lengthMs_));
 }
 
@@ -80,24 +104,24 @@ void Device::halt(NotifyResult result) {
     stoppedAtMs_ = heardMs();
     state_ = State::Stopped;
     source_->halt();
-    output_.setPaused(true);
+    Mixer::update();
     endPending(result);
 }
 
 void Device::noticeLostOutput() {
-    if (state_ == State::Playing && output_.lost()) {
+    if (state_ == State::Playing && Mixer::lost()) {
         halt(NotifyResult::Failure);
     }
 }
 
 std::uint32_t Device::positionMs() {
-    OutputLock lock(output_);
+    OutputLock lock;
     noticeLostOutput();
     return heardMs();
 }
 
 Mode Device::mode() {
-    OutputLock lock(output_);
+    OutputLock lock;
     noticeLostOutput();
     switch (state_) {
     case State::Playing:
@@ -116,20 +140,20 @@ ErrorCode Device::seek(std::uint32_t ms) {
                                                      " ms lies past the end of the sound (" +
                                                      std::to_string(lengthMs_) + " ms)");
     }
-    OutputLock lock(output_);
+    OutputLock lock;
     halt(NotifyResult::Aborted);
     stoppedAtMs_ = ms;
     return 0;
 }
 
 ErrorCode Device::play(Notify notify) {
-    OutputLock lock(output_);
+    OutputLock lock;
     return playLocked(std::move(notify));
 }
 
 ErrorCode Device::playLocked(Notify notify) {
     noticeLostOutput();
-    if (output_.lost()) {
+    if (Mixer::lost()) {
         return ErrorLog::fail(error::OutputLost,
                               "The sound output stopped working; open the file again");
     }
@@ -141,29 +165,33 @@ ErrorCode Device::playLocked(Notify notify) {
             return 0;
         }
         segmentStartMs_ = stoppedAtMs_;
-        rendered_ = 0;
         const std::uint64_t remainingMs = lengthMs_ - segmentStartMs_;
-        endFrames_ = (remainingMs * static_cast<std::uint64_t>(rate_) + 999) / 1000;
+        sourceFrames_ = 0;
+        sourceEnd_ = framesFor(remainingMs, sourceRate_);
+        outputFrames_ = 0;
+        outputEnd_ = framesFor(remainingMs, outputRate_);
+        SDL_AudioStreamClear(stream_);
         source_->start(segmentStartMs_);
     }
+    // From a pause, the source and the stream are where they were left: the very next
+    // frame follows.
     state_ = State::Playing;
     pending_ = std::move(notify);
-    output_.setPaused(false);
+    Mixer::update();
     return 0;
 }
 
 ErrorCode Device::pause() {
-    OutputLock lock(output_);
+    OutputLock lock;
     if (state_ == State::Playing) {
-        // The source stays where it is: a resume goes on with the very next frame.
         state_ = State::Paused;
-        output_.setPaused(true);
+        Mixer::update();
     }
     return 0;
 }
 
 ErrorCode Device::resume(Notify notify) {
-    OutputLock lock(output_);
+    OutputLock lock;
     if (state_ != State::Paused) {
         return ErrorLog::fail(error::NotPaused, "The sound is not paused, so it cannot be resumed");
     }
@@ -171,32 +199,42 @@ ErrorCode Device::resume(Notify notify) {
 }
 
 ErrorCode Device::stop() {
-    OutputLock lock(output_);
+    OutputLock lock;
     halt(NotifyResult::Aborted);
     return 0;
 }
 
-void Device::renderThunk(void* self, float* samples, int frames) {
-    static_cast<Device*>(self)->render(samples, frames);
+bool Device::fill(int bytes) {
+    while (SDL_AudioStreamAvailable(stream_) < bytes) {
+        source_->render(sourceChunk_.data(), chunkFrames);
+        sourceFrames_ += chunkFrames;
+        if (SDL_AudioStreamPut(stream_, sourceChunk_.data(),
+                               static_cast<int>(sourceChunk_.size() * sizeof(float))) != 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
-void Device::render(float* samples, int frames) {
-    if (state_ != State::Playing) {
-        std::memset(samples, 0,
-                    sizeof(float) * static_cast<std::size_t>(frames) *
-                        static_cast<std::size_t>(output_.channels()));
-        return;
+void Device::mix(float* out, int frames) {
+    const int bytes = frames * 2 * static_cast<int>(sizeof(float));
+    converted_.resize(static_cast<std::size_t>(frames) * 2);
+    int got = 0;
+    if (fill(bytes)) {
+        got = SDL_AudioStreamGet(stream_, converted_.data(), bytes);
     }
-    source_->render(samples, frames);
-    rendered_ += static_cast<std::uint64_t>(frames);
+    const int samples = std::max(got, 0) / static_cast<int>(sizeof(float));
+    for (int i = 0; i < samples; ++i) {
+        out[i] += converted_[static_cast<std::size_t>(i)];
+    }
+    outputFrames_ += static_cast<std::uint64_t>(frames);
     // The play is over once the listener has heard the last frame of the sound and
     // whatever still rings after it has died away.
-    if (rendered_ >= endFrames_ + output_.latencyFrames() &&
-        source_->tailDone(rendered_ - endFrames_)) {
+    const std::uint64_t pastEnd = sourceFrames_ > sourceEnd_ ? sourceFrames_ - sourceEnd_ : 0;
+    if (outputFrames_ >= outputEnd_ + Mixer::latencyFrames() && source_->tailDone(pastEnd)) {
         state_ = State::Stopped;
         stoppedAtMs_ = lengthMs_;
         source_->halt();
-        output_.setPaused(true);
         endPending(NotifyResult::Successful);
     }
 }

@@ -20,15 +20,31 @@ namespace {
 constexpr std::size_t maxDevices = 16;
 
 // The open devices. A command holds its device by a shared pointer, so a device is only
-// destroyed when no command uses it any more.
-std::mutex tableMutex;
-std::map<DeviceId, std::shared_ptr<Device>> devices;
-DeviceId lastId = 0;
+// destroyed when no command uses it any more. Made on first use, so that it is destroyed
+// before the output's state at exit: devices still open when the program ends are closed
+// while the output can still be left.
+struct Registry {
+    std::mutex mutex;
+    std::map<DeviceId, std::shared_ptr<Device>> devices;
+    DeviceId lastId = 0;
+
+    ~Registry() {
+        for (auto& [id, device] : devices) {
+            device->close();
+        }
+    }
+};
+
+Registry& registry() {
+    static Registry r;
+    return r;
+}
 
 std::shared_ptr<Device> find(DeviceId id) {
-    std::lock_guard lock(tableMutex);
-    auto it = devices.find(id);
-    return it == devices.end() ? nullptr : it->second;
+    Registry& r = registry();
+    std::lock_guard lock(r.mutex);
+    auto it = r.devices.find(id);
+    return it == r.devices.end() ? nullptr : it->second;
 }
 
 ErrorCode invalid(DeviceId id) {
@@ -39,11 +55,11 @@ ErrorCode invalid(DeviceId id) {
 
 // Identifiers count up and wrap, skipping 0 and those in use, so that a closed device's
 // identifier is not soon taken by a new one.
-DeviceId nextId() {
+DeviceId nextId(Registry& r) {
     do {
-        ++lastId;
-    } while (lastId == 0 || devices.count(lastId) != 0);
-    return lastId;
+        ++r.lastId;
+    } while (r.lastId == 0 || r.devices.count(r.lastId) != 0);
+    return r.lastId;
 }
 
 } // namespace
@@ -71,9 +87,10 @@ ErrorCode open(const std::string& path, DeviceId& id) {
                                                            "\"; the supported extensions are " +
                                                            DeviceTable::supportedExtensions());
     }
+    Registry& r = registry();
     {
-        std::lock_guard lock(tableMutex);
-        if (devices.size() >= maxDevices) {
+        std::lock_guard lock(r.mutex);
+        if (r.devices.size() >= maxDevices) {
             return ErrorLog::fail(error::DeviceBusy, "Too many sounds are open at once (" +
                                                          std::to_string(maxDevices) +
                                                          "); close one first");
@@ -94,27 +111,28 @@ ErrorCode open(const std::string& path, DeviceId& id) {
     if (ErrorCode e = Device::create(std::move(source), device)) {
         return e;
     }
-    std::lock_guard lock(tableMutex);
-    if (devices.size() >= maxDevices) {
+    std::lock_guard lock(r.mutex);
+    if (r.devices.size() >= maxDevices) {
         return ErrorLog::fail(error::DeviceBusy, "Too many sounds are open at once (" +
                                                      std::to_string(maxDevices) +
                                                      "); close one first");
     }
-    id = nextId();
-    devices.emplace(id, std::move(device));
+    id = nextId(r);
+    r.devices.emplace(id, std::move(device));
     return 0;
 }
 
 ErrorCode close(DeviceId id) {
     std::shared_ptr<Device> device;
     {
-        std::lock_guard lock(tableMutex);
-        auto it = devices.find(id);
-        if (it == devices.end()) {
+        Registry& r = registry();
+        std::lock_guard lock(r.mutex);
+        auto it = r.devices.find(id);
+        if (it == r.devices.end()) {
             return invalid(id);
         }
         device = std::move(it->second);
-        devices.erase(it);
+        r.devices.erase(it);
     }
     // Closed here, not whenever the last holder lets go: once close() returns, nothing
     // more is posted for the device and its output is gone.

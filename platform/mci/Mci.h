@@ -7,15 +7,15 @@
 //              decoded by libsndfile
 //   sequencer  .mid .midi .rmi .kar, checked by our own MIDI reader and synthesized by
 //              FluidSynth with the first sound bank found (setSoundBankPreference())
-// Each open file is a device of its own with its own sound output (an SDL audio device);
-// a device is never shared, but several devices may be open at once (at most 16).
+// Each open file is a device of its own; a device is never shared, but several may be
+// open at once (at most 16) and play together: one SDL output mixes every playing device.
 // Times are milliseconds for both devices.
 //
 // Threads. Commands are meant for the UI thread; they are serialised with the output's
 // thread by the output's lock, and each returns once the device has carried it out,
 // except play() and resume(), which return at once and report their end through Notify.
-// Decoding and synthesis run on the output's thread; a stopped or paused device has its
-// output paused and costs nothing.
+// Decoding and synthesis run on the output's thread; a stopped or paused device renders
+// nothing, and while no device plays the output itself is paused.
 //
 // Notifications. Every play() or resume() that returns 0 with a Notify calls it exactly
 // once, on the UI thread through the poster, with:
@@ -36,8 +36,10 @@
 // length; it equals the length once a play has finished. seek() and stop() leave the
 // device stopped at the position they name or hold.
 //
-// Lifetime. close() pauses the output, closes it (which ends the output's thread) and only
-// then frees the decoder or synthesizer, so no sample is rendered from freed memory.
+// Lifetime. close() takes the device out of the output under the output's lock, so no
+// render can reach it any more, and only then frees its decoder or synthesizer. SDL's
+// audio subsystem and the output are opened with the first open device and closed with
+// the last one (the output's thread ends before the subsystem goes).
 //
 // Errors. Every command returns 0 or one of the codes in mci::error. errorText() gives the
 // message of the most recent failure with that code, which names the cause, the file and

@@ -8,9 +8,9 @@ namespace mci {
 
 // What a device plays: a decoder or a synthesizer behind one small interface.
 //
-// start() and halt() are called by the device with its output locked, so never while
+// start() and halt() are called by the device with the output locked, so never while
 // render() runs; render() is called on the output's thread only. A source is destroyed
-// only after its output was closed.
+// only after its device was taken out of the output.
 class SoundSource {
 public:
     virtual ~SoundSource() = default;

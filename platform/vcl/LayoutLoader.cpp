@@ -37,8 +37,8 @@ void LayoutLoader::Fail(int line, const std::string& key, const std::string& wha
 
 void LayoutLoader::Load(const LayoutNode& root) {
     if (root.className != form_.className_)
-        Fail(root.line, root.className, "the layout is for " + root.className + ", not " +
-                                            form_.className_);
+        Fail(root.line, root.className,
+             "the layout is for " + root.className + ", not " + form_.className_);
     form_.Name = root.name;
     ApplyProperties(form_, root);
     CreateChildren(form_, root);

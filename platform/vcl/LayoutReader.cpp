@@ -108,7 +108,8 @@ private:
             Fail("unexpected text after the class name");
         for (;;) {
             if (!NextLine())
-                Fail("missing 'end' of object " + (node->name.empty() ? node->className : node->name));
+                Fail("missing 'end' of object " +
+                     (node->name.empty() ? node->className : node->name));
             size_t save = col_;
             std::string word = Ident();
             if (word == "end") {
@@ -152,8 +153,8 @@ private:
                 }
                 ++col_;
                 int code = 0, digits = 0;
-                while (col_ < line_.size() && std::isdigit(static_cast<unsigned char>(line_[col_])) &&
-                       digits < 3) {
+                while (col_ < line_.size() &&
+                       std::isdigit(static_cast<unsigned char>(line_[col_])) && digits < 3) {
                     code = code * 10 + (line_[col_++] - '0');
                     ++digits;
                 }

@@ -14,8 +14,8 @@
 //   end
 //
 // A name is optional (`object TTabPage`). Strings are in single quotes, a
-// doubled quote stands for one; #13#10 between pieces stands for a line break. Blank lines and lines starting with // are
-// skipped.
+// doubled quote stands for one; #13#10 between pieces stands for a line break. Blank lines and
+// lines starting with // are skipped.
 
 #include "platform/vcl/LayoutValue.h"
 

@@ -11,7 +11,7 @@ struct LayoutValue {
     enum class Kind { Integer, String, Identifier, Set };
     Kind kind = Kind::Integer;
     long long integer = 0;
-    std::string text;              // the string's contents or the identifier
+    std::string text;               // the string's contents or the identifier
     std::vector<std::string> items; // the set's identifiers
 
     // Readers used by property setters; each throws vcl::EReadError with a

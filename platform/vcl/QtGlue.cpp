@@ -10,12 +10,9 @@ struct FaceSubstitute {
 };
 // The original faces and what stands for them here. "System" was a bold face.
 constexpr FaceSubstitute kFaces[] = {
-    {"System", "Liberation Sans", true},
-    {"MS Sans Serif", "Liberation Sans", false},
-    {"Arial", "Liberation Sans", false},
-    {"Times New Roman", "Liberation Serif", false},
-    {"Arial Black", "DejaVu Sans", true},
-    {"Courier New", "Liberation Mono", false},
+    {"System", "Liberation Sans", true},  {"MS Sans Serif", "Liberation Sans", false},
+    {"Arial", "Liberation Sans", false},  {"Times New Roman", "Liberation Serif", false},
+    {"Arial Black", "DejaVu Sans", true}, {"Courier New", "Liberation Mono", false},
     {"Wingdings", "DejaVu Sans", false},
 };
 } // namespace

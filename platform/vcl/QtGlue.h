@@ -10,13 +10,19 @@
 
 namespace vcl {
 
-inline QString Q(const std::string& s) { return QString::fromStdString(s); }
-inline QColor ToQColor(TColor c) { return QColor((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff); }
+inline QString Q(const std::string& s) {
+    return QString::fromStdString(s);
+}
+inline QColor ToQColor(TColor c) {
+    return QColor((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff);
+}
 // The layouts name the original faces; this maps each to an installed face of
 // the same pixel height.
 QFont ToQFont(const TFont& font);
 // A caption with '&' accelerators as Qt shows it ("&&" stays a literal "&").
-inline QString QtMnemonic(const std::string& caption) { return Q(caption); }
+inline QString QtMnemonic(const std::string& caption) {
+    return Q(caption);
+}
 // The caption as plain text, accelerator marks removed.
 QString PlainCaption(const std::string& caption);
 

@@ -42,9 +42,8 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
     RegisterBool("Visible", [this](bool v) { SetVisible(v); });
     RegisterBool("Enabled", [this](bool v) { SetEnabled(v); });
     RegisterInt("TabOrder", [this](int v) { tabOrder_ = v; });
-    RegisterProperty("Color", [this](const LayoutValue& v, const LoadContext&) {
-        SetColor(ColorFromIdent(v));
-    });
+    RegisterProperty(
+        "Color", [this](const LayoutValue& v, const LoadContext&) { SetColor(ColorFromIdent(v)); });
     RegisterProperty("Align", [this](const LayoutValue& v, const LoadContext&) {
         align_ = LookupIdent<TAlign>({{"alNone", TAlign::alNone},
                                       {"alTop", TAlign::alTop},

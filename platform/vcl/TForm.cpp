@@ -322,7 +322,8 @@ TModalResult TForm::ShowModal() {
             modalResult_ = mrCancel;
         } else if (modalResult_ != mrNone) {
             bool refused = true;
-            Application->Guard([&] { refused = !CloseQuery() || RunOnClose() == TCloseAction::caNone; });
+            Application->Guard(
+                [&] { refused = !CloseQuery() || RunOnClose() == TCloseAction::caNone; });
             if (refused)
                 modalResult_ = mrNone;
         }

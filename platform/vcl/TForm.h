@@ -93,9 +93,8 @@ protected:
     }
     template <class F>
     void Handler(const std::string& name, void (F::*m)(TObject*, TMPBtnType, bool&)) {
-        handlers_[name] = TMPBtnEvent([this, m](TObject* s, TMPBtnType b, bool& d) {
-            (static_cast<F*>(this)->*m)(s, b, d);
-        });
+        handlers_[name] = TMPBtnEvent(
+            [this, m](TObject* s, TMPBtnType b, bool& d) { (static_cast<F*>(this)->*m)(s, b, d); });
     }
 
     void Loaded() override;

@@ -55,8 +55,12 @@ void TImage::SetPicture(const std::string& name) {
     Repaint();
 }
 
-int TImage::PictureWidth() const { return art_->size.width(); }
-int TImage::PictureHeight() const { return art_->size.height(); }
+int TImage::PictureWidth() const {
+    return art_->size.width();
+}
+int TImage::PictureHeight() const {
+    return art_->size.height();
+}
 
 void TImage::Fit() {
     // A stretched picture keeps the box's size.

@@ -17,7 +17,7 @@ TLabel::TLabel(TComponent* owner) : TControl(owner) {
         p.setFont(box_->font());
         p.setPen(ToQColor(Font().Color));
         int flags = Qt::AlignTop | Qt::TextShowMnemonic;
-        flags |= alignment_ == TAlignment::taCenter        ? Qt::AlignHCenter
+        flags |= alignment_ == TAlignment::taCenter         ? Qt::AlignHCenter
                  : alignment_ == TAlignment::taRightJustify ? Qt::AlignRight
                                                             : Qt::AlignLeft;
         if (wordWrap_)

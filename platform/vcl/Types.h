@@ -55,6 +55,16 @@ using TCloseQueryEvent = std::function<void(TObject* Sender, bool& CanClose)>;
 
 namespace vcl {
 // The media-button kinds, in the order that gives each its number.
-enum class TMPBtnType { btPlay, btPause, btStop, btNext, btPrev, btStep, btBack, btRecord, btEject };
+enum class TMPBtnType {
+    btPlay,
+    btPause,
+    btStop,
+    btNext,
+    btPrev,
+    btStep,
+    btBack,
+    btRecord,
+    btEject
+};
 using TMPBtnEvent = std::function<void(TObject* Sender, TMPBtnType Button, bool& DoDefault)>;
 } // namespace vcl

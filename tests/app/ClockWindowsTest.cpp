@@ -143,8 +143,8 @@ private slots:
     void right_press_over_every_control_opens_the_menu_data() {
         QTest::addColumn<int>("design");
         QTest::addColumn<QString>("control");
-        for (const char* c : {"", "Image1", "Label1", "Label2", "Label3", "SpeedButton1", "Gauge1",
-                              "MediaPlayer1"})
+        for (const char* c :
+             {"", "Image1", "Label1", "Label2", "Label3", "SpeedButton1", "Gauge1", "MediaPlayer1"})
             QTest::newRow(QString("design 1 %1").arg(c).toUtf8()) << 1 << c;
         for (const char* c : {"", "Image2", "Panel1", "SpeedButton2", "Gauge2", "MediaPlayer2"})
             QTest::newRow(QString("design 2 %1").arg(c).toUtf8()) << 2 << c;
@@ -159,8 +159,8 @@ private slots:
         (design == 1 ? Design1->Player1 : Design2->Player2)->Click();
         QWidget* target = form->Widget();
         if (!control.isEmpty())
-            target = static_cast<vcl::TControl*>(form->FindComponent(control.toStdString()))
-                         ->Widget();
+            target =
+                static_cast<vcl::TControl*>(form->FindComponent(control.toStdString()))->Widget();
         QTest::mousePress(target, Qt::RightButton, {}, QPoint(3, 3));
         QTRY_VERIFY(form->PopupMenu()->IsOpen());
         form->PopupMenu()->CloseMenu();

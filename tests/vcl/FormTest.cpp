@@ -103,7 +103,8 @@ private slots:
         QCOMPARE(Application->Terminated(), terminated);
         QCOMPARE(f->Visible(), visible);
         const std::string tag = main ? "Main" : "Other";
-        const bool closeRan = std::find(events.begin(), events.end(), tag + ".FormClose") != events.end();
+        const bool closeRan =
+            std::find(events.begin(), events.end(), tag + ".FormClose") != events.end();
         QCOMPARE(closeRan, allow);
     }
 
@@ -197,7 +198,8 @@ private slots:
         QTest::addColumn<QString>("shown");
         QTest::newRow("full stop added") << "Cannot open file Intro.Txt"
                                          << "Cannot open file Intro.Txt.";
-        QTest::newRow("even after a full stop") << "Done." << "Done..";
+        QTest::newRow("even after a full stop") << "Done."
+                                                << "Done..";
         QTest::newRow("cut to 255") << QString(300, 'x') << QString(255, 'x') + ".";
     }
     void error_box_text() {
@@ -252,9 +254,8 @@ private slots:
                                                  << "handler Click does not fit event OnClose";
         QTest::newRow("unknown menu") << "  PopupMenu = Nothing\n"
                                       << "no pop-up menu named Nothing";
-        QTest::newRow("duplicate name")
-            << "  object A: TLabel\n  end\n  object A: TLabel\n  end\n"
-            << "line 8, A: a second component named A";
+        QTest::newRow("duplicate name") << "  object A: TLabel\n  end\n  object A: TLabel\n  end\n"
+                                        << "line 8, A: a second component named A";
         QTest::newRow("missing picture") << "  object I: TImage\n    Picture = 'nothing'\n  end\n"
                                          << "line 7, Picture: no picture named nothing";
     }
@@ -276,8 +277,10 @@ private slots:
     void members_are_bound_and_checked_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("error");
-        QTest::newRow("bound") << "  object Button1: TButton\n  end\n" << "";
-        QTest::newRow("missing") << "" << "member Button1 is not in the layout";
+        QTest::newRow("bound") << "  object Button1: TButton\n  end\n"
+                               << "";
+        QTest::newRow("missing") << ""
+                                 << "member Button1 is not in the layout";
         QTest::newRow("wrong class") << "  object Button1: TLabel\n  end\n"
                                      << "member Button1 is not of the class the window expects";
     }

@@ -1,8 +1,8 @@
 // The text form of stored layouts: values, nesting, and errors that name the
 // line.
 
-#include "platform/vcl/Exceptions.h"
 #include "platform/vcl/LayoutReader.h"
+#include "platform/vcl/Exceptions.h"
 
 #include <QtTest>
 
@@ -48,11 +48,14 @@ private slots:
     void syntax_errors_name_the_line_data() {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("expected");
-        QTest::newRow("empty") << "" << "t.layout, line 0: the layout holds no object";
-        QTest::newRow("no end") << "object A: TA\n  Left = 1\n" << "line 2: missing 'end'";
-        QTest::newRow("no equals") << "object A: TA\n  Left 1\nend\n" << "line 2: expected '='";
-        QTest::newRow("unterminated string")
-            << "object A: TA\n  Caption = 'abc\nend\n" << "line 2: unterminated string";
+        QTest::newRow("empty") << ""
+                               << "t.layout, line 0: the layout holds no object";
+        QTest::newRow("no end") << "object A: TA\n  Left = 1\n"
+                                << "line 2: missing 'end'";
+        QTest::newRow("no equals") << "object A: TA\n  Left 1\nend\n"
+                                   << "line 2: expected '='";
+        QTest::newRow("unterminated string") << "object A: TA\n  Caption = 'abc\nend\n"
+                                             << "line 2: unterminated string";
         QTest::newRow("bad character") << "object A: TA\n  Left = ?\nend\n"
                                        << "line 2: unexpected character '?'";
         QTest::newRow("text after end") << "object A: TA\nend\nobject B: TB\nend\n"
@@ -65,7 +68,8 @@ private slots:
                                        << "line 2: expected a character code";
         QTest::newRow("garbage after value") << "object A: TA\n  Left = 1 2\nend\n"
                                              << "line 2: unexpected text after the value of Left";
-        QTest::newRow("not an object") << "Left = 1\n" << "line 1: expected 'object'";
+        QTest::newRow("not an object") << "Left = 1\n"
+                                       << "line 1: expected 'object'";
     }
     void syntax_errors_name_the_line() {
         QFETCH(QString, text);
