@@ -37,8 +37,10 @@ std::optional<std::string> FindInCurrentDirectory(std::string_view name);
 
 // The bytes of the file at path, opened read-only without waiting (a FIFO, a
 // device or a folder is CannotOpen). Longer than kMaxReadMeBytes is TooLarge,
-// with no text. A short read is taken as it comes; a read that fails counts as
-// zero bytes (Loaded, empty text). The file is closed on every path.
+// with no text. Never more than the length found at the open is read; reading
+// stops early at the end of the file or at a read that fails, and what came
+// before is the text, so a file whose first read fails loads empty (Loaded).
+// The file is closed on every path.
 TextFileResult LoadTextFile(const std::string& path);
 
 // The bytes converted to page text: a NUL ends the text; CR LF, a lone CR and a
