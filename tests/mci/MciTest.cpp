@@ -1,0 +1,1149 @@
+// The multimedia layer's commands, played through SDL's dummy output in real time.
+
+#include "platform/mci/Mci.h"
+#include "tests/mci/MidiBytes.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <chrono>
+#include <cmath>
+#include <condition_variable>
+#include <deque>
+#include <filesystem>
+#include <functional>
+#include <mutex>
+#include <sndfile.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+using Bytes = MidiBytes::Bytes;
+using Track = MidiBytes::Track;
+using mci::DeviceId;
+using mci::ErrorCode;
+using mci::Mode;
+using mci::NotifyResult;
+
+Q_DECLARE_METATYPE(Bytes)
+Q_DECLARE_METATYPE(mci::DeviceType)
+
+namespace {
+
+// Stands in for the UI thread's event queue: the layer posts into it from any thread,
+// the test drains it on its own thread.
+class UiQueue {
+public:
+    void post(std::function<void()> f) {
+        std::lock_guard lock(mutex_);
+        queue_.push_back(std::move(f));
+        wake_.notify_all();
+    }
+
+    // Runs what is posted until done() holds or timeoutMs pass; every wake-up (a post, or
+    // at most pollMs) also calls poll(). Returns done().
+    bool runUntil(const std::function<bool()>& done, int timeoutMs,
+                  const std::function<void()>& poll = {}, int pollMs = 10) {
+        const auto deadline =
+            std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        for (;;) {
+            runPosted();
+            if (poll) {
+                poll();
+            }
+            if (done()) {
+                return true;
+            }
+            std::unique_lock lock(mutex_);
+            const auto now = std::chrono::steady_clock::now();
+            if (now >= deadline) {
+                return false;
+            }
+            const auto next = std::min(deadline, now + std::chrono::milliseconds(pollMs));
+            wake_.wait_until(lock, next, [this] { return !queue_.empty(); });
+        }
+    }
+
+    void runPosted() {
+        for (;;) {
+            std::function<void()> f;
+            {
+                std::lock_guard lock(mutex_);
+                if (queue_.empty()) {
+                    return;
+                }
+                f = std::move(queue_.front());
+                queue_.pop_front();
+            }
+            f();
+        }
+    }
+
+private:
+    std::mutex mutex_;
+    std::condition_variable wake_;
+    std::deque<std::function<void()>> queue_;
+};
+
+UiQueue ui;
+
+// Closes a device that a test left open when it failed midway, so later tests start
+// with none open (closing one twice is harmless).
+class CloseAtExit {
+public:
+    explicit CloseAtExit(DeviceId& id) : id_(id) {}
+    ~CloseAtExit() {
+        if (id_ != 0) {
+            mci::close(id_);
+        }
+    }
+    CloseAtExit(const CloseAtExit&) = delete;
+    CloseAtExit& operator=(const CloseAtExit&) = delete;
+
+private:
+    DeviceId& id_;
+};
+
+// Collects the outcomes of the plays it handed a notify to.
+struct Outcomes {
+    std::vector<NotifyResult> results;
+    mci::Notify notify() {
+        return [this](NotifyResult r) { results.push_back(r); };
+    }
+};
+
+std::string text(ErrorCode code) {
+    std::string t;
+    if (!mci::errorText(code, t)) {
+        return "(no text)";
+    }
+    return t;
+}
+
+#define MCI_OK(expr)                                                                               \
+    do {                                                                                           \
+        const ErrorCode mciCode_ = (expr);                                                         \
+        QVERIFY2(mciCode_ == 0, text(mciCode_).c_str());                                           \
+    } while (false)
+
+int openDescriptors() {
+    return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
+}
+
+bool writeSound(const QString& path, int format, int rate, int channels, sf_count_t frames) {
+    SF_INFO info{};
+    info.samplerate = rate;
+    info.channels = channels;
+    info.format = format;
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_WRITE, &info);
+    if (f == nullptr) {
+        return false;
+    }
+    std::vector<float> frame(static_cast<std::size_t>(channels));
+    for (sf_count_t i = 0; i < frames; ++i) {
+        for (int c = 0; c < channels; ++c) {
+            frame[std::size_t(c)] = 0.25f * float(std::sin(double(i) * 0.06 * (c + 1)));
+        }
+        sf_writef_float(f, frame.data(), 1);
+    }
+    sf_close(f);
+    return true;
+}
+
+bool writeBytes(const QString& path, const Bytes& bytes) {
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(reinterpret_cast<const char*>(bytes.data()),
+                                                   qint64(bytes.size())) == qint64(bytes.size());
+}
+
+void put16(Bytes& b, std::size_t at, std::uint16_t v) {
+    b[at] = std::uint8_t(v);
+    b[at + 1] = std::uint8_t(v >> 8);
+}
+
+void put32(Bytes& b, std::size_t at, std::uint32_t v) {
+    for (int i = 0; i < 4; ++i) {
+        b[at + std::size_t(i)] = std::uint8_t(v >> (8 * i));
+    }
+}
+
+// A canonical 44-byte WAV header of 16-bit PCM, with payload bytes of data after it.
+Bytes wav(std::uint16_t formatTag, std::uint16_t channels, std::uint32_t rate,
+          std::uint32_t dataLength, std::uint32_t payload) {
+    Bytes b(44 + payload, 0);
+    std::copy_n("RIFF", 4, b.begin());
+    put32(b, 4, 36 + payload);
+    std::copy_n("WAVEfmt ", 8, b.begin() + 8);
+    put32(b, 16, 16);
+    put16(b, 20, formatTag);
+    put16(b, 22, channels);
+    put32(b, 24, rate);
+    put32(b, 28, rate * 2u * channels);
+    put16(b, 32, std::uint16_t(2 * channels));
+    put16(b, 34, 16);
+    std::copy_n("data", 4, b.begin() + 36);
+    put32(b, 40, dataLength);
+    for (std::uint32_t i = 0; i < payload; ++i) {
+        b[44 + i] = std::uint8_t((i * 37) & 0x3F);
+    }
+    return b;
+}
+
+Bytes randomBytes(std::size_t n) {
+    Bytes b;
+    std::uint32_t x = 12345;
+    for (std::size_t i = 0; i < n; ++i) {
+        x = x * 1103515245u + 12345u;
+        b.push_back(std::uint8_t(x >> 16));
+    }
+    return b;
+}
+
+// A MIDI file whose one note is never released, on a sustained organ: 500 ms of events.
+Bytes hangingNote() {
+    Track t;
+    t.program(0, 19).noteOn(0, 60).end(192);
+    return MidiBytes::file(0, 192, {t});
+}
+
+} // namespace
+
+class MciTest : public QObject {
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanup();
+
+    void waveLengthIsExact_data();
+    void waveLengthIsExact();
+    void midiLengthFollowsTheTempoMap_data();
+    void midiLengthFollowsTheTempoMap();
+    void capabilitiesNameTheDevice_data();
+    void capabilitiesNameTheDevice();
+
+    void playRunsToTheEndWithRisingPosition_data();
+    void playRunsToTheEndWithRisingPosition();
+    void playAtTheEndFinishesAtOnce();
+    void emptySoundFinishesAtOnce();
+    void pauseHoldsPositionAndResumeGoesOn_data();
+    void pauseHoldsPositionAndResumeGoesOn();
+    void playWhilePausedGoesOnFromThere();
+    void pauseOrResumeWhenNotPlaying();
+    void stopLeavesTheDeviceWhereItIs_data();
+    void stopLeavesTheDeviceWhereItIs();
+    void seekLeavesTheDeviceStoppedThere_data();
+    void seekLeavesTheDeviceStoppedThere();
+    void seekPastTheEndIsRefused();
+    void laterPlaySupersedesTheFirst();
+    void closeAbortsThePlayAndPostsNothingAfter();
+    void twoDevicesPlayAtOnce();
+    void hangingNoteStillFinishes();
+
+    void badInputIsRefused_data();
+    void badInputIsRefused();
+    void unreadableFileIsRefused();
+    void soundBankSearch_data();
+    void soundBankSearch();
+    void noSoundServer_data();
+    void noSoundServer();
+    void commandsOnNoDeviceAreRefused_data();
+    void commandsOnNoDeviceAreRefused();
+    void tooManyDevicesAreRefused();
+    void longAndNonAsciiPathsWork();
+    void unknownCodeHasNoText();
+
+private:
+    QString fixture(const QString& name) const { return dir_.filePath(name); }
+    // Lets audio time pass, measured by another device's position rather than a sleep.
+    void letAudioTimePass(std::uint32_t ms);
+    bool haveSoundBank() const;
+
+    QTemporaryDir dir_;
+};
+
+void MciTest::initTestCase() {
+    QVERIFY(dir_.isValid());
+    mci::setPoster([](std::function<void()> f) { ui.post(std::move(f)); });
+    qunsetenv("DALVO_CLOCK_SOUND_BANK");
+    QVERIFY(writeSound(fixture("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 22050));
+    QVERIFY(
+        writeSound(fixture("clock.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 44100 * 5));
+    QVERIFY(writeBytes(fixture("tune.mid"), MidiBytes::twoTempos()));
+    QVERIFY(writeBytes(fixture("hanging.mid"), hangingNote()));
+}
+
+void MciTest::cleanup() {
+    ui.runPosted();
+}
+
+bool MciTest::haveSoundBank() const {
+    return QFile::exists("/usr/share/sounds/sf2/default-GM.sf2") ||
+           QFile::exists("/usr/share/sounds/sf2/TimGM6mb.sf2");
+}
+
+void MciTest::letAudioTimePass(std::uint32_t ms) {
+    DeviceId clock = 0;
+    CloseAtExit closeAtExit_clock(clock);
+    MCI_OK(mci::open(fixture("clock.wav").toStdString(), clock));
+    MCI_OK(mci::play(clock, nullptr));
+    std::uint32_t at = 0;
+    QVERIFY(ui.runUntil([&] { return at >= ms; }, 5000, [&] { mci::position(clock, at); }));
+    MCI_OK(mci::close(clock));
+}
+
+void MciTest::waveLengthIsExact_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("rate");
+    QTest::addColumn<int>("channels");
+    QTest::addColumn<int>("frames");
+    QTest::addColumn<quint32>("lengthMs");
+
+    QTest::newRow("16-bit stereo at 44.1 kHz")
+        << "a.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 44100 << 2 << 22050 << 500u;
+    QTest::newRow("8-bit mono at 8 kHz, partial millisecond")
+        << "b.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_U8) << 8000 << 1 << 12345 << 1543u;
+    QTest::newRow("float at 48 kHz")
+        << "c.wav" << (SF_FORMAT_WAV | SF_FORMAT_FLOAT) << 48000 << 2 << 24000 << 500u;
+    QTest::newRow("six channels") << "d.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_24) << 44100 << 6
+                                  << 4410 << 100u;
+    QTest::newRow("upper-case extension")
+        << "E.WAV" << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 22050 << 1 << 11025 << 500u;
+    QTest::newRow("FLAC") << "f.flac" << (SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 44100 << 2 << 30000
+                          << 680u;
+    QTest::newRow("AIFF") << "g.aiff" << (SF_FORMAT_AIFF | SF_FORMAT_PCM_16) << 44100 << 1 << 4410
+                          << 100u;
+    QTest::newRow("Ogg Vorbis") << "h.ogg" << (SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 44100 << 2
+                                << 22050 << 500u;
+    QTest::newRow("no frames at all")
+        << "i.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 44100 << 1 << 0 << 0u;
+}
+
+void MciTest::waveLengthIsExact() {
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    QFETCH(int, rate);
+    QFETCH(int, channels);
+    QFETCH(int, frames);
+    QFETCH(quint32, lengthMs);
+    QVERIFY(writeSound(fixture(name), format, rate, channels, frames));
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture(name).toStdString(), id));
+    QVERIFY(id != 0);
+    std::uint32_t ms = 1;
+    MCI_OK(mci::length(id, ms));
+    QCOMPARE(ms, lengthMs);
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, 0u);
+    Mode mode = Mode::NotReady;
+    MCI_OK(mci::mode(id, mode));
+    QCOMPARE(mode, Mode::Stopped);
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::midiLengthFollowsTheTempoMap_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<quint32>("lengthMs");
+
+    QTest::newRow("tempo change mid-track") << "a.mid" << MidiBytes::twoTempos() << 500u;
+    Track notes;
+    notes.program(0, 0).noteOn(0, 60).noteOff(192, 60).end(0);
+    Track tempos;
+    tempos.tempo(0, 300000).tempo(96, 600000).end(0);
+    QTest::newRow("format 1 with a tempo track")
+        << "b.midi" << MidiBytes::file(1, 96, {tempos, notes}) << 900u;
+    QTest::newRow("karaoke extension, upper case") << "c.KAR" << MidiBytes::twoTempos() << 500u;
+    Bytes riff{'R', 'I', 'F', 'F', 0, 0, 0, 0, 'R', 'M', 'I', 'D', 'd', 'a', 't', 'a', 0, 0, 0, 0};
+    const Bytes smf = MidiBytes::twoTempos();
+    put32(riff, 4, std::uint32_t(12 + smf.size()));
+    put32(riff, 16, std::uint32_t(smf.size()));
+    MidiBytes::append(riff, smf);
+    QTest::newRow("RMID wrapper") << "d.rmi" << riff << 500u;
+}
+
+void MciTest::midiLengthFollowsTheTempoMap() {
+    if (!haveSoundBank()) {
+        QSKIP("no General MIDI sound bank installed (timgm6mb-soundfont)");
+    }
+    QFETCH(QString, name);
+    QFETCH(Bytes, bytes);
+    QFETCH(quint32, lengthMs);
+    QVERIFY(writeBytes(fixture(name), bytes));
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture(name).toStdString(), id));
+    std::uint32_t ms = 0;
+    MCI_OK(mci::length(id, ms));
+    QCOMPARE(ms, lengthMs);
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::capabilitiesNameTheDevice_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<mci::DeviceType>("type");
+    QTest::newRow("waveaudio") << "tone.wav" << mci::DeviceType::WaveAudio;
+    QTest::newRow("sequencer") << "tune.mid" << mci::DeviceType::Sequencer;
+}
+
+void MciTest::capabilitiesNameTheDevice() {
+    QFETCH(QString, name);
+    QFETCH(mci::DeviceType, type);
+    if (type == mci::DeviceType::Sequencer && !haveSoundBank()) {
+        QSKIP("no General MIDI sound bank installed");
+    }
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture(name).toStdString(), id));
+    mci::Capabilities caps;
+    caps.canRecord = caps.canEject = caps.hasVideo = true;
+    MCI_OK(mci::capabilities(id, caps));
+    QVERIFY(caps.canPlay);
+    QVERIFY(!caps.canRecord);
+    QVERIFY(!caps.canEject);
+    QVERIFY(!caps.hasVideo);
+    QCOMPARE(caps.type, type);
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::playRunsToTheEndWithRisingPosition_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("waveaudio") << "tone.wav";
+    QTest::newRow("sequencer") << "tune.mid";
+}
+
+void MciTest::playRunsToTheEndWithRisingPosition() {
+    QFETCH(QString, name);
+    if (name.endsWith(".mid") && !haveSoundBank()) {
+        QSKIP("no General MIDI sound bank installed");
+    }
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture(name).toStdString(), id));
+    std::uint32_t length = 0;
+    MCI_OK(mci::length(id, length));
+    Outcomes outcomes;
+    QElapsedTimer clock;
+    clock.start();
+    MCI_OK(mci::play(id, outcomes.notify()));
+    Mode mode = Mode::NotReady;
+    MCI_OK(mci::mode(id, mode));
+    QCOMPARE(mode, Mode::Playing);
+
+    std::vector<std::uint32_t> seen;
+    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000,
+                        [&] {
+                            std::uint32_t ms = 0;
+                            if (mci::position(id, ms) == 0) {
+                                seen.push_back(ms);
+                            }
+                        }));
+    const qint64 elapsed = clock.elapsed();
+    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    // The sound took its time: the end cannot come before the sound was heard.
+    QVERIFY2(elapsed >= qint64(length) * 9 / 10, qPrintable(QString::number(elapsed)));
+    QVERIFY(seen.size() > 5);
+    QVERIFY(std::is_sorted(seen.begin(), seen.end()));
+    QVERIFY(seen.back() <= length);
+    QVERIFY(std::any_of(seen.begin(), seen.end(),
+                        [&](std::uint32_t ms) { return ms > 0 && ms < length; }));
+
+    std::uint32_t ms = 0;
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, length);
+    MCI_OK(mci::mode(id, mode));
+    QCOMPARE(mode, Mode::Stopped);
+    // Nothing more arrives for that play.
+    letAudioTimePass(50);
+    ui.runPosted();
+    QCOMPARE(outcomes.results.size(), std::size_t(1));
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::playAtTheEndFinishesAtOnce() {
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
+    std::uint32_t length = 0;
+    MCI_OK(mci::length(id, length));
+    MCI_OK(mci::seek(id, length));
+    Outcomes outcomes;
+    MCI_OK(mci::play(id, outcomes.notify()));
+    ui.runPosted();
+    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    Mode mode = Mode::NotReady;
+    MCI_OK(mci::mode(id, mode));
+    QCOMPARE(mode, Mode::Stopped);
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::emptySoundFinishesAtOnce() {
+    QVERIFY(writeSound(fixture("empty-sound.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0));
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture("empty-sound.wav").toStdString(), id));
+    Outcomes outcomes;
+    MCI_OK(mci::play(id, outcomes.notify()));
+    ui.runPosted();
+    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::pauseHoldsPositionAndResumeGoesOn_data() {
+    QTest::addColumn<QString>("name");
+    QTest::newRow("waveaudio") << "tone.wav";
+    QTest::newRow("sequencer") << "tune.mid";
+}
+
+void MciTest::pauseHoldsPositionAndResumeGoesOn() {
+    QFETCH(QString, name);
+    if (name.endsWith(".mid") && !haveSoundBank()) {
+        QSKIP("no General MIDI sound bank installed");
+    }
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture(name).toStdString(), id));
+    Outcomes first;
+    MCI_OK(mci::play(id, first.notify()));
+    std::uint32_t ms = 0;
+    QVERIFY(ui.runUntil([&] { return ms >= 100; }, 5000, [&] { mci::position(id, ms); }));
+    MCI_OK(mci::pause(id));
+    Mode mode = Mode::NotReady;
+    MCI_OK(mci::mode(id, mode));
+    QCOMPARE(mode, Mode::Paused);
+    std::uint32_t held = 0;
+    MCI_OK(mci::position(id, held));
+    QVERIFY(held >= 100);
+
+    letAudioTimePass(150);
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, held);
+    ui.runPosted();
+    QVERIFY(first.results.empty()); // a pause does not end the play
+
+    Outcomes resumed;
+    MCI_OK(mci::resume(id, resumed.notify()));
+    ui.runPosted();
+    QCOMPARE(first.results, std::vector<NotifyResult>{NotifyResult::Superseded});
+    std::uint32_t after = 0;
+    MCI_OK(mci::position(id, after));
+    QVERIFY(after >= held);
+    QVERIFY(ui.runUntil([&] { return !resumed.results.empty(); }, 5000));
+    QCOMPARE(resumed.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    std::uint32_t length = 0;
+    MCI_OK(mci::length(id, length));
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, length);
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::playWhilePausedGoesOnFromThere() {
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
+    Outcomes first;
+    MCI_OK(mci::play(id, first.notify()));
+    std::uint32_t ms = 0;
+    QVERIFY(ui.runUntil([&] { return ms >= 150; }, 5000, [&] { mci::position(id, ms); }));
+    MCI_OK(mci::pause(id));
+    std::uint32_t held = 0;
+    MCI_OK(mci::position(id, held));
+    Outcomes second;
+    MCI_OK(mci::play(id, second.notify()));
+    MCI_OK(mci::position(id, ms));
+    QVERIFY(ms >= held);
+    QVERIFY(ui.runUntil([&] { return !second.results.empty(); }, 5000));
+    QCOMPARE(first.results, std::vector<NotifyResult>{NotifyResult::Superseded});
+    QCOMPARE(second.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::pauseOrResumeWhenNotPlaying() {
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
+    MCI_OK(mci::pause(id));
+    Mode mode = Mode::NotReady;
+    MCI_OK(mci::mode(id, mode));
+    QCOMPARE(mode, Mode::Stopped);
+    Outcomes outcomes;
+    const ErrorCode code = mci::resume(id, outcomes.notify());
+    QCOMPARE(code, mci::error::NotPaused);
+    QVERIFY(QString::fromStdString(text(code)).contains("not paused"));
+    ui.runPosted();
+    QVERIFY(outcomes.results.empty()); // a refused command never notifies
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::stopLeavesTheDeviceWhereItIs_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("pausedFirst");
+    QTest::newRow("waveaudio while playing") << "tone.wav" << false;
+    QTest::newRow("waveaudio while paused") << "tone.wav" << true;
+    QTest::newRow("sequencer while playing") << "tune.mid" << false;
+    QTest::newRow("sequencer while paused") << "tune.mid" << true;
+}
+
+void MciTest::stopLeavesTheDeviceWhereItIs() {
+    QFETCH(QString, name);
+    QFETCH(bool, pausedFirst);
+    if (name.endsWith(".mid") && !haveSoundBank()) {
+        QSKIP("no General MIDI sound bank installed");
+    }
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture(name).toStdString(), id));
+    Outcomes first;
+    MCI_OK(mci::play(id, first.notify()));
+    std::uint32_t ms = 0;
+    QVERIFY(ui.runUntil([&] { return ms >= 100; }, 5000, [&] { mci::position(id, ms); }));
+    if (pausedFirst) {
+        MCI_OK(mci::pause(id));
+    }
+    MCI_OK(mci::stop(id));
+    ui.runPosted();
+    QCOMPARE(first.results, std::vector<NotifyResult>{NotifyResult::Aborted});
+    Mode mode = Mode::NotReady;
+    MCI_OK(mci::mode(id, mode));
+    QCOMPARE(mode, Mode::Stopped);
+    std::uint32_t stoppedAt = 0;
+    MCI_OK(mci::position(id, stoppedAt));
+    QVERIFY(stoppedAt >= 100 && stoppedAt < 500);
+    letAudioTimePass(100);
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, stoppedAt);
+
+    // Rewound, a play starts again from the beginning.
+    MCI_OK(mci::seekToStart(id));
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, 0u);
+    Outcomes second;
+    MCI_OK(mci::play(id, second.notify()));
+    MCI_OK(mci::position(id, ms));
+    QVERIFY(ms < 100);
+    QVERIFY(ui.runUntil([&] { return !second.results.empty(); }, 5000));
+    QCOMPARE(second.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(first.results.size(), std::size_t(1));
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::seekLeavesTheDeviceStoppedThere_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<bool>("whilePlaying");
+    QTest::newRow("waveaudio, stopped") << "tone.wav" << false;
+    QTest::newRow("waveaudio, while playing") << "tone.wav" << true;
+    QTest::newRow("sequencer, stopped") << "tune.mid" << false;
+    QTest::newRow("sequencer, while playing") << "tune.mid" << true;
+}
+
+void MciTest::seekLeavesTheDeviceStoppedThere() {
+    QFETCH(QString, name);
+    QFETCH(bool, whilePlaying);
+    if (name.endsWith(".mid") && !haveSoundBank()) {
+        QSKIP("no General MIDI sound bank installed");
+    }
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture(name).toStdString(), id));
+    Outcomes first;
+    std::uint32_t ms = 0;
+    if (whilePlaying) {
+        MCI_OK(mci::play(id, first.notify()));
+        QVERIFY(ui.runUntil([&] { return ms >= 50; }, 5000, [&] { mci::position(id, ms); }));
+    }
+    MCI_OK(mci::seek(id, 300));
+    ui.runPosted();
+    if (whilePlaying) {
+        QCOMPARE(first.results, std::vector<NotifyResult>{NotifyResult::Aborted});
+    }
+    Mode mode = Mode::NotReady;
+    MCI_OK(mci::mode(id, mode));
+    QCOMPARE(mode, Mode::Stopped);
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, 300u);
+
+    Outcomes second;
+    std::vector<std::uint32_t> seen;
+    QElapsedTimer clock;
+    clock.start();
+    MCI_OK(mci::play(id, second.notify()));
+    QVERIFY(ui.runUntil([&] { return !second.results.empty(); }, 5000,
+                        [&] {
+                            if (mci::position(id, ms) == 0) {
+                                seen.push_back(ms);
+                            }
+                        }));
+    QCOMPARE(second.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QVERIFY(!seen.empty() && seen.front() >= 300);
+    if (name.endsWith(".wav")) {
+        // Only the 200 ms from the position to the end were played.
+        QVERIFY2(clock.elapsed() < 450, qPrintable(QString::number(clock.elapsed())));
+    }
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::seekPastTheEndIsRefused() {
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
+    MCI_OK(mci::seek(id, 120));
+    const ErrorCode code = mci::seek(id, 501);
+    QCOMPARE(code, mci::error::OutOfRange);
+    QVERIFY(QString::fromStdString(text(code)).contains("past the end"));
+    std::uint32_t ms = 0;
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, 120u); // the refused seek moved nothing
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::laterPlaySupersedesTheFirst() {
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
+    Outcomes first;
+    Outcomes second;
+    MCI_OK(mci::play(id, first.notify()));
+    MCI_OK(mci::play(id, second.notify()));
+    ui.runPosted();
+    QCOMPARE(first.results, std::vector<NotifyResult>{NotifyResult::Superseded});
+    QVERIFY(second.results.empty());
+    MCI_OK(mci::stop(id));
+    ui.runPosted();
+    QCOMPARE(second.results, std::vector<NotifyResult>{NotifyResult::Aborted});
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::closeAbortsThePlayAndPostsNothingAfter() {
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
+    Outcomes outcomes;
+    MCI_OK(mci::play(id, outcomes.notify()));
+    std::uint32_t ms = 0;
+    QVERIFY(ui.runUntil([&] { return ms >= 50; }, 5000, [&] { mci::position(id, ms); }));
+    MCI_OK(mci::close(id));
+    // Posted by close() itself, before it returned.
+    ui.runPosted();
+    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Aborted});
+    // Well past the sound's end: nothing more comes for the closed device.
+    letAudioTimePass(600);
+    ui.runPosted();
+    QCOMPARE(outcomes.results.size(), std::size_t(1));
+    QCOMPARE(mci::position(id, ms), mci::error::InvalidDevice);
+    QCOMPARE(mci::close(id), mci::error::InvalidDevice);
+}
+
+void MciTest::twoDevicesPlayAtOnce() {
+    if (!haveSoundBank()) {
+        QSKIP("no General MIDI sound bank installed");
+    }
+    DeviceId wave = 0;
+    CloseAtExit closeAtExit_wave(wave);
+    DeviceId midi = 0;
+    CloseAtExit closeAtExit_midi(midi);
+    MCI_OK(mci::open(fixture("tone.wav").toStdString(), wave));
+    MCI_OK(mci::open(fixture("tune.mid").toStdString(), midi));
+    QVERIFY(wave != midi);
+    Outcomes waveOutcomes;
+    Outcomes midiOutcomes;
+    MCI_OK(mci::play(wave, waveOutcomes.notify()));
+    MCI_OK(mci::play(midi, midiOutcomes.notify()));
+    std::uint32_t wavePos = 0;
+    std::uint32_t midiPos = 0;
+    bool bothMoving = false;
+    QVERIFY(ui.runUntil(
+        [&] { return !waveOutcomes.results.empty() && !midiOutcomes.results.empty(); }, 5000,
+        [&] {
+            mci::position(wave, wavePos);
+            mci::position(midi, midiPos);
+            bothMoving =
+                bothMoving || (wavePos > 0 && wavePos < 500 && midiPos > 0 && midiPos < 500);
+        }));
+    QVERIFY(bothMoving);
+    QCOMPARE(waveOutcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(midiOutcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    MCI_OK(mci::close(wave));
+    MCI_OK(mci::close(midi));
+}
+
+void MciTest::hangingNoteStillFinishes() {
+    if (!haveSoundBank()) {
+        QSKIP("no General MIDI sound bank installed");
+    }
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture("hanging.mid").toStdString(), id));
+    std::uint32_t length = 0;
+    MCI_OK(mci::length(id, length));
+    QCOMPARE(length, 500u);
+    Outcomes outcomes;
+    QElapsedTimer clock;
+    clock.start();
+    MCI_OK(mci::play(id, outcomes.notify()));
+    // The organ note never ends; the play still does, after a short tail.
+    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000));
+    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QVERIFY(clock.elapsed() >= 450);
+    std::uint32_t ms = 0;
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, length);
+    Mode mode = Mode::NotReady;
+    MCI_OK(mci::mode(id, mode));
+    QCOMPARE(mode, Mode::Stopped);
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::badInputIsRefused_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QString>("kind"); // file, folder, fifo, missing
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<ErrorCode>("code");
+    QTest::addColumn<QString>("reason");
+
+    const Bytes noBytes;
+    QTest::newRow("random bytes named .wav")
+        << "random.wav"
+        << "file" << randomBytes(4000) << mci::error::BadFile << "not a sound file";
+    QTest::newRow("random bytes named .mid")
+        << "random.mid"
+        << "file" << randomBytes(4000) << mci::error::BadFile << "MIDI header";
+    QTest::newRow("empty .wav") << "empty.wav"
+                                << "file" << noBytes << mci::error::BadFile << "not a sound file";
+    QTest::newRow("empty .mid") << "empty.mid"
+                                << "file" << noBytes << mci::error::BadFile << "MIDI header";
+    {
+        Bytes b = wav(1, 1, 8000, 100, 100);
+        b.resize(20);
+        QTest::newRow("truncated WAV header")
+            << "truncated.wav"
+            << "file" << b << mci::error::BadFile << "not a sound file";
+    }
+    QTest::newRow("zero channels")
+        << "nochannels.wav"
+        << "file" << wav(1, 0, 8000, 8000, 8000) << mci::error::BadFile << "hannel";
+    QTest::newRow("unknown codec")
+        << "codec.wav"
+        << "file" << wav(0x1234, 1, 8000, 8000, 8000) << mci::error::BadFile << "not a sound file";
+    QTest::newRow("sample rate zero")
+        << "norate.wav"
+        << "file" << wav(1, 1, 0, 8000, 8000) << mci::error::BadFile << "";
+    Track good;
+    good.noteOn(0, 60).noteOff(96, 60).end(0);
+    {
+        Track t;
+        t.tempo(0, 0).end(0);
+        QTest::newRow("MIDI with zero tempo")
+            << "tempo.mid"
+            << "file" << MidiBytes::file(0, 96, {t}) << mci::error::BadFile << "tempo of zero";
+    }
+    QTest::newRow("MIDI with SMPTE division")
+        << "smpte.mid"
+        << "file" << MidiBytes::file(0, 0xE250, {good}) << mci::error::BadFile << "SMPTE";
+    QTest::newRow("MIDI with 129 tracks")
+        << "tracks.mid"
+        << "file" << MidiBytes::file(1, 96, std::vector<Track>(129, good)) << mci::error::BadFile
+        << "129 tracks";
+    {
+        Bytes b = MidiBytes::file(0, 96, {good});
+        b[21] = 0x7F;
+        QTest::newRow("MIDI chunk length past the end")
+            << "chunk.mid"
+            << "file" << b << mci::error::BadFile << "past the end of the file";
+    }
+    {
+        Track t;
+        t.event(0, {0xFF, 0x03, 0x7F, 'x'});
+        QTest::newRow("MIDI meta length past the end")
+            << "meta.mid"
+            << "file" << MidiBytes::file(0, 96, {t}) << mci::error::BadFile << "meta event";
+    }
+    {
+        Track t;
+        t.raw({0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100});
+        QTest::newRow("MIDI variable-length number of five bytes")
+            << "varlen.mid"
+            << "file" << MidiBytes::file(0, 96, {t}) << mci::error::BadFile << "four bytes";
+    }
+    QTest::newRow("a folder") << "folder.wav"
+                              << "folder" << noBytes << mci::error::NotAFile << "folder";
+    QTest::newRow("a FIFO does not block") << "pipe.mid"
+                                           << "fifo" << noBytes << mci::error::NotAFile << "pipe";
+    QTest::newRow("a deleted file")
+        << "deleted.wav"
+        << "deleted" << noBytes << mci::error::FileNotFound << "does not exist";
+    QTest::newRow("a missing folder on the path")
+        << "no/such/folder/x.mid"
+        << "missing" << noBytes << mci::error::FileNotFound << "does not exist";
+    QTest::newRow("unknown extension")
+        << "notes.txt"
+        << "file" << Bytes{'h', 'i'} << mci::error::UnknownExtension << ".wav, .wave";
+    QTest::newRow("no extension") << "README"
+                                  << "file" << Bytes{'h', 'i'} << mci::error::UnknownExtension
+                                  << ".mid";
+    QTest::newRow("a dot in a folder name only")
+        << "dir.wav/README"
+        << "missing" << noBytes << mci::error::UnknownExtension << ".kar";
+    QTest::newRow("a name longer than the system allows")
+        << QString(300, 'n') + ".wav" << "missing" << noBytes << mci::error::CannotRead << "too long";
+    QTest::newRow("empty name") << ""
+                                << "empty" << noBytes << mci::error::NoFileName << "No file name";
+}
+
+void MciTest::badInputIsRefused() {
+    QFETCH(QString, name);
+    QFETCH(QString, kind);
+    QFETCH(Bytes, bytes);
+    QFETCH(ErrorCode, code);
+    QFETCH(QString, reason);
+
+    const QString path = kind == "empty" ? QString() : fixture("bad/" + name);
+    QDir().mkpath(fixture("bad"));
+    if (kind == "file" || kind == "deleted") {
+        QVERIFY(writeBytes(path, bytes));
+        if (kind == "deleted") {
+            QVERIFY(QFile::remove(path));
+        }
+    } else if (kind == "folder") {
+        QVERIFY(QDir().mkpath(path));
+    } else if (kind == "fifo") {
+        QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+    }
+
+    const int descriptors = openDescriptors();
+    DeviceId id = 77;
+    CloseAtExit closeAtExit_id(id);
+    const ErrorCode result = mci::open(path.toStdString(), id);
+    QCOMPARE(result, code);
+    QCOMPARE(id, DeviceId(0));
+    std::string message;
+    QVERIFY(mci::errorText(result, message));
+    const QString shown = QString::fromStdString(message);
+    QVERIFY2(shown.contains(reason), message.c_str());
+    QVERIFY2(!shown.endsWith('.'), "the error box adds the full stop");
+    if (!name.isEmpty() && code != mci::error::UnknownExtension) {
+        QVERIFY2(shown.contains(name.section('/', -1)),
+                 message.c_str()); // the message names the file
+    }
+    QCOMPARE(openDescriptors(), descriptors);
+
+    // The layer goes on working.
+    DeviceId good = 0;
+    CloseAtExit closeAtExit_good(good);
+    MCI_OK(mci::open(fixture("tone.wav").toStdString(), good));
+    MCI_OK(mci::close(good));
+}
+
+void MciTest::unreadableFileIsRefused() {
+    const QString path = fixture("locked.wav");
+    QVERIFY(writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 800));
+    QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
+    if (::access(QFile::encodeName(path).constData(), R_OK) == 0) {
+        QSKIP("running with the right to read any file (root)");
+    }
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    const ErrorCode code = mci::open(path.toStdString(), id);
+    QCOMPARE(code, mci::error::CannotRead);
+    QVERIFY(QString::fromStdString(text(code)).contains("Permission denied"));
+}
+
+void MciTest::soundBankSearch_data() {
+    QTest::addColumn<QString>("preference");
+    QTest::addColumn<QString>("environment");
+    QTest::addColumn<ErrorCode>("code");
+    QTest::addColumn<QString>("reason");
+
+    const QString real = QFile::exists("/usr/share/sounds/sf2/TimGM6mb.sf2")
+                             ? "/usr/share/sounds/sf2/TimGM6mb.sf2"
+                             : "/usr/share/sounds/sf2/default-GM.sf2";
+    QTest::newRow("none anywhere") << "/no/such/bank.sf2"
+                                   << "" << mci::error::NoSoundBank << "timgm6mb-soundfont";
+    QTest::newRow("environment set to a missing file")
+        << ""
+        << "/no/such/bank.sf2" << mci::error::NoSoundBank << "sound bank";
+    QTest::newRow("only a damaged bank") << "damaged"
+                                         << "" << mci::error::SoundBankFailed << "damaged.sf2";
+    QTest::newRow("the environment's bank") << "/no/such/bank.sf2" << real << ErrorCode(0) << "";
+    QTest::newRow("the preference comes first") << real << "damaged" << ErrorCode(0) << "";
+    QTest::newRow("a damaged preference gives way") << "damaged" << real << ErrorCode(0) << "";
+}
+
+void MciTest::soundBankSearch() {
+    QFETCH(QString, preference);
+    QFETCH(QString, environment);
+    QFETCH(ErrorCode, code);
+    QFETCH(QString, reason);
+    if (code == 0 && !haveSoundBank()) {
+        QSKIP("no General MIDI sound bank installed");
+    }
+    const QString damaged = fixture("damaged.sf2");
+    QVERIFY(writeBytes(damaged, randomBytes(3000)));
+    const auto resolve = [&](const QString& s) { return s == "damaged" ? damaged : s; };
+
+    mci::setSoundBankPreference(resolve(preference).toStdString());
+    if (!environment.isEmpty()) {
+        qputenv("DALVO_CLOCK_SOUND_BANK", QFile::encodeName(resolve(environment)));
+    }
+    mci::setSoundBankDefaultsForTesting(std::vector<std::string>{});
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    const ErrorCode result = mci::open(fixture("tune.mid").toStdString(), id);
+    mci::setSoundBankDefaultsForTesting(std::nullopt);
+    mci::setSoundBankPreference("");
+    qunsetenv("DALVO_CLOCK_SOUND_BANK");
+
+    QVERIFY2(result == code, text(result).c_str());
+    if (code != 0) {
+        QCOMPARE(id, DeviceId(0));
+        QVERIFY2(QString::fromStdString(text(code)).contains(reason), text(code).c_str());
+    } else {
+        MCI_OK(mci::close(id));
+    }
+}
+
+void MciTest::noSoundServer_data() {
+    QTest::addColumn<QByteArray>("driver");
+    QTest::newRow("PulseAudio with no server") << QByteArray("pulseaudio");
+    QTest::newRow("a driver that does not exist") << QByteArray("no-such-driver");
+}
+
+void MciTest::noSoundServer() {
+    QFETCH(QByteArray, driver);
+    // SDL reads the driver when its audio starts, which is at the first open device:
+    // every test closes what it opens, so none is open here.
+    const QByteArray saved = qgetenv("SDL_AUDIODRIVER");
+    const QString config = fixture("pulse-client.conf");
+    QVERIFY(writeBytes(config,
+                       Bytes{'a', 'u', 't', 'o', 's', 'p', 'a', 'w', 'n', '=', 'n', 'o', '\n'}));
+    qputenv("SDL_AUDIODRIVER", driver);
+    qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
+    qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(config));
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    const ErrorCode code = mci::open(fixture("tone.wav").toStdString(), id);
+    qputenv("SDL_AUDIODRIVER", saved);
+    qunsetenv("PULSE_SERVER");
+    qunsetenv("PULSE_CLIENTCONFIG");
+
+    QCOMPARE(code, mci::error::NoSoundOutput);
+    QCOMPARE(id, DeviceId(0));
+    const QString message = QString::fromStdString(text(code));
+    QVERIFY2(message.contains("sound server"), qPrintable(message));
+    QVERIFY2(message.contains('('), qPrintable(message)); // SDL's own reason
+
+    DeviceId good = 0;
+
+    CloseAtExit closeAtExit_good(good);
+    MCI_OK(mci::open(fixture("tone.wav").toStdString(), good));
+    MCI_OK(mci::close(good));
+}
+
+void MciTest::commandsOnNoDeviceAreRefused_data() {
+    QTest::addColumn<int>("id");
+    QTest::newRow("identifier 0") << 0;
+    QTest::newRow("an identifier never given") << 4242;
+}
+
+void MciTest::commandsOnNoDeviceAreRefused() {
+    QFETCH(int, id);
+    const auto device = DeviceId(id);
+    std::uint32_t ms = 0;
+    Mode mode = Mode::NotReady;
+    mci::Capabilities caps;
+    Outcomes outcomes;
+    const std::vector<ErrorCode> codes = {
+        mci::close(device),
+        mci::length(device, ms),
+        mci::position(device, ms),
+        mci::mode(device, mode),
+        mci::seek(device, 0),
+        mci::seekToStart(device),
+        mci::play(device, outcomes.notify()),
+        mci::pause(device),
+        mci::resume(device, outcomes.notify()),
+        mci::stop(device),
+        mci::capabilities(device, caps),
+    };
+    for (ErrorCode code : codes) {
+        QCOMPARE(code, mci::error::InvalidDevice);
+    }
+    QVERIFY(!text(mci::error::InvalidDevice).empty());
+    ui.runPosted();
+    QVERIFY(outcomes.results.empty());
+}
+
+void MciTest::tooManyDevicesAreRefused() {
+    std::vector<DeviceId> ids;
+    struct CloseAll {
+        std::vector<DeviceId>& ids;
+        ~CloseAll() {
+            for (DeviceId id : ids) {
+                mci::close(id);
+            }
+        }
+    } closeAll{ids};
+    ErrorCode code = 0;
+    for (int i = 0; i < 40 && code == 0; ++i) {
+        DeviceId id = 0;
+        code = mci::open(fixture("tone.wav").toStdString(), id);
+        if (code == 0) {
+            ids.push_back(id);
+        }
+    }
+    QCOMPARE(code, mci::error::DeviceBusy);
+    QVERIFY(ids.size() >= 2); // two windows can always play together
+    QVERIFY(QString::fromStdString(text(code)).contains("close one"));
+    for (DeviceId id : ids) {
+        MCI_OK(mci::close(id));
+    }
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
+    MCI_OK(mci::close(id));
+}
+
+void MciTest::longAndNonAsciiPathsWork() {
+    QString folder = dir_.path();
+    while (folder.size() < 400) {
+        folder += QStringLiteral("/Ordner mit Grüßen – ♫ äöü");
+    }
+    QVERIFY(QDir().mkpath(folder));
+    const QString wave = folder + QStringLiteral("/Klänge über Köln.WAV");
+    const QString midi = folder + QStringLiteral("/Лёгкая мелодия.mid");
+    QVERIFY(writeSound(wave, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 4410));
+    QVERIFY(writeBytes(midi, MidiBytes::twoTempos()));
+    QVERIFY(wave.toUtf8().size() > 255);
+
+    DeviceId id = 0;
+
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(wave.toStdString(), id));
+    std::uint32_t ms = 0;
+    MCI_OK(mci::length(id, ms));
+    QCOMPARE(ms, 100u);
+    MCI_OK(mci::close(id));
+    if (haveSoundBank()) {
+        MCI_OK(mci::open(midi.toStdString(), id));
+        MCI_OK(mci::length(id, ms));
+        QCOMPARE(ms, 500u);
+        MCI_OK(mci::close(id));
+    }
+    // A failure names such a file correctly, too.
+    QVERIFY(writeBytes(folder + QStringLiteral("/kaputt ü.wav"), randomBytes(100)));
+    const ErrorCode code = mci::open((folder + QStringLiteral("/kaputt ü.wav")).toStdString(), id);
+    QCOMPARE(code, mci::error::BadFile);
+    QVERIFY(QString::fromStdString(text(code)).contains(QStringLiteral("kaputt ü.wav")));
+}
+
+void MciTest::unknownCodeHasNoText() {
+    std::string message = "unchanged";
+    QVERIFY(!mci::errorText(9999, message));
+    QVERIFY(!mci::errorText(0, message));
+}
+
+QTEST_APPLESS_MAIN(MciTest)
+#include "MciTest.moc"
