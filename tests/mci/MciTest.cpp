@@ -219,6 +219,7 @@ private slots:
 
     void waveLengthIsExact_data();
     void waveLengthIsExact();
+    void cutOffDataChunkPlaysWhatIsThere();
     void midiLengthFollowsTheTempoMap_data();
     void midiLengthFollowsTheTempoMap();
     void capabilitiesNameTheDevice_data();
@@ -343,6 +344,25 @@ void MciTest::waveLengthIsExact() {
     MCI_OK(mci::mode(id, mode));
     QCOMPARE(mode, Mode::Stopped);
     MCI_OK(mci::close(id));
+}
+
+// A download cut short: the data chunk claims 16000 bytes, 8000 are there. The sound
+// opens with the length of what can really be decoded and plays to that end.
+void MciTest::cutOffDataChunkPlaysWhatIsThere() {
+    QVERIFY(writeBytes(fixture("cut.wav"), wav(1, 1, 8000, 16000, 8000)));
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture("cut.wav").toStdString(), id));
+    std::uint32_t ms = 0;
+    MCI_OK(mci::length(id, ms));
+    QCOMPARE(ms, 500u);
+    MCI_OK(mci::seek(id, 400));
+    Outcomes outcomes;
+    MCI_OK(mci::play(id, outcomes.notify()));
+    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000));
+    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, 500u);
 }
 
 void MciTest::midiLengthFollowsTheTempoMap_data() {
@@ -888,7 +908,8 @@ void MciTest::badInputIsRefused_data() {
         << "dir.wav/README"
         << "missing" << noBytes << mci::error::UnknownExtension << ".kar";
     QTest::newRow("a name longer than the system allows")
-        << QString(300, 'n') + ".wav" << "missing" << noBytes << mci::error::CannotRead << "too long";
+        << QString(300, 'n') + ".wav"
+        << "missing" << noBytes << mci::error::CannotRead << "too long";
     QTest::newRow("empty name") << ""
                                 << "empty" << noBytes << mci::error::NoFileName << "No file name";
 }
