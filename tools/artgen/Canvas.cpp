@@ -1,0 +1,42 @@
+#include "Canvas.h"
+
+#include "Effects.h"
+
+#include <cmath>
+
+Canvas::Canvas(QSize units, int scale, int oversample, QColor fill)
+    : units_(units), scale_(scale), ppu_(scale * oversample),
+      image_(units * (scale * oversample), QImage::Format_ARGB32_Premultiplied) {
+    image_.fill(fill);
+}
+
+QImage Canvas::layer() const {
+    QImage img(image_.size(), QImage::Format_ARGB32_Premultiplied);
+    img.fill(Qt::transparent);
+    return img;
+}
+
+std::unique_ptr<QPainter> Canvas::painterOn(QImage& img) const {
+    auto p = std::make_unique<QPainter>(&img);
+    p->setRenderHint(QPainter::Antialiasing);
+    p->setRenderHint(QPainter::SmoothPixmapTransform);
+    p->scale(ppu_, ppu_);
+    return p;
+}
+
+void Canvas::composite(const QImage& layer, QPainter::CompositionMode mode, double opacity) {
+    QPainter p(&image_);
+    p.setCompositionMode(mode);
+    p.setOpacity(opacity);
+    p.drawImage(0, 0, layer);
+}
+
+void Canvas::blur(QImage& img, double radiusUnits) const {
+    fx::blur(img, radiusUnits * ppu_);
+}
+
+QImage Canvas::finish() const {
+    // Qt's smooth scaling averages the whole area behind each target pixel
+    // when it shrinks, which is exactly the box filter oversampling wants.
+    return image_.scaled(units_ * scale_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+}

@@ -1,0 +1,40 @@
+#include "Fonts.h"
+
+#include <QFontDatabase>
+#include <QFontInfo>
+#include <QStringList>
+
+#include <cstdio>
+#include <cstdlib>
+
+namespace fonts {
+
+namespace {
+
+QFont face(const char* family, bool bold, bool italic, int pixelSize) {
+    if (!QFontDatabase::families().contains(QString::fromLatin1(family))) {
+        std::fprintf(stderr,
+                     "artgen: the font \"%s\" is not installed (fonts-liberation2, "
+                     "fonts-dejavu-core)\n",
+                     family);
+        std::exit(1);
+    }
+    QFont f(QString::fromLatin1(family));
+    f.setBold(bold);
+    f.setItalic(italic);
+    f.setPixelSize(pixelSize);
+    f.setHintingPreference(QFont::PreferNoHinting);
+    f.setStyleStrategy(QFont::PreferOutline);
+    return f;
+}
+
+} // namespace
+
+QFont serifBoldItalic(int pixelSize) {
+    return face("Liberation Serif", true, true, pixelSize);
+}
+QFont serifBold(int pixelSize) {
+    return face("DejaVu Serif", true, false, pixelSize);
+}
+
+} // namespace fonts

@@ -1,0 +1,13 @@
+#pragma once
+// The installed faces the artwork draws its letters with. A missing face is
+// a hard error: fontconfig would silently substitute something else, and the
+// committed pictures would change with whatever the machine happens to have.
+
+#include <QFont>
+
+namespace fonts {
+
+QFont serifBoldItalic(int pixelSize); // Liberation Serif Bold Italic
+QFont serifBold(int pixelSize);       // DejaVu Serif Bold
+
+} // namespace fonts

@@ -1,0 +1,6 @@
+#pragma once
+#include <QByteArray>
+#include <QImage>
+QImage paintIcon(int size);
+QImage paintIconClassic(int size);
+QByteArray iconSvg();

@@ -1,0 +1,8 @@
+#pragma once
+// The second clock's photograph, 299 × 108: strings of glowing paper
+// lanterns at dusk over dark rooftops, the farther strings softly out of
+// focus.
+
+#include <QImage>
+
+QImage paintLanterns(int scale);
