@@ -1,19 +1,33 @@
 #include "platform/vcl/TMediaPlayer.h"
 
+#include "platform/mci/Mci.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/MediaPlayerGlyphs.h"
 #include "platform/vcl/PaintBox.h"
+#include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TApplication.h"
+
+#include <QCoreApplication>
+#include <QMouseEvent>
+#include <QPainter>
+
+#include <algorithm>
+#include <climits>
 
 namespace vcl {
 
 namespace {
-unsigned ButtonSet(const LayoutValue& v) {
-    static const char* names[] = {"btPlay", "btPause", "btStop",   "btNext", "btPrev",
-                                  "btStep", "btBack",  "btRecord", "btEject"};
-    unsigned set = 0;
+
+constexpr const char* kButtonNames[kMediaButtonCount] = {
+    "btPlay", "btPause", "btStop", "btNext", "btPrev", "btStep", "btBack", "btRecord", "btEject"};
+
+TButtonSet ButtonSet(const LayoutValue& v) {
+    TButtonSet set;
     for (const std::string& s : v.AsSet()) {
         bool found = false;
-        for (unsigned i = 0; i < 9; ++i)
-            if (s == names[i]) {
-                set |= 1u << i;
+        for (int i = 0; i < kMediaButtonCount; ++i)
+            if (s == kButtonNames[i]) {
+                set.Include(static_cast<TMPBtnType>(i));
                 found = true;
             }
         if (!found)
@@ -21,26 +35,518 @@ unsigned ButtonSet(const LayoutValue& v) {
     }
     return set;
 }
-} // namespace
 
-TMediaPlayer::TMediaPlayer(TComponent* owner) : TControl(owner) {
-    AttachWidget(new PaintBox);
-    SetBounds(0, 0, 253, 30);
-    RegisterProperty("VisibleButtons", [this](const LayoutValue& v, const LoadContext&) {
-        visible_ = ButtonSet(v);
-    });
-    RegisterProperty("ColoredButtons", [this](const LayoutValue& v, const LoadContext&) {
-        colored_ = ButtonSet(v);
-    });
-    RegisterEvent("OnClick", OnClick);
+// The multimedia layer hands its completion notifications to whatever thread
+// ends a play (the sound output's own, at the end of a sound); they are queued
+// to the UI thread here, where the strips live. Installed once, at the first
+// open, since nothing can be posted before a device exists.
+void InstallPoster() {
+    static const bool installed = [] {
+        mci::setPoster([](std::function<void()> f) {
+            if (QCoreApplication* app = QCoreApplication::instance())
+                QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
+        });
+        return true;
+    }();
+    (void)installed;
 }
 
-TMediaPlayer::~TMediaPlayer() = default;
-void TMediaPlayer::Open() {}
-void TMediaPlayer::Close() {}
-int TMediaPlayer::Length() { return 0; }
-int TMediaPlayer::Position() { return 0; }
-void TMediaPlayer::SetPosition(int) {}
-void TMediaPlayer::Stop() {}
+std::string TextOf(std::uint32_t code) {
+    std::string text;
+    if (!mci::errorText(code, text))
+        text = "Unknown error code";
+    return text;
+}
+
+int ToInt(std::uint32_t v) {
+    return v > std::uint32_t(INT_MAX) ? INT_MAX : int(v);
+}
+
+TMPNotifyValues ToNotifyValue(mci::NotifyResult r) {
+    switch (r) {
+    case mci::NotifyResult::Successful:
+        return TMPNotifyValues::nvSuccessful;
+    case mci::NotifyResult::Superseded:
+        return TMPNotifyValues::nvSuperseded;
+    case mci::NotifyResult::Aborted:
+        return TMPNotifyValues::nvAborted;
+    case mci::NotifyResult::Failure:
+        break;
+    }
+    return TMPNotifyValues::nvFailure;
+}
+
+} // namespace
+
+TMediaPlayer::TMediaPlayer(TComponent* owner)
+    : TControl(owner), alive_(std::make_shared<TMediaPlayer*>(this)) {
+    auto* box = new PaintBox;
+    // Worked with the mouse only: a click never takes the keyboard focus.
+    box->setFocusPolicy(Qt::NoFocus);
+    box->paint = [this, box](QPainter& p) {
+        p.fillRect(box->rect(), ToQColor(clBtnFace));
+        for (const Slot& s : Layout()) {
+            const QRect r(s.left, 0, s.width, box->height());
+            const bool down = down_ && pressed_ == int(s.button);
+            p.setPen(ToQColor(clBlack));
+            p.setBrush(Qt::NoBrush);
+            p.drawRect(r.adjusted(0, 0, -1, -1));
+            DrawBevel(p, r.adjusted(1, 1, -1, -1), !down, down ? 1 : 2);
+            const QRect face = r.adjusted(1, 1, -1, -1).translated(down ? 1 : 0, down ? 1 : 0);
+            const GlyphLook look = !ButtonEnabled(s.button) ? GlyphLook::Disabled
+                                   : colored_.Has(s.button) ? GlyphLook::Colored
+                                                            : GlyphLook::Black;
+            DrawMediaGlyph(p, s.button, face, look);
+        }
+    };
+    box->press = [this](QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton)
+            return;
+        const QPoint at = e->position().toPoint();
+        // A press on a button that takes no clicks is ignored entirely.
+        const int b = ButtonAt(at.x(), at.y());
+        if (b < 0 || !ButtonEnabled(static_cast<TMPBtnType>(b)))
+            return;
+        // Qt keeps sending the moves and the release to the pressed widget
+        // until the button goes up, which is the capture the strip needs.
+        pressed_ = b;
+        down_ = true;
+        Redraw();
+    };
+    box->move = [this](QMouseEvent* e) {
+        if (pressed_ < 0)
+            return;
+        const QPoint at = e->position().toPoint();
+        const bool over = ButtonAt(at.x(), at.y()) == pressed_;
+        if (over != down_) {
+            down_ = over;
+            Redraw();
+        }
+    };
+    box->release = [this](QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton || pressed_ < 0)
+            return;
+        const QPoint at = e->position().toPoint();
+        const auto button = static_cast<TMPBtnType>(pressed_);
+        const bool over = ButtonAt(at.x(), at.y()) == pressed_;
+        pressed_ = -1;
+        down_ = false;
+        Redraw();
+        if (over)
+            Application->Guard([this, button] { ClickButton(button); });
+    };
+    AttachWidget(box);
+    SetBounds(0, 0, 253, 30);
+    RegisterProperty("VisibleButtons", [this](const LayoutValue& v, const LoadContext&) {
+        SetVisibleButtons(ButtonSet(v));
+    });
+    RegisterProperty("ColoredButtons", [this](const LayoutValue& v, const LoadContext&) {
+        SetColoredButtons(ButtonSet(v));
+    });
+    RegisterProperty("EnabledButtons", [this](const LayoutValue& v, const LoadContext&) {
+        SetEnabledButtons(ButtonSet(v));
+    });
+    RegisterBool("AutoEnable", [this](bool v) {
+        AutoEnable = v;
+        Redraw();
+    });
+    RegisterBool("AutoOpen", [this](bool v) { AutoOpen = v; });
+    RegisterBool("AutoRewind", [this](bool v) { AutoRewind = v; });
+    RegisterBool("Shareable", [this](bool v) { Shareable = v; });
+    RegisterProperty("DeviceType", [this](const LayoutValue& v, const LoadContext&) {
+        DeviceType = LookupIdent<TMPDevTypes>({{"dtAutoSelect", TMPDevTypes::dtAutoSelect}}, v);
+    });
+    RegisterString("FileName", [this](const std::string& v) { FileName = v; });
+    RegisterEvent("OnClick", OnClick);
+    RegisterEvent("OnNotify", OnNotify);
+}
+
+TMediaPlayer::~TMediaPlayer() {
+    // Pending notifications find the strip gone from here on.
+    alive_.reset();
+    if (device_)
+        mci::close(device_);
+}
+
+void TMediaPlayer::Loaded() {
+    TControl::Loaded();
+    // An error here is the open's, not the layout's: it goes to the error box
+    // and the window is built all the same.
+    if (AutoOpen && !FileName.empty())
+        Application->Guard([this] { Open(); });
+}
+
+// --- The device -------------------------------------------------------------
+
+void TMediaPlayer::CheckIfOpen() const {
+    if (!device_)
+        throw EMCIDeviceError("No MCI device open");
+}
+
+void TMediaPlayer::CloseDevice() {
+    Record(mci::close(device_));
+    // Even when the close fails the strip lets go of the device: it cannot be
+    // used for anything once the strip has moved on to another file.
+    device_ = 0;
+    autoEnabled_ = TButtonSet();
+    canPlay_ = canRecord_ = canEject_ = hasVideo_ = canStep_ = false;
+    Redraw();
+}
+
+void TMediaPlayer::Open() {
+    InstallPoster();
+    // The previous device goes first, which ends its sound, so that a failed
+    // open leaves no device behind.
+    if (device_)
+        CloseDevice();
+    mci::DeviceId id = 0;
+    const std::uint32_t code = mci::open(FileName, id);
+    Record(code);
+    if (code != 0)
+        throw EMCIDeviceError(TextOf(code));
+    device_ = id;
+    QueryCapabilities();
+    autoEnabled_ = TButtonSet{TMPBtnType::btNext, TMPBtnType::btPrev};
+    if (canStep_) {
+        autoEnabled_.Include(TMPBtnType::btStep);
+        autoEnabled_.Include(TMPBtnType::btBack);
+    }
+    if (canPlay_)
+        autoEnabled_.Include(TMPBtnType::btPlay);
+    if (canRecord_)
+        autoEnabled_.Include(TMPBtnType::btRecord);
+    if (canEject_)
+        autoEnabled_.Include(TMPBtnType::btEject);
+    if (Mode() == TMPModes::mpPlaying)
+        UpdateAfter(TMPBtnType::btPlay);
+    Redraw();
+}
+
+void TMediaPlayer::QueryCapabilities() {
+    mci::Capabilities caps;
+    Record(mci::capabilities(device_, caps));
+    canPlay_ = caps.canPlay;
+    canRecord_ = caps.canRecord;
+    canEject_ = caps.canEject;
+    hasVideo_ = caps.hasVideo;
+    // Only frame-based devices (animation, digital video, overlay, VCR) step;
+    // the layer has none of those.
+    canStep_ = false;
+}
+
+void TMediaPlayer::Close() {
+    if (!device_)
+        return;
+    CloseDevice();
+    if (error_ != 0)
+        throw EMCIDeviceError(TextOf(error_));
+}
+
+int TMediaPlayer::Length() {
+    CheckIfOpen();
+    std::uint32_t ms = 0;
+    const std::uint32_t code = mci::length(device_, ms);
+    Record(code);
+    return code ? 0 : ToInt(ms);
+}
+
+int TMediaPlayer::Position() {
+    // No check for an open device: the progress tick reads this whether or
+    // not a sound is open, and must never raise.
+    std::uint32_t ms = 0;
+    const std::uint32_t code = mci::position(device_, ms);
+    Record(code);
+    return code ? -1 : ToInt(ms);
+}
+
+void TMediaPlayer::SetPosition(int v) {
+    CheckIfOpen();
+    // A negative position lies past any length and is refused by the layer.
+    Record(mci::seek(device_, static_cast<std::uint32_t>(v)));
+}
+
+TMPModes TMediaPlayer::Mode() {
+    mci::Mode m = mci::Mode::NotReady;
+    const std::uint32_t code = mci::mode(device_, m);
+    Record(code);
+    if (code)
+        return TMPModes::mpNotReady;
+    switch (m) {
+    case mci::Mode::NotReady:
+        return TMPModes::mpNotReady;
+    case mci::Mode::Stopped:
+        return TMPModes::mpStopped;
+    case mci::Mode::Playing:
+        return TMPModes::mpPlaying;
+    case mci::Mode::Recording:
+        return TMPModes::mpRecording;
+    case mci::Mode::Seeking:
+        return TMPModes::mpSeeking;
+    case mci::Mode::Paused:
+        return TMPModes::mpPaused;
+    case mci::Mode::Open:
+        return TMPModes::mpOpen;
+    }
+    return TMPModes::mpNotReady;
+}
+
+std::string TMediaPlayer::ErrorMessage() const {
+    if (error_ == 0)
+        return "The command was carried out";
+    return TextOf(error_);
+}
+
+// --- The buttons' own actions -------------------------------------------------
+
+void TMediaPlayer::Play() {
+    CheckIfOpen();
+    if (AutoRewind) {
+        // At the very end a play would finish at once; start again instead.
+        std::uint32_t pos = 0, len = 0;
+        if (mci::position(device_, pos) == 0 && mci::length(device_, len) == 0 && pos == len)
+            Record(mci::seekToStart(device_));
+    }
+    Record(mci::play(device_, [h = NotifyHandler()](mci::NotifyResult r) { h(ToNotifyValue(r)); }));
+}
+
+void TMediaPlayer::Pause() {
+    CheckIfOpen();
+    switch (Mode()) {
+    case TMPModes::mpPlaying:
+        Record(mci::pause(device_));
+        break;
+    case TMPModes::mpPaused:
+        Resume();
+        // A device that cannot go on from a pause plays from where it stands.
+        if (error_ != 0)
+            Play();
+        break;
+    default:
+        break;
+    }
+}
+
+void TMediaPlayer::Resume() {
+    CheckIfOpen();
+    Record(
+        mci::resume(device_, [h = NotifyHandler()](mci::NotifyResult r) { h(ToNotifyValue(r)); }));
+}
+
+void TMediaPlayer::Stop() {
+    CheckIfOpen();
+    Record(mci::stop(device_));
+}
+
+void TMediaPlayer::Next() {
+    CheckIfOpen();
+    std::uint32_t len = 0;
+    const std::uint32_t code = mci::length(device_, len);
+    Record(code ? code : mci::seek(device_, len));
+}
+
+void TMediaPlayer::Previous() {
+    CheckIfOpen();
+    Record(mci::seekToStart(device_));
+}
+
+void TMediaPlayer::Rewind() {
+    CheckIfOpen();
+    Record(mci::seekToStart(device_));
+}
+
+// The layer's devices neither step, record nor eject (their capabilities say
+// so, and the auto-enabled set never holds these buttons); the actions only
+// insist on a device, like all others.
+void TMediaPlayer::Step() {
+    CheckIfOpen();
+}
+
+void TMediaPlayer::Back() {
+    CheckIfOpen();
+}
+
+void TMediaPlayer::StartRecording() {
+    CheckIfOpen();
+}
+
+void TMediaPlayer::Eject() {
+    CheckIfOpen();
+}
+
+// --- Clicks and the auto-enabled set --------------------------------------------
+
+void TMediaPlayer::ClickButton(TMPBtnType b) {
+    bool doDefault = true;
+    if (OnClick)
+        OnClick(this, b, doDefault);
+    if (doDefault) {
+        switch (b) {
+        case TMPBtnType::btPlay:
+            Play();
+            break;
+        case TMPBtnType::btPause:
+            Pause();
+            break;
+        case TMPBtnType::btStop:
+            Stop();
+            break;
+        case TMPBtnType::btNext:
+            Next();
+            break;
+        case TMPBtnType::btPrev:
+            Previous();
+            break;
+        case TMPBtnType::btStep:
+            Step();
+            break;
+        case TMPBtnType::btBack:
+            Back();
+            break;
+        case TMPBtnType::btRecord:
+            StartRecording();
+            break;
+        case TMPBtnType::btEject:
+            Eject();
+            break;
+        }
+    }
+    if (OnPostClick)
+        OnPostClick(this, b);
+    // A failed command leaves the buttons as they were.
+    if (AutoEnable && error_ == 0 && device_) {
+        UpdateAfter(b);
+        Redraw();
+    }
+}
+
+void TMediaPlayer::UpdateAfter(TMPBtnType b) {
+    TButtonSet& s = autoEnabled_;
+    switch (b) {
+    case TMPBtnType::btPlay:
+    case TMPBtnType::btRecord:
+        s.Exclude(TMPBtnType::btPlay);
+        s.Exclude(TMPBtnType::btRecord);
+        s.Include(TMPBtnType::btPause);
+        s.Include(TMPBtnType::btStop);
+        break;
+    case TMPBtnType::btPause:
+        if (canPlay_)
+            s.Include(TMPBtnType::btPlay);
+        if (canRecord_)
+            s.Include(TMPBtnType::btRecord);
+        break;
+    case TMPBtnType::btStop:
+    case TMPBtnType::btNext:
+    case TMPBtnType::btPrev:
+    case TMPBtnType::btStep:
+    case TMPBtnType::btBack:
+    case TMPBtnType::btEject:
+        if (canPlay_)
+            s.Include(TMPBtnType::btPlay);
+        if (canRecord_)
+            s.Include(TMPBtnType::btRecord);
+        s.Exclude(TMPBtnType::btPause);
+        s.Exclude(TMPBtnType::btStop);
+        break;
+    }
+}
+
+std::function<void(TMPNotifyValues)> TMediaPlayer::NotifyHandler() const {
+    return [weak = std::weak_ptr<TMediaPlayer*>(alive_)](TMPNotifyValues result) {
+        const auto alive = weak.lock();
+        if (!alive || !Application)
+            return;
+        TMediaPlayer* self = *alive;
+        Application->Guard([self, result] { self->Notified(result); });
+    };
+}
+
+void TMediaPlayer::Notified(TMPNotifyValues result) {
+    // A play that ran to its end, or was cut short, leaves the device stopped:
+    // play is offered again. A play superseded by a resume is still playing
+    // and changes nothing.
+    if (AutoEnable && device_ && Mode() == TMPModes::mpStopped) {
+        if (canPlay_)
+            autoEnabled_.Include(TMPBtnType::btPlay);
+        if (canRecord_)
+            autoEnabled_.Include(TMPBtnType::btRecord);
+        autoEnabled_.Exclude(TMPBtnType::btPause);
+        autoEnabled_.Exclude(TMPBtnType::btStop);
+        Redraw();
+    }
+    notifyValue_ = result;
+    if (OnNotify)
+        OnNotify(this);
+}
+
+// --- Looks ------------------------------------------------------------------
+
+void TMediaPlayer::SetVisibleButtons(TButtonSet s) {
+    visible_ = s;
+    Redraw();
+}
+
+void TMediaPlayer::SetColoredButtons(TButtonSet s) {
+    colored_ = s;
+    Redraw();
+}
+
+void TMediaPlayer::SetEnabledButtons(TButtonSet s) {
+    enabled_ = s;
+    Redraw();
+}
+
+bool TMediaPlayer::ButtonEnabled(TMPBtnType b) const {
+    return Enabled() && (AutoEnable ? autoEnabled_.Has(b) : enabled_.Has(b));
+}
+
+bool TMediaPlayer::IsButtonDown(TMPBtnType b) const {
+    return down_ && pressed_ == int(b);
+}
+
+std::vector<TMediaPlayer::Slot> TMediaPlayer::Layout() const {
+    std::vector<Slot> row;
+    for (int i = 0; i < kMediaButtonCount; ++i)
+        if (visible_.Has(static_cast<TMPBtnType>(i)))
+            row.push_back({static_cast<TMPBtnType>(i), 0, 0});
+    if (row.empty())
+        return row;
+    // Neighbours share their one-pixel border: three buttons of 29 pixels
+    // fill 85. The last one takes what rounding leaves over.
+    const int n = int(row.size());
+    const int w = std::max(2, (Width() - 1) / n + 1);
+    for (int i = 0; i < n; ++i) {
+        row[i].left = i * (w - 1);
+        row[i].width = i + 1 == n ? std::max(0, Width() - row[i].left) : w;
+    }
+    return row;
+}
+
+int TMediaPlayer::ButtonAt(int x, int y) const {
+    if (y < 0 || y >= Height())
+        return -1;
+    for (const Slot& s : Layout())
+        if (x >= s.left && x < s.left + s.width)
+            return int(s.button);
+    return -1;
+}
+
+int TMediaPlayer::ButtonLeft(TMPBtnType b) const {
+    for (const Slot& s : Layout())
+        if (s.button == b)
+            return s.left;
+    return -1;
+}
+
+int TMediaPlayer::ButtonWidth(TMPBtnType b) const {
+    for (const Slot& s : Layout())
+        if (s.button == b)
+            return s.width;
+    return 0;
+}
+
+void TMediaPlayer::Redraw() {
+    Repaint();
+}
 
 } // namespace vcl

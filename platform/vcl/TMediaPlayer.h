@@ -1,25 +1,159 @@
 #pragma once
-// The media-button strip over the multimedia layer.
+// The media-button strip: a row of buttons (play, pause, stop, next, prev,
+// step, back, record, eject, as VisibleButtons says) over one device of the
+// multimedia layer.
+//
+// A click on a button: the press counts only on a button that accepts
+// clicks (the auto-enabled set while AutoEnable is True, else
+// EnabledButtons); the strip then holds the mouse, and the button is drawn
+// pressed while the pointer is over it. Released over that button, OnClick
+// runs with DoDefault True, then the button's own action if DoDefault is
+// still True, then OnPostClick, and last, when AutoEnable is True, the last
+// error is 0 and a device is open, the auto-enabled set follows the action.
+// Released elsewhere, nothing happens.
+//
+// Errors: an action that needs a device while none is open raises
+// EMCIDeviceError "No MCI device open"; a failed open raises EMCIDeviceError
+// with the layer's text; every other failure of a device command is only
+// recorded in Error(). Reading Position never raises.
+//
+// Lifetime: the device is closed when the strip is destroyed. A completion
+// notification that arrives after that finds the strip gone and does nothing.
 
+#include "platform/vcl/MediaPlayerButtons.h"
 #include "platform/vcl/TControl.h"
 
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
 namespace vcl {
+
+// The multimedia layer always picks the device by the file's extension, so
+// dtAutoSelect is the one device type there is.
+enum class TMPDevTypes { dtAutoSelect };
+enum class TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
+enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
+using TMPPostEvent = std::function<void(TObject* Sender, TMPBtnType Button)>;
 
 class TMediaPlayer : public TControl {
 public:
     explicit TMediaPlayer(TComponent* owner);
     ~TMediaPlayer() override;
+
+    // The element to open: a file's path, any length, copied as is.
     std::string FileName;
+
+    // Closes the strip's device first, if any; then opens FileName. On
+    // failure no device is open and all buttons are disabled.
     void Open();
+    // Closes the device, if one is open (nothing otherwise); a failure is
+    // recorded and raised, but the strip lets go of the device regardless.
     void Close();
+
+    // The buttons' own actions; each needs an open device.
+    void Play();  // from the current position; rewinds first at the end
+    void Pause(); // pauses a play, or goes on with a paused one
+    void Resume();
+    void Stop();
+    void Next();     // to the end
+    void Previous(); // to the start
+    void Step();
+    void Back();
+    void StartRecording();
+    void Eject();
+    void Rewind();
+
+    // In the device's time unit (milliseconds). Length needs an open device
+    // and is 0 when the query fails. Position never raises: it is -1 when the
+    // query fails (no device, a device fault), with the failure recorded.
     int Length();
     int Position();
+    // Seeks there and leaves the device stopped; needs an open device.
     void SetPosition(int v);
-    void Stop();
+    TMPModes Mode();
+
+    std::uint16_t DeviceID() const { return device_; }
+    // The last device command's result, 0 for success, and its text.
+    std::uint32_t Error() const { return error_; }
+    std::string ErrorMessage() const;
+    TMPNotifyValues NotifyValue() const { return notifyValue_; }
+
+    bool CanPlay() const { return canPlay_; }
+    bool CanRecord() const { return canRecord_; }
+    bool CanEject() const { return canEject_; }
+    bool HasVideo() const { return hasVideo_; }
+    bool CanStep() const { return canStep_; }
+
+    TButtonSet VisibleButtons() const { return visible_; }
+    void SetVisibleButtons(TButtonSet s);
+    TButtonSet ColoredButtons() const { return colored_; }
+    void SetColoredButtons(TButtonSet s);
+    TButtonSet EnabledButtons() const { return enabled_; }
+    void SetEnabledButtons(TButtonSet s);
+    // Kept by the strip itself while AutoEnable is True: empty until an open
+    // succeeds, then following the actions and the end of a play.
+    TButtonSet AutoEnabledButtons() const { return autoEnabled_; }
+    // Whether the button is drawn enabled and takes a press.
+    bool ButtonEnabled(TMPBtnType b) const;
+    bool IsButtonDown(TMPBtnType b) const;
+    // Where a visible button lies in the strip; -1 and 0 when it is hidden.
+    int ButtonLeft(TMPBtnType b) const;
+    int ButtonWidth(TMPBtnType b) const;
+
+    bool AutoEnable = true;
+    bool AutoOpen = false;
+    bool AutoRewind = true;
+    TMPDevTypes DeviceType = TMPDevTypes::dtAutoSelect;
+    // The multimedia layer never shares a device; kept for the layouts.
+    bool Shareable = false;
+
+    // A completed click on a button, as the mouse makes it.
+    void ClickButton(TMPBtnType b);
+
     TMPBtnEvent OnClick;
+    TMPPostEvent OnPostClick;
+    TNotifyEvent OnNotify;
+
+    void Loaded() override;
 
 private:
-    unsigned visible_ = 0x1ff, colored_ = 0x1ff;
+    struct Slot {
+        TMPBtnType button;
+        int left, width;
+    };
+    std::vector<Slot> Layout() const;
+    // The visible button at x, y, or -1.
+    int ButtonAt(int x, int y) const;
+    void CheckIfOpen() const;
+    void CloseDevice();
+    void QueryCapabilities();
+    void UpdateAfter(TMPBtnType b);
+    void Notified(TMPNotifyValues result);
+    // What a play or resume hands the layer for its completion: runs
+    // Notified inside the application's guard, or nothing once the strip is
+    // gone.
+    std::function<void(TMPNotifyValues)> NotifyHandler() const;
+    void Record(std::uint32_t code) { error_ = code; }
+    void Redraw();
+
+    TButtonSet visible_ = TButtonSet::All();
+    TButtonSet colored_ = TButtonSet::All();
+    TButtonSet enabled_ = TButtonSet::All();
+    TButtonSet autoEnabled_;
+    std::uint16_t device_ = 0;
+    std::uint32_t error_ = 0;
+    TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
+    bool canPlay_ = false, canRecord_ = false, canEject_ = false, hasVideo_ = false,
+         canStep_ = false;
+    // The pressed button while the mouse is held, and whether it is drawn
+    // down (the pointer over it).
+    int pressed_ = -1;
+    bool down_ = false;
+    // Shared with every pending completion notification; reset when the
+    // strip is destroyed, so a late notification finds nothing to act on.
+    std::shared_ptr<TMediaPlayer*> alive_;
 };
 
 } // namespace vcl

@@ -1,0 +1,112 @@
+#include "platform/vcl/OpenDialogWidget.h"
+
+#include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TOpenDialog.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QMessageBox>
+#include <QScreen>
+
+namespace vcl {
+
+namespace {
+
+// "c:\" was the system drive's root where the layouts were made; here the
+// dialog starts in the home folder instead, as it does for no folder at all.
+QString StartFolder(const std::string& initialDir) {
+    const QString dir = Q(initialDir);
+    const bool driveRoot = dir.size() <= 3 && dir.size() >= 2 && dir[1] == ':';
+    if (dir.isEmpty() || driveRoot || !QFileInfo(dir).isDir())
+        return QDir::homePath();
+    return dir;
+}
+
+} // namespace
+
+OpenDialogWidget::OpenDialogWidget(const TOpenDialog& settings)
+    : QFileDialog(nullptr, settings.Title.empty() ? QString("Open") : Q(settings.Title)),
+      defaultExt_(Q(settings.DefaultExt)), pathMustExist_(settings.Options & ofPathMustExist) {
+    setOption(QFileDialog::DontUseNativeDialog);
+    setAcceptMode(QFileDialog::AcceptOpen);
+    setFileMode(settings.Options & ofFileMustExist ? QFileDialog::ExistingFile
+                                                   : QFileDialog::AnyFile);
+    const QStringList filters = NameFilters(settings.Filter);
+    if (!filters.isEmpty()) {
+        setNameFilters(filters);
+        const int index = settings.FilterIndex;
+        selectNameFilter(filters.value(index >= 1 && index <= filters.size() ? index - 1 : 0));
+    }
+    // Pre-filled with the last confirmed file, in its folder; the first time
+    // in the start folder with an empty name.
+    const QFileInfo last(Q(settings.FileName));
+    if (!settings.FileName.empty() && last.absoluteDir().exists()) {
+        setDirectory(last.absoluteDir());
+        selectFile(last.fileName());
+    } else {
+        setDirectory(StartFolder(settings.InitialDir));
+    }
+}
+
+QStringList OpenDialogWidget::NameFilters(const std::string& filter) {
+    const QStringList parts = Q(filter).split('|');
+    QStringList out;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2) {
+        const QString patterns = parts[i + 1].split(';', Qt::SkipEmptyParts).join(' ');
+        out << parts[i] + " (" + patterns + ")";
+    }
+    return out;
+}
+
+QString OpenDialogWidget::WithDefaultExt(const QString& path, const QString& ext) {
+    const QFileInfo info(path);
+    if (ext.isEmpty() || !info.suffix().isEmpty() || info.fileName().isEmpty() || info.isDir())
+        return path;
+    const QString wanted = info.fileName() + '.' + ext;
+    const QDir dir = info.absoluteDir();
+    // The files are matched without regard to letter case, since the
+    // extension in the layouts is upper case and files here seldom are. An
+    // exact match wins over the others.
+    if (QFileInfo(dir.filePath(wanted)).isFile())
+        return dir.filePath(wanted);
+    QStringList matches;
+    for (const QString& entry : dir.entryList(QDir::Files | QDir::Hidden | QDir::System))
+        if (entry.compare(wanted, Qt::CaseInsensitive) == 0)
+            matches << entry;
+    if (!matches.isEmpty()) {
+        matches.sort();
+        return dir.filePath(matches.first());
+    }
+    // A file that has no extension at all is taken as it is: it exists, and
+    // the device that cannot play it says so in its own words.
+    if (info.isFile())
+        return path;
+    return path + '.' + ext;
+}
+
+void OpenDialogWidget::accept() {
+    const QStringList files = selectedFiles();
+    if (files.size() == 1) {
+        const QString path = WithDefaultExt(files.first(), defaultExt_);
+        if (pathMustExist_ && !QFileInfo(path).absoluteDir().exists()) {
+            QMessageBox::warning(this, windowTitle(),
+                                 QDir::toNativeSeparators(QFileInfo(path).absolutePath()) +
+                                     "\nThe folder does not exist.");
+            return;
+        }
+        if (path != files.first())
+            selectFile(path);
+    }
+    QFileDialog::accept();
+}
+
+void OpenDialogWidget::showEvent(QShowEvent* e) {
+    QFileDialog::showEvent(e);
+    // Centred across the screen, with its top at a third of the free height.
+    if (QScreen* s = screen()) {
+        const QRect g = s->geometry();
+        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 3);
+    }
+}
+
+} // namespace vcl

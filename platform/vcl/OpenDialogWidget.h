@@ -1,0 +1,33 @@
+#pragma once
+// The live dialog behind TOpenDialog: Qt's own widget-based file dialog
+// (the same on every desktop, and drivable by tests), taught the original's
+// default extension and placement.
+
+#include <QFileDialog>
+
+namespace vcl {
+
+class TOpenDialog;
+
+class OpenDialogWidget : public QFileDialog {
+public:
+    explicit OpenDialogWidget(const TOpenDialog& settings);
+
+    // The path the dialog makes of a typed name: the name itself when it has
+    // an extension, else the file with the default extension in any letter
+    // case, else the existing file of that very name, else the name with the
+    // default extension added.
+    static QString WithDefaultExt(const QString& path, const QString& ext);
+    // The filter entries as the dialog lists them: "MIDI Files (*.mid)".
+    static QStringList NameFilters(const std::string& filter);
+
+protected:
+    void accept() override;
+    void showEvent(QShowEvent* e) override;
+
+private:
+    QString defaultExt_;
+    bool pathMustExist_ = false;
+};
+
+} // namespace vcl
