@@ -87,7 +87,8 @@ inline constexpr ErrorCode OutOfRange = 14;      // seek past the length
 inline constexpr ErrorCode NotPaused = 15;       // resume() of a device that is not paused
 } // namespace error
 
-// Completion of a play() or resume(); runs on the UI thread through the poster.
+// Completion of a play() or resume(); runs on the UI thread through the poster. An empty
+// Notify asks for no notification.
 using Notify = std::function<void(NotifyResult)>;
 
 // The UI layer installs this once, before the first play: it must run the given function
@@ -104,7 +105,7 @@ void setSoundBankPreference(std::string path);
 // that is not a regular file without blocking on it. On success id is the new device,
 // stopped at position 0; on failure id is 0.
 ErrorCode open(const std::string& path, DeviceId& id);
-// Stops the sound (a pending play is Aborted), releases the output and the decoder.
+// Stops the sound (a pending play is Aborted), leaves the output, frees the decoder.
 ErrorCode close(DeviceId id);
 ErrorCode length(DeviceId id, std::uint32_t& ms);
 ErrorCode position(DeviceId id, std::uint32_t& ms);
