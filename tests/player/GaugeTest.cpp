@@ -1,0 +1,177 @@
+// The progress gauge: which writes it takes, when it repaints, the
+// percentage, and what it draws.
+
+#include "tests/player/PlayerFixtures.h"
+
+#include <QImage>
+#include <QSet>
+#include <QWidget>
+#include <QtTest>
+
+#include <climits>
+
+using namespace vcl;
+using fixtures::TPlayerForm;
+
+class GaugeTest : public QObject {
+    Q_OBJECT
+private:
+    TPlayerForm* form = nullptr;
+    TGauge* gauge() { return form->Gauge1; }
+
+private slots:
+    void init() {
+        Application->ResetForTesting();
+        fixtures::InstallPlayerLayout();
+        Application->CreateForm(form);
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
+        Application->ProcessMessages();
+    }
+    void cleanup() { Application->DestroyForms(); }
+
+    void defaults_and_layout_settings() {
+        TGauge g(nullptr);
+        QCOMPARE(g.MinValue(), 0);
+        QCOMPARE(g.MaxValue(), 100);
+        QCOMPARE(g.Progress(), 0);
+        QVERIFY(g.Kind() == TGaugeKind::gkHorizontalBar);
+        QVERIFY(g.ShowText());
+        QVERIFY(g.BorderStyle() == TBorderStyle::bsSingle);
+        QCOMPARE(gauge()->ForeColor(), clYellow);
+        QCOMPARE(gauge()->BackColor(), clNavy);
+        QCOMPARE(gauge()->PercentDone(), 0);
+    }
+
+    void value_rules_data() {
+        QTest::addColumn<int>("setupMax");
+        QTest::addColumn<int>("setupProgress");
+        QTest::addColumn<QString>("write");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<int>("maxValue");
+        QTest::addColumn<bool>("repainted");
+        QTest::addColumn<qint64>("percent");
+
+        QTest::newRow("progress inside the range is taken")
+            << 100 << 0 << "Progress" << 57 << 57 << 100 << true << qint64(57);
+        QTest::newRow("progress at the maximum is taken")
+            << 100 << 0 << "Progress" << 100 << 100 << 100 << true << qint64(100);
+        QTest::newRow("the same progress repaints nothing")
+            << 100 << 57 << "Progress" << 57 << 57 << 100 << false << qint64(57);
+        QTest::newRow("progress above the maximum is ignored")
+            << 100 << 40 << "Progress" << 101 << 40 << 100 << false << qint64(40);
+        QTest::newRow("progress below the minimum is ignored")
+            << 100 << 40 << "Progress" << -1 << 40 << 100 << false << qint64(40);
+        QTest::newRow("a failed position read is ignored")
+            << 5000 << 2500 << "Progress" << -1 << 2500 << 5000 << false << qint64(50);
+        QTest::newRow("a new maximum repaints")
+            << 100 << 50 << "MaxValue" << 200 << 50 << 200 << true << qint64(25);
+        QTest::newRow("the same maximum repaints nothing")
+            << 100 << 50 << "MaxValue" << 100 << 50 << 100 << false << qint64(50);
+        QTest::newRow("a maximum below the progress is not clamped")
+            << 100 << 50 << "MaxValue" << 10 << 50 << 10 << true << qint64(500);
+        QTest::newRow("the percentage is truncated")
+            << 3 << 2 << "MaxValue" << 3 << 2 << 3 << false << qint64(66);
+        QTest::newRow("a negative percentage is truncated toward zero")
+            << 100 << 2 << "MaxValue" << -3 << 2 << -3 << true << qint64(-66);
+        QTest::newRow("maximum equal to the minimum shows 0")
+            << 100 << 50 << "MaxValue" << 0 << 50 << 0 << true << qint64(0);
+        QTest::newRow("a sound of length 0 shows 0")
+            << 0 << 0 << "Progress" << 0 << 0 << 0 << false << qint64(0);
+        QTest::newRow("long sounds need 64-bit arithmetic")
+            << 2000000000 << 0 << "Progress" << 1500000000 << 1500000000 << 2000000000 << true
+            << qint64(75);
+        QTest::newRow("the largest figures") << INT_MAX << 0 << "Progress" << INT_MAX - 1
+                                             << INT_MAX - 1 << INT_MAX << true << qint64(99);
+        QTest::newRow("a new minimum repaints and counts from there")
+            << 100 << 50 << "MinValue" << INT_MIN << 50 << 100 << true
+            << qint64((50LL - INT_MIN) * 100 / (100LL - INT_MIN));
+    }
+    void value_rules() {
+        QFETCH(int, setupMax);
+        QFETCH(int, setupProgress);
+        QFETCH(QString, write);
+        QFETCH(int, value);
+        QFETCH(int, progress);
+        QFETCH(int, maxValue);
+        QFETCH(bool, repainted);
+        QFETCH(qint64, percent);
+
+        TGauge& g = *gauge();
+        g.SetMaxValue(std::max(setupMax, setupProgress));
+        g.SetProgress(setupProgress);
+        g.SetMaxValue(setupMax);
+        const int before = g.PaintCount();
+        if (write == "Progress")
+            g.SetProgress(value);
+        else if (write == "MaxValue")
+            g.SetMaxValue(value);
+        else
+            g.SetMinValue(value);
+        // A write that changes the gauge paints it before it returns.
+        QCOMPARE(g.PaintCount() - before, repainted ? 1 : 0);
+        QCOMPARE(g.Progress(), progress);
+        QCOMPARE(g.MaxValue(), maxValue);
+        QCOMPARE(g.PercentDone(), percent);
+    }
+
+    // At 50% the bar fills the left half of the inner area; the text over it
+    // shows in the complement of what lies beneath, in the bar and beside it.
+    void bar_and_inverted_text() {
+        TGauge& g = *gauge();
+        g.SetProgress(50);
+        const QImage image = g.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(image.size(), QSize(89, 33));
+        const QRgb black = qRgb(0, 0, 0), yellow = qRgb(255, 255, 0), navy = qRgb(0, 0, 128);
+        const QRgb onBar = qRgb(0, 0, 255), onBack = qRgb(255, 255, 127);
+        // The one-pixel black border.
+        for (QPoint p :
+             {QPoint(0, 0), QPoint(88, 32), QPoint(44, 0), QPoint(0, 16), QPoint(88, 16)})
+            QCOMPARE(image.pixel(p), black);
+        // Inner width 87: the bar ends at trunc(88 * 50 / 100) = 44 pixels.
+        QCOMPARE(image.pixel(1, 1), yellow);
+        QCOMPARE(image.pixel(44, 1), yellow);
+        QCOMPARE(image.pixel(45, 1), navy);
+        QCOMPARE(image.pixel(87, 31), navy);
+        QSet<QRgb> colours;
+        for (int y = 1; y < 32; ++y)
+            for (int x = 1; x < 88; ++x)
+                colours.insert(image.pixel(x, y));
+        QCOMPARE(colours, (QSet<QRgb>{yellow, navy, onBar, onBack}));
+    }
+
+    void full_and_empty_bar_data() {
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<QString>("border");
+        QTest::addColumn<int>("barEnd"); // first column right of the bar
+        QTest::newRow("0% has no bar") << 0 << "bsSingle" << 1;
+        QTest::newRow("100% covers the inner area") << 100 << "bsSingle" << 88;
+        QTest::newRow("no border: 100% covers the gauge") << 100 << "bsNone" << 89;
+        QTest::newRow("no border: 1% of 89 pixels") << 1 << "bsNone" << 0;
+        QTest::newRow("no border: 2% of 89 pixels") << 2 << "bsNone" << 1;
+    }
+    void full_and_empty_bar() {
+        QFETCH(int, progress);
+        QFETCH(QString, border);
+        QFETCH(int, barEnd);
+        TGauge& g = *gauge();
+        g.SetShowText(false);
+        g.SetBorderStyle(border == "bsNone" ? TBorderStyle::bsNone : TBorderStyle::bsSingle);
+        g.SetProgress(progress);
+        const QImage image = g.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const int left = border == "bsNone" ? 0 : 1;
+        for (int x = left; x < barEnd; ++x)
+            QCOMPARE(image.pixel(x, 5), qRgb(255, 255, 0));
+        if (barEnd < 89 - left)
+            QCOMPARE(image.pixel(barEnd, 5), qRgb(0, 0, 128));
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    app.SetTitle("Dalvo Clock");
+    GaugeTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "GaugeTest.moc"
