@@ -1,0 +1,186 @@
+#!/usr/bin/env bash
+# session.sh CMD [ARG...]
+#
+# Runs CMD inside a private desktop of its own: an Xvfb screen of 1024x768x24
+# on a free display, the openbox window manager, and a PulseAudio daemon whose
+# only sink is a null sink "dc_null" that runs in real time. CMD sees DISPLAY,
+# PULSE_SERVER, PULSE_SINK=dc_null and SDL_AUDIODRIVER=pulseaudio, and the
+# session ends with CMD: everything started here is stopped again and the exit
+# code is CMD's (124 when CMD ran longer than DC_E2E_TIMEOUT seconds).
+#
+# Several sessions may run at once: each has its own display number (chosen by
+# Xvfb itself through -displayfd, so two sessions never race for one number),
+# its own runtime folder and its own sound server socket.
+#
+# Environment:
+#   DC_E2E_TIMEOUT  seconds CMD may run (default 150)
+#   DC_E2E_KEEP     when 1, the session's folder (logs, recordings) is kept
+set -uo pipefail
+
+if [ $# -eq 0 ]; then
+  echo "usage: session.sh CMD [ARG...]" >&2
+  exit 2
+fi
+
+for tool in Xvfb openbox xprop pulseaudio pactl setpriv timeout; do
+  if ! command -v "$tool" >/dev/null 2>&1; then
+    echo "session: $tool is missing (Debian: xvfb openbox x11-utils pulseaudio pulseaudio-utils)" >&2
+    exit 2
+  fi
+done
+
+session_dir=$(mktemp -d "${TMPDIR:-/tmp}/dc-session.XXXXXX") || exit 2
+xvfb_pid='' openbox_pid='' pulse_pid='' cmd_pid='' display_no=''
+
+say() { echo "session: $*" >&2; }
+
+# Stops one process group: TERM first, KILL after a grace period, then reaps.
+stop_group() {
+  local pid=$1 i
+  [ -n "$pid" ] || return 0
+  kill -TERM -- "-$pid" 2>/dev/null || kill -TERM "$pid" 2>/dev/null || true
+  for ((i = 0; i < 50; i++)); do
+    kill -0 "$pid" 2>/dev/null || break
+    sleep 0.1
+  done
+  kill -KILL -- "-$pid" 2>/dev/null || kill -KILL "$pid" 2>/dev/null || true
+  wait "$pid" 2>/dev/null || true
+}
+
+teardown() {
+  # CMD goes first, so the program under test never sees its display or its
+  # sound server vanish while it still runs; the X server goes last, since
+  # the window manager and the programs are its clients.
+  stop_group "$cmd_pid"
+  stop_group "$openbox_pid"
+  stop_group "$pulse_pid"
+  stop_group "$xvfb_pid"
+  # A server that had to be killed leaves its lock and socket behind.
+  if [ -n "$display_no" ] && [ -f "/tmp/.X$display_no-lock" ] &&
+    [ "$(tr -d ' ' <"/tmp/.X$display_no-lock" 2>/dev/null)" = "$xvfb_pid" ]; then
+    rm -f "/tmp/.X$display_no-lock" "/tmp/.X11-unix/X$display_no"
+  fi
+  if [ "${DC_E2E_KEEP:-0}" = 1 ]; then
+    say "kept $session_dir"
+  else
+    rm -rf "$session_dir"
+  fi
+}
+
+on_signal() {
+  say "interrupted"
+  teardown
+  trap - EXIT
+  exit 130
+}
+trap teardown EXIT
+trap on_signal INT TERM HUP
+
+# Shows a log's tail when a part of the session fails to come up.
+fail_start() {
+  say "$1"
+  [ -f "$2" ] && tail -n 20 "$2" >&2
+  exit 2
+}
+
+# Each daemon runs in its own process group, so teardown reaches its children
+# too, and with a parent-death signal, so even a session killed by SIGKILL
+# (a test runner's hard timeout) leaves no server behind.
+daemon() {
+  setsid setpriv --pdeathsig KILL -- "$@" </dev/null &
+}
+
+# --- X server -----------------------------------------------------------------
+# Xvfb writes the display number it took to the given descriptor once it
+# accepts connections; until then the file stays empty.
+: >"$session_dir/display"
+daemon Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
+  3>"$session_dir/display" 2>"$session_dir/xvfb.log"
+xvfb_pid=$!
+for ((i = 0; i < 200; i++)); do
+  display_no=$(tr -dc '0-9' <"$session_dir/display")
+  [ -n "$display_no" ] && break
+  kill -0 "$xvfb_pid" 2>/dev/null || fail_start "Xvfb exited before it was ready" "$session_dir/xvfb.log"
+  sleep 0.05
+done
+[ -n "$display_no" ] || fail_start "Xvfb was not ready within 10 s" "$session_dir/xvfb.log"
+export DISPLAY=":$display_no"
+unset XAUTHORITY WAYLAND_DISPLAY
+
+# --- private home and runtime folders ----------------------------------------
+# Nothing of the real user's settings (openbox's rc.xml, PulseAudio's
+# client.conf, Qt's settings) may change what the session does.
+export HOME="$session_dir/home"
+export XDG_CONFIG_HOME="$HOME/.config"
+export XDG_RUNTIME_DIR="$session_dir/run"
+export PULSE_RUNTIME_PATH="$XDG_RUNTIME_DIR/pulse"
+mkdir -p "$XDG_CONFIG_HOME" "$PULSE_RUNTIME_PATH"
+chmod 700 "$XDG_RUNTIME_DIR"
+export XDG_SESSION_TYPE=x11
+export QT_QPA_PLATFORM=xcb
+# No session bus is started; keep Qt and GTK from looking for one.
+unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
+export NO_AT_BRIDGE=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0
+
+# --- window manager -----------------------------------------------------------
+daemon openbox --sm-disable >"$session_dir/openbox.log" 2>&1
+openbox_pid=$!
+# openbox announces itself by setting _NET_SUPPORTING_WM_CHECK on the root
+# window once it manages the screen; windows mapped before that would not be
+# framed or placed by it.
+wm_ready=0
+for ((i = 0; i < 200; i++)); do
+  if timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
+    wm_ready=1
+    break
+  fi
+  kill -0 "$openbox_pid" 2>/dev/null || fail_start "openbox exited before it managed the screen" "$session_dir/openbox.log"
+  sleep 0.05
+done
+[ "$wm_ready" = 1 ] || fail_start "openbox did not manage the screen within 10 s" "$session_dir/openbox.log"
+
+# --- sound server ---------------------------------------------------------------
+# The null sink runs on its own clock; norewinds=1 keeps it from rendering
+# ahead and rewinding, so what reaches its monitor comes in real time.
+# Anonymous access spares the clients a cookie.
+pulse_socket="$PULSE_RUNTIME_PATH/native"
+daemon pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+  --realtime=no --high-priority=no --disallow-module-loading=no --log-target=stderr \
+  --load="module-null-sink sink_name=dc_null rate=44100 norewinds=1" \
+  --load="module-native-protocol-unix socket=$pulse_socket auth-anonymous=1" \
+  >"$session_dir/pulse.log" 2>&1
+pulse_pid=$!
+export PULSE_SERVER="unix:$pulse_socket"
+export PULSE_SINK=dc_null
+export SDL_AUDIODRIVER=pulseaudio
+pulse_ready=0
+for ((i = 0; i < 200; i++)); do
+  if timeout 2 pactl list short sinks 2>/dev/null | grep -q 'dc_null'; then
+    pulse_ready=1
+    break
+  fi
+  kill -0 "$pulse_pid" 2>/dev/null || fail_start "PulseAudio exited before it was ready" "$session_dir/pulse.log"
+  sleep 0.05
+done
+[ "$pulse_ready" = 1 ] || fail_start "PulseAudio was not ready within 10 s" "$session_dir/pulse.log"
+timeout 2 pactl set-default-sink dc_null >/dev/null 2>&1 || true
+
+export DC_SESSION_DIR="$session_dir"
+
+# --- the command ------------------------------------------------------------------
+# CMD runs under timeout, which makes it a process group of its own; teardown
+# stops that whole group, so programs CMD left running go with it. Standard
+# input is passed on explicitly, since a background job would get /dev/null.
+limit=${DC_E2E_TIMEOUT:-150}
+timeout --kill-after=5 "$limit" "$@" <&0 &
+cmd_pid=$!
+wait "$cmd_pid"
+rc=$?
+cmd_pid_done=$cmd_pid
+cmd_pid=''
+if [ "$rc" = 124 ]; then
+  say "'$*' did not finish within $limit s"
+fi
+# The group may still hold programs that CMD started and left running.
+kill -KILL -- "-$cmd_pid_done" 2>/dev/null || true
+exit "$rc"
