@@ -118,8 +118,10 @@ QColor scaled(const QColor& c, double f) {
 
 QImage embossDisabled(const QImage& glyph, int scale) {
     const QImage src = glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied);
-    // The glyph's own colours are dropped; only its coverage counts. Faint
-    // edge pixels are left out so the grey shape keeps a clean outline.
+    // The glyph's own colours are dropped; what counts is where it is dark
+    // enough: light parts (a lit doorway, a white arrow) become holes, as
+    // when such a glyph is reduced to one colour. Faint edge pixels are
+    // left out so the grey shape keeps a clean outline.
     auto tinted = [&](QColor c) {
         QImage out(src.size(), QImage::Format_ARGB32_Premultiplied);
         out.fill(Qt::transparent);
@@ -127,7 +129,10 @@ QImage embossDisabled(const QImage& glyph, int scale) {
             const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
             auto* o = reinterpret_cast<QRgb*>(out.scanLine(y));
             for (int x = 0; x < src.width(); ++x) {
-                int a = qAlpha(in[x]);
+                const QRgb px = qUnpremultiply(in[x]);
+                const int lum = (qRed(px) * 3 + qGreen(px) * 6 + qBlue(px)) / 10;
+                const double dark = std::clamp((215 - lum) / 50.0, 0.0, 1.0);
+                int a = int(qAlpha(in[x]) * dark);
                 a = a < 40 ? 0 : std::min(255, (a - 40) * 255 / 160);
                 o[x] = qPremultiply(qRgba(c.red(), c.green(), c.blue(), a));
             }

@@ -29,7 +29,7 @@ void save(const QImage& img, const QString& name) {
     QImageWriter w(path, "png");
     // Best compression and no gamma or time chunks: the same drawing gives
     // the same bytes, so regenerating leaves unchanged files unchanged.
-    w.setCompression(9);
+    w.setCompression(100);
     if (img.isNull() || !w.write(img)) {
         std::fprintf(stderr, "artgen: cannot write %s: %s\n", qPrintable(path),
                      qPrintable(w.errorString()));
@@ -58,7 +58,7 @@ void writeLanterns() {
 void writeIcon() {
     save(paintIconClassic(32), "icon.png");
     save(paintIconClassic(64), "icon@2x.png");
-    for (int size : {16, 24, 48, 64, 128, 256})
+    for (int size : {16, 24, 32, 48, 64, 128, 256})
         save(paintIcon(size), QString("icon-%1.png").arg(size));
     const QString svg = out.filePath("icon.svg");
     QFile f(svg);
