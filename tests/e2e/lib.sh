@@ -149,11 +149,23 @@ find_windows() {
 }
 
 # wait_for_window TITLE TIMEOUT: waits until a window titled exactly TITLE is
-# mapped and prints its id (the first one, when there are several).
+# mapped and prints its id (the first one, when there are several). While the
+# program started by start_app runs, the wait ends early, as a failure, when
+# the program ends or shows its last-resort "Application Error" box, since
+# the window will then never come.
 wait_for_window() {
-  local id
-  id=$(timeout "$2" xdotool search --sync --onlyvisible --name "^$(regex_quote "$1")\$" 2>/dev/null | head -n 1)
-  [ -n "$id" ] || e2e_fail "no window '$1' was mapped within $2 s"
+  local title=$1 id=''
+  window_has_come() {
+    id=$(find_windows "$title" | head -n 1)
+    [ -n "$id" ] && return 0
+    if [ -n "$APP_PID" ] && [ "$title" != "Application Error" ]; then
+      app_has_ended && e2e_fail "the program ended before a window '$title' was mapped"
+      [ -n "$(find_windows "Application Error")" ] &&
+        e2e_fail "the program showed 'Application Error' instead of a window '$title'"
+    fi
+    return 1
+  }
+  poll_until "$2" window_has_come || e2e_fail "no window '$title' was mapped within $2 s"
   echo "$id"
 }
 
@@ -253,6 +265,26 @@ screenshot() {
 # image_size FILE: "WIDTH HEIGHT"
 image_size() {
   timeout 10 identify -format '%w %h' "$1"
+}
+
+# window_text ID: the text shown in the window, read by OCR (tesseract) from
+# a screenshot, one line of the window a line, runs of blanks squeezed to one.
+# X has no way to ask a Qt widget for its text, and Qt's message box copies
+# its text to the clipboard only on Windows. The picture is enlarged three
+# times in grey first: tesseract reads small screen fonts poorly as they are.
+window_text() {
+  command -v tesseract >/dev/null || e2e_fail "tesseract is missing (Debian: tesseract-ocr tesseract-ocr-eng)"
+  local shot
+  shot=$(mktemp "${DC_SESSION_DIR:-${TMPDIR:-/tmp}}/ocr.XXXXXX.png")
+  screenshot "$shot" "$1"
+  timeout 20 convert "$shot" -colorspace Gray -resize 300% "$shot" || e2e_fail "could not enlarge $shot"
+  timeout 60 tesseract "$shot" - 2>/dev/null | tr -s ' \t' ' ' | sed 's/^ //; s/ $//'
+}
+
+# window_shows_line ID TEXT: true when one line of the window's text (as
+# window_text reads it) contains TEXT.
+window_shows_line() {
+  window_text "$1" | grep -qF -- "$2"
 }
 
 # x_selection_text [SELECTION]: the text of the X selection (CLIPBOARD by
