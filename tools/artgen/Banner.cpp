@@ -38,43 +38,46 @@ void paintSky(QPainter& p) {
     p.fillRect(QRectF(0, 0, kW, kH), sky);
 }
 
-// Soft cumulus banks: clusters of overlapping puffs, their undersides in a
-// cool grey and their tops lit by the low sun, blurred into vapour.
+// Cumulus banks: clusters of overlapping puffs with flat bases, their tops
+// lit by the low sun and their undersides in a cool grey, softened a little.
 void paintClouds(Canvas& c) {
     QImage layer = c.layer();
     auto p = c.painterOn(layer);
     p->setPen(Qt::NoPen);
     struct Bank {
-        double x, y, w;
+        double x, y, w, h;
         quint32 seed;
     };
-    const Bank banks[] = {{40, 16, 90, 3},  {150, 9, 70, 7},  {250, 20, 110, 11},
-                          {330, 8, 60, 13}, {95, 34, 60, 17}, {300, 34, 50, 19}};
+    const Bank banks[] = {{42, 17, 92, 11, 3}, {152, 10, 64, 7, 7}, {256, 21, 116, 12, 11},
+                          {338, 9, 58, 6, 13}, {98, 33, 54, 5, 17}, {300, 35, 46, 4, 19},
+                          {205, 31, 30, 3, 23}};
     for (const Bank& b : banks) {
-        const int puffs = int(b.w / 6);
-        for (int pass = 0; pass < 2; ++pass) {
-            for (int i = 0; i < puffs; ++i) {
-                const double t = (i + 0.5) / puffs;
-                const double px = b.x + (t - 0.5) * b.w + (fx::hash01(i, 1, b.seed) - 0.5) * 6;
-                // Puffs are tallest in the middle of the bank.
-                const double hump = std::sin(t * M_PI);
-                const double r = 3 + 6 * hump * (0.6 + 0.4 * fx::hash01(i, 2, b.seed));
-                const double py = b.y - r * 0.55 + (fx::hash01(i, 3, b.seed) - 0.5) * 2;
-                if (pass == 0) {
-                    p->setBrush(QColor(168, 176, 204, 150));
-                    p->drawEllipse(QPointF(px + 0.5, py + 1.6), r * 1.05, r * 0.8);
-                } else {
-                    const double warm = std::clamp(1.0 - std::abs(px - kSun.x()) / 260, 0.0, 1.0);
-                    p->setBrush(
-                        fx::mix(QColor(255, 255, 255, 215), QColor(255, 236, 210, 225), warm));
-                    p->drawEllipse(QPointF(px, py), r, r * 0.78);
-                }
-            }
+        const QRectF box(b.x - b.w, b.y - b.h * 2.5, b.w * 2, b.h * 2.5 + 0.7);
+        p->save();
+        p->setClipRect(box);
+        const int puffs = int(b.w / 3.5);
+        for (int i = 0; i < puffs; ++i) {
+            const double t = fx::hash01(i, 0, b.seed);
+            const double px = b.x + (t - 0.5) * b.w;
+            // Puffs are tallest in the middle of the bank.
+            const double hump = std::sin(t * M_PI);
+            const double r = (0.35 + 0.65 * hump) * b.h * (0.45 + 0.55 * fx::hash01(i, 2, b.seed));
+            const double py = b.y - r * 0.35 - hump * b.h * 0.35 * fx::hash01(i, 3, b.seed);
+            const double warm = std::clamp(1.0 - std::abs(px - kSun.x()) / 240, 0.0, 1.0);
+            p->setBrush(fx::mix(QColor(255, 255, 255, 235), QColor(255, 238, 214, 240), warm));
+            p->drawEllipse(QPointF(px, py), r * 1.15, r * 0.9);
         }
+        // The shaded underside, drawn only over the puffs themselves.
+        p->setCompositionMode(QPainter::CompositionMode_SourceAtop);
+        QLinearGradient under(0, b.y - b.h * 0.9, 0, b.y + 0.7);
+        under.setColorAt(0, QColor(150, 160, 196, 0));
+        under.setColorAt(1, QColor(140, 150, 190, 200));
+        p->fillRect(box, under);
+        p->restore();
     }
     p.reset();
-    c.blur(layer, 1.3);
-    c.composite(layer, QPainter::CompositionMode_SourceOver, 0.9);
+    c.blur(layer, 0.7);
+    c.composite(layer, QPainter::CompositionMode_SourceOver, 0.92);
 }
 
 void paintSun(Canvas& c) {
@@ -94,8 +97,10 @@ void paintSun(Canvas& c) {
     c.composite(glow, QPainter::CompositionMode_Screen);
 }
 
+// Far mountains: a few real peaks, broken up by smaller crags.
 double farRidge(double x) {
-    return 47 - 7 * std::max(0.0, fx::fbm(x / 38.0 + 3.1, 21)) - 2.5 * fx::fbm(x / 9.0, 22, 3);
+    const double peaks = std::max(0.0, fx::fbm(x / 34.0 + 3.1, 21) + 0.15);
+    return 48 - 13 * peaks * peaks - 2.2 * fx::fbm(x / 8.0, 22, 3);
 }
 double midRidge(double x) {
     return 55.5 - 3.5 * fx::fbm(x / 55.0 + 7.3, 31) - 0.8 * fx::fbm(x / 6.0, 32, 2);

@@ -21,6 +21,7 @@ std::unique_ptr<QPainter> Canvas::painterOn(QImage& img) const {
     p->setRenderHint(QPainter::Antialiasing);
     p->setRenderHint(QPainter::SmoothPixmapTransform);
     p->scale(ppu_, ppu_);
+    p->setTransform(view_, true);
     return p;
 }
 

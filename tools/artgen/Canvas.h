@@ -8,6 +8,7 @@
 #include <QImage>
 #include <QPainter>
 #include <QSize>
+#include <QTransform>
 
 #include <memory>
 
@@ -29,6 +30,9 @@ public:
     std::unique_ptr<QPainter> painterOn(QImage& img) const;
     // Draws `layer` over the picture with `mode`.
     void composite(const QImage& layer, QPainter::CompositionMode mode, double opacity = 1.0);
+    // An extra transform in units, applied by every painter from now on:
+    // lets a scene be drawn at one size and then placed smaller.
+    void setView(const QTransform& view) { view_ = view; }
     // Blurs `img` by a radius given in units.
     void blur(QImage& img, double radiusUnits) const;
 
@@ -40,4 +44,5 @@ private:
     int scale_;
     double ppu_;
     QImage image_;
+    QTransform view_;
 };

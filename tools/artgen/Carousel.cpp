@@ -410,14 +410,13 @@ void Scene::poleWithHorse(double theta, double height, bool lead) {
             p->drawEllipse(QPointF(20.5, -27.5), 1.4, 2.6);
         }
     }
-    auto p = c_.painter();
-    pole(*p);
-    p->drawImage(QRectF(0, 0, kSize, kSize), horse);
+    pole(*c_.painter());
+    // The layer is already in place; it goes on without the view again.
+    c_.composite(horse, QPainter::CompositionMode_SourceOver);
     // The pole passes through the saddle: draw its upper part again over it.
-    p->save();
+    auto p = c_.painter();
     p->setClipRect(QRectF(0, 0, kSize, saddle.y() - 4 * s));
     pole(*p);
-    p->restore();
 }
 
 void Scene::skirt() {
@@ -664,6 +663,14 @@ void Scene::vignette() {
 }
 
 void Scene::paint() {
+    // The clock window lays its caption over the top of the picture and its
+    // time over the bottom, so the carousel is drawn a little smaller and
+    // low enough to sit in the clear band between them, finial to skirt.
+    QTransform view;
+    view.translate(kCx, 157);
+    view.scale(0.85, 0.85);
+    view.translate(-kCx, -157);
+    c_.setView(view);
     ground();
     interiorHaze();
     canopyUnderside();
@@ -687,6 +694,7 @@ void Scene::paint() {
     cone();
     finial();
     glow();
+    c_.setView(QTransform());
     vignette();
 }
 
