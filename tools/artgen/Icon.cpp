@@ -112,7 +112,7 @@ QImage paintIconClassic(int size) {
             if (hands(p)) {
                 col = 0xFFFF0000;
                 // The side of each hand away from the light is darker.
-                const QPointF dh = direction(kHourDeg), dm = direction(kMinuteDeg);
+                const QPointF dh = direction(kHourDeg);
                 auto shaded = [&](QPointF dir, double halfWidth) {
                     const QPointF n(-dir.y(), dir.x());
                     const double side = QPointF::dotProduct(p - c, n);
@@ -122,7 +122,6 @@ QImage paintIconClassic(int size) {
                 };
                 if (segmentDistance(p, c, hourTip) <= 1.0 && shaded(dh, 1.0) && size >= 64)
                     col = 0xFF800000;
-                (void)dm;
             }
             if (d <= 1.6)
                 col = 0xFFFFFFFF;
