@@ -5,6 +5,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
 
@@ -94,8 +95,12 @@ void OpenDialogWidget::accept() {
                                      "\nThe folder does not exist.");
             return;
         }
+        // Qt's selectFile() leaves the name box alone while it has the focus,
+        // which it has whenever the user typed the name; so the box is set
+        // directly, and Qt's own checks below see the completed name.
         if (path != files.first())
-            selectFile(path);
+            if (auto* edit = findChild<QLineEdit*>("fileNameEdit"))
+                edit->setText(path);
     }
     QFileDialog::accept();
 }

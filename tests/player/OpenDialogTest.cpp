@@ -1,0 +1,251 @@
+// The file-open dialog: its filter entries and default extension, and the
+// live dialog driven as a user would, found among the top-level windows
+// while Execute() waits for it.
+
+#include "tests/player/PlayerFixtures.h"
+
+#include "platform/vcl/OpenDialogWidget.h"
+
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QScreen>
+#include <QTemporaryDir>
+#include <QTimer>
+#include <QtTest>
+
+using namespace vcl;
+using fixtures::TPlayerForm;
+
+namespace {
+
+// Runs `act` on the first visible top-level widget of type W, looking again
+// every few milliseconds (for at most five seconds) until one is open.
+template <class W> void WhenOpen(std::function<void(W*)> act) {
+    auto* timer = new QTimer;
+    auto tries = std::make_shared<int>(0);
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, tries, act] {
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (auto* found = qobject_cast<W*>(w); found && found->isVisible()) {
+                timer->stop();
+                timer->deleteLater();
+                act(found);
+                return;
+            }
+        }
+        if (++*tries > 500) {
+            timer->stop();
+            timer->deleteLater();
+        }
+    });
+    timer->start();
+}
+
+// Types a name into the dialog's name box and presses Enter, as a user does.
+void Type(QFileDialog* d, const QString& name) {
+    auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+    QVERIFY(edit);
+    d->activateWindow();
+    QVERIFY(QTest::qWaitForWindowActive(d));
+    edit->setFocus();
+    QVERIFY(edit->hasFocus());
+    edit->clear();
+    QTest::keyClicks(edit, name);
+    QTest::keyClick(edit, Qt::Key_Return);
+}
+
+} // namespace
+
+class OpenDialogTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    TPlayerForm* form = nullptr;
+    TOpenDialog* dialog = nullptr;
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        QVERIFY(fixtures::WriteMidi(dir.filePath("song.MID"), 1));
+        QVERIFY(fixtures::WriteMidi(dir.filePath("tune.mid"), 1));
+        QVERIFY(fixtures::WriteMidi(dir.filePath("both.mid"), 1));
+        QVERIFY(fixtures::WriteMidi(dir.filePath("both.MID"), 1));
+        QVERIFY(fixtures::WriteText(dir.filePath("plain"), "no extension"));
+        QVERIFY(fixtures::WriteWav(dir.filePath("wave.wav"), 100));
+        QVERIFY(QDir(dir.path()).mkdir("folder"));
+    }
+    void init() {
+        Application->ResetForTesting();
+        fixtures::RecordBoxes();
+        fixtures::InstallPlayerLayout();
+        TOpenDialog::ExecuteHook = nullptr;
+        Application->CreateForm(form);
+        dialog = form->OpenDialog1;
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
+    }
+    void cleanup() {
+        TOpenDialog::ExecuteHook = nullptr;
+        Application->DestroyForms();
+    }
+
+    void layout_settings() {
+        QCOMPARE(dialog->Title, std::string("Open Sound File"));
+        QCOMPARE(dialog->DefaultExt, std::string("MID"));
+        QCOMPARE(dialog->InitialDir, std::string("c:\\"));
+        QCOMPARE(dialog->Options, unsigned(ofPathMustExist | ofFileMustExist));
+        QVERIFY(dialog->FileName.empty());
+    }
+
+    void name_filters_data() {
+        QTest::addColumn<QString>("filter");
+        QTest::addColumn<QStringList>("entries");
+        QTest::newRow("the player's two entries")
+            << "MIDI Files|*.mid|WAV Files|*.wav"
+            << QStringList{"MIDI Files (*.mid)", "WAV Files (*.wav)"};
+        QTest::newRow("several patterns in one entry")
+            << "Sounds|*.mid;*.wav" << QStringList{"Sounds (*.mid *.wav)"};
+        QTest::newRow("a name without patterns is dropped")
+            << "MIDI Files|*.mid|Lonely" << QStringList{"MIDI Files (*.mid)"};
+        QTest::newRow("no filter") << "" << QStringList{};
+    }
+    void name_filters() {
+        QFETCH(QString, filter);
+        QFETCH(QStringList, entries);
+        QCOMPARE(OpenDialogWidget::NameFilters(filter.toStdString()), entries);
+    }
+
+    void default_extension_data() {
+        QTest::addColumn<QString>("typed");
+        QTest::addColumn<QString>("result");
+        QTest::newRow("an upper-case file is found") << "song"
+                                                     << "song.MID";
+        QTest::newRow("a lower-case file is found") << "tune"
+                                                    << "tune.mid";
+        QTest::newRow("the exact letter case wins") << "both"
+                                                    << "both.MID";
+        QTest::newRow("a name with an extension stays") << "wave.wav"
+                                                        << "wave.wav";
+        QTest::newRow("another extension is not replaced") << "song.wav"
+                                                           << "song.wav";
+        QTest::newRow("an existing file without extension stays") << "plain"
+                                                                  << "plain";
+        QTest::newRow("a missing file gets the extension") << "missing"
+                                                           << "missing.MID";
+        QTest::newRow("a folder stays") << "folder"
+                                        << "folder";
+    }
+    void default_extension() {
+        QFETCH(QString, typed);
+        QFETCH(QString, result);
+        QCOMPARE(OpenDialogWidget::WithDefaultExt(dir.filePath(typed), "MID"),
+                 dir.filePath(result));
+        QCOMPARE(OpenDialogWidget::WithDefaultExt(dir.filePath(typed), ""), dir.filePath(typed));
+    }
+
+    // The first showing: the home folder, the MIDI entry, the window
+    // disabled, the dialog centred at a third of the height; a typed name
+    // without extension finds the upper-case file.
+    void the_live_dialog_takes_a_typed_name() {
+        bool checked = false;
+        WhenOpen<QFileDialog>([&](QFileDialog* d) {
+            checked = true;
+            QCOMPARE(d->windowTitle(), QString("Open Sound File"));
+            QCOMPARE(d->selectedNameFilter(), QString("MIDI Files (*.mid)"));
+            QCOMPARE(d->nameFilters(), (QStringList{"MIDI Files (*.mid)", "WAV Files (*.wav)"}));
+            QCOMPARE(QDir(d->directory()).canonicalPath(), QDir::home().canonicalPath());
+            QVERIFY(!form->Enabled());
+            const QRect screen = d->screen()->geometry();
+            QCOMPARE(d->x(), screen.x() + (screen.width() - d->width()) / 2);
+            QCOMPARE(d->y(), screen.y() + (screen.height() - d->height()) / 3);
+            d->setDirectory(dir.path());
+            Type(d, "song");
+        });
+        QVERIFY(dialog->Execute());
+        QVERIFY(checked);
+        QCOMPARE(QString::fromStdString(dialog->FileName), dir.filePath("song.MID"));
+        QVERIFY(form->Enabled());
+    }
+
+    // Later showings start at the last file; the entry chosen last time is
+    // not kept; a cancel keeps the file name.
+    void a_later_dialog_starts_at_the_last_file() {
+        dialog->FileName = dir.filePath("tune.mid").toStdString();
+        for (int round = 0; round < 2; ++round) {
+            bool checked = false;
+            WhenOpen<QFileDialog>([&](QFileDialog* d) {
+                checked = true;
+                QCOMPARE(d->selectedNameFilter(), QString("MIDI Files (*.mid)"));
+                QCOMPARE(QDir(d->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+                QCOMPARE(d->selectedFiles().value(0), dir.filePath("tune.mid"));
+                d->selectNameFilter("WAV Files (*.wav)");
+                d->reject();
+            });
+            QVERIFY(!dialog->Execute());
+            QVERIFY(checked);
+            QCOMPARE(QString::fromStdString(dialog->FileName), dir.filePath("tune.mid"));
+        }
+    }
+
+    // A name that leads nowhere is refused with the dialog's own warning,
+    // and the dialog stays open.
+    void a_missing_file_keeps_the_dialog_open() {
+        bool warned = false, stayed = false;
+        WhenOpen<QFileDialog>([&](QFileDialog* d) {
+            d->setDirectory(dir.path());
+            WhenOpen<QMessageBox>([&](QMessageBox* box) {
+                warned = true;
+                box->accept();
+            });
+            Type(d, "missing");
+            stayed = d->isVisible();
+            d->reject();
+        });
+        QVERIFY(!dialog->Execute());
+        QVERIFY(warned);
+        QVERIFY(stayed);
+        QVERIFY(dialog->FileName.empty());
+    }
+
+    // A long path is taken whole.
+    void a_long_path_is_taken() {
+        QString deep = dir.path();
+        for (int i = 0; i < 6; ++i)
+            deep += "/a-folder-with-a-rather-long-name-" + QString::number(i);
+        QVERIFY(QDir().mkpath(deep));
+        const QString file = deep + "/music.mid";
+        QVERIFY(file.size() > 200);
+        QVERIFY(fixtures::WriteMidi(file, 1));
+        WhenOpen<QFileDialog>([&](QFileDialog* d) {
+            d->setDirectory(deep);
+            d->selectFile("music.mid");
+            static_cast<QDialog*>(d)->accept();
+        });
+        QVERIFY(dialog->Execute());
+        QCOMPARE(QString::fromStdString(dialog->FileName), file);
+    }
+
+    void the_hook_stands_in_for_the_user() {
+        bool disabledMeanwhile = false;
+        TOpenDialog::ExecuteHook = [&](TOpenDialog& d) {
+            disabledMeanwhile = !form->Enabled();
+            d.FileName = "/somewhere/chosen.mid";
+            return true;
+        };
+        QVERIFY(dialog->Execute());
+        QVERIFY(disabledMeanwhile);
+        QVERIFY(form->Enabled());
+        QCOMPARE(dialog->FileName, std::string("/somewhere/chosen.mid"));
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    app.SetTitle("Dalvo Clock");
+    OpenDialogTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "OpenDialogTest.moc"
