@@ -10,7 +10,8 @@ dir=$(e2e_make_dir)
 # xmessage ends with the code of the button that was chosen; Return chooses
 # the default button, so the exit code proves the key reached the window.
 title="dc harness window"
-xmessage -title "$title" -buttons "cancel:3,okay:7" -default okay "press Return" &
+# The C locale spares xmessage's warning about font sets.
+LC_ALL=C xmessage -title "$title" -buttons "cancel:3,okay:7" -default okay "press Return" &
 peer=$!
 win=$(wait_for_window "$title" 10)
 

@@ -168,11 +168,19 @@ timeout 2 pactl set-default-sink dc_null >/dev/null 2>&1 || true
 export DC_SESSION_DIR="$session_dir"
 
 # --- the command ------------------------------------------------------------------
-# CMD runs under timeout, which makes it a process group of its own; teardown
+# CMD runs under timeout, which makes itself a process group of its own; teardown
 # stops that whole group, so programs CMD left running go with it. Standard
 # input is passed on explicitly, since a background job would get /dev/null.
+# Should this script be killed outright, timeout gets SIGTERM through the
+# parent-death signal and passes it on to CMD's group.
 limit=${DC_E2E_TIMEOUT:-150}
-timeout --kill-after=5 "$limit" "$@" <&0 &
+run_cmd=(setpriv --pdeathsig TERM -- timeout --kill-after=5 "$limit" "$@")
+if { : <&0; } 2>/dev/null; then
+  "${run_cmd[@]}" <&0 &
+else
+  # Started with standard input closed (as CI may): give CMD an empty one.
+  "${run_cmd[@]}" </dev/null &
+fi
 cmd_pid=$!
 wait "$cmd_pid"
 rc=$?

@@ -1,0 +1,152 @@
+#!/usr/bin/env bash
+# bench/startup.sh [--runs N] [--build DIR] [--write FILE]
+#
+# Start-up time and memory of the clock against a minimal Qt Widgets program,
+# in one private X session (Xvfb + openbox, started through the end-to-end
+# harness). For each program and run, dc-mapwatch starts the program and
+# times exec to the first map of its window (the chooser for the clock, run
+# in a folder holding the three read-me files so no error box comes first),
+# then reads the peak resident size (VmHWM) after a second of idle, and
+# closes the window as a window manager would. Runs alternate between the
+# two programs, so a slow phase of the machine hits both alike; one warm-up
+# run of each (font caches, page cache) is not counted.
+#
+# Prints a table of medians; --write FILE also writes it with the method and
+# the machine as Markdown. Times are not asserted anywhere.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(dirname "$here")
+runs=20
+build=${DC_BUILD_DIR:-$top/build}
+write=''
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --runs) runs=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    --write) write=$2; shift 2 ;;
+    *) echo "usage: bench/startup.sh [--runs N] [--build DIR] [--write FILE]" >&2; exit 2 ;;
+  esac
+done
+build=$(cd "$build" && pwd)
+[ -z "$write" ] || write=$(cd "$(dirname "$write")" && pwd)/$(basename "$write")
+
+app=$build/app/dalvo-clock
+peer=$build/bench/dc-minimal-window
+watch=$build/bench/dc-mapwatch
+for f in "$app" "$peer" "$watch"; do
+  [ -x "$f" ] || { echo "startup: $f is not built (cmake --build $build)" >&2; exit 2; }
+done
+
+# The measurement needs its own X session; start one around this script.
+if [ -z "${DC_SESSION_DIR:-}" ]; then
+  export DC_E2E_TIMEOUT=$((120 + runs * 20))
+  exec "$top/tests/e2e/session.sh" "$0" --runs "$runs" --build "$build" ${write:+--write "$write"}
+fi
+
+work=$(mktemp -d "$DC_SESSION_DIR/startup.XXXXXX")
+mkdir -p "$work/readme" "$work/config" "$work/home"
+printf 'Welcome to the clock.\r\n' >"$work/readme/Intro.Txt"
+printf 'Pick a design and run it.\r\n' >"$work/readme/Instruct.Txt"
+printf 'Write to the author.\r\n' >"$work/readme/Contact.Txt"
+export XDG_CONFIG_HOME=$work/config HOME=$work/home
+
+# measure NAME TITLE PROGRAM: one run; appends "ms hwm_kb rss_kb" to $work/NAME.
+measure() {
+  local name=$1 title=$2 line
+  shift 2
+  line=$("$watch" --title "$title" --cwd "$work/readme" --timeout-ms 30000 -- "$@") || {
+    echo "startup: $name did not start and map its window" >&2
+    exit 1
+  }
+  case "$line" in
+    *exit=0) ;;
+    *) echo "startup: $name ended badly after its close request: $line" >&2; exit 1 ;;
+  esac
+  echo "$line" | sed 's/mapped_ms=\([^ ]*\) vmhwm_kb=\([^ ]*\) vmrss_kb=\([^ ]*\).*/\1 \2 \3/' >>"$work/$name"
+}
+
+peer_title="Minimal Window"
+app_title="Dalvo Clock (version 1.0)"
+
+load=$(cut -d' ' -f1-3 /proc/loadavg)
+measure warmup "$app_title" "$app"
+measure warmup "$peer_title" "$peer"
+: >"$work/clock" && : >"$work/peer"
+for ((i = 1; i <= runs; i++)); do
+  measure clock "$app_title" "$app"
+  measure peer "$peer_title" "$peer"
+  printf '.' >&2
+done
+echo >&2
+
+# median FILE COLUMN
+median() {
+  awk -v c="$2" '{print $c}' "$1" | sort -g | awk '{v[NR] = $1}
+    END { if (NR % 2) print v[(NR + 1) / 2]; else printf "%.3f\n", (v[NR / 2] + v[NR / 2 + 1]) / 2 }'
+}
+extreme() {
+  awk -v c="$2" '{print $c}' "$1" | sort -g | sed -n "$3"
+}
+
+c_ms=$(median "$work/clock" 1) p_ms=$(median "$work/peer" 1)
+c_min=$(extreme "$work/clock" 1 1p) c_max=$(extreme "$work/clock" 1 '$p')
+p_min=$(extreme "$work/peer" 1 1p) p_max=$(extreme "$work/peer" 1 '$p')
+c_hwm=$(median "$work/clock" 2) p_hwm=$(median "$work/peer" 2)
+c_rss=$(median "$work/clock" 3) p_rss=$(median "$work/peer" 3)
+ratio_t=$(awk -v a="$c_ms" -v b="$p_ms" 'BEGIN { printf "%.2f", a / b }')
+ratio_m=$(awk -v a="$c_hwm" -v b="$p_hwm" 'BEGIN { printf "%.2f", a / b }')
+mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
+
+table=$(
+  cat <<EOF
+| program | exec to first map, median (min – max) | peak resident (VmHWM), median | resident at idle (VmRSS), median |
+|---|---|---|---|
+| dalvo-clock (chooser) | $(printf '%.1f' "$c_ms") ms ($(printf '%.1f' "$c_min") – $(printf '%.1f' "$c_max")) | $(mib "$c_hwm") MiB | $(mib "$c_rss") MiB |
+| minimal Qt Widgets window | $(printf '%.1f' "$p_ms") ms ($(printf '%.1f' "$p_min") – $(printf '%.1f' "$p_max")) | $(mib "$p_hwm") MiB | $(mib "$p_rss") MiB |
+| ratio clock / peer | $ratio_t | $ratio_m | |
+EOF
+)
+echo "$table"
+
+[ -n "$write" ] || exit 0
+
+build_type=$(sed -n 's/^CMAKE_BUILD_TYPE:[A-Z]*=//p' "$build/CMakeCache.txt" 2>/dev/null)
+cpu=$(sed -n 's/^model name[[:space:]]*: //p' /proc/cpuinfo | head -n 1)
+qt=$(dpkg-query -W -f='${Version}' libqt6widgets6 2>/dev/null || echo unknown)
+cat >"$write" <<EOF
+# Performance
+
+## Start-up
+
+Time from exec to the first window being mapped, and memory after a second
+at idle, for the clock and for a minimal Qt 6 Widgets program that maps one
+plain window of the chooser's client size (\`bench/peer/minimal_window.cpp\`,
+built with the same flags). $runs runs of each, alternating, after one warm-up
+run of each that is not counted.
+
+$table
+
+Measured $(date -u +%Y-%m-%d) on $cpu ($(nproc) cores), $(uname -sr), Qt $qt,
+build type ${build_type:-none}, under Xvfb 1024x768x24 with openbox; load
+average ${load} when the runs began.
+
+How it is measured: \`dc-mapwatch\` (\`bench/mapwatch.cpp\`) selects
+SubstructureNotify on the root window and on every new top-level window
+(openbox's frames), takes the time just before it forks the program, and
+stops the clock when the window with the given title and all its ancestors
+are mapped, that is when the window becomes viewable (openbox maps the
+frame's decorations, the frame and the client one after the other; the
+last of these maps ends the measurement). It then leaves the
+program idle for 1 s, reads VmHWM and VmRSS from /proc/PID/status, and closes
+the window with WM_DELETE_WINDOW; the clock must end with exit code 0. The
+clock runs in a folder that holds the three read-me files, so no error box
+comes before the chooser, with a fresh XDG_CONFIG_HOME and HOME.
+
+Command:
+
+    cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=${build_type:-RelWithDebInfo}
+    cmake --build build
+    bench/startup.sh --build build --runs $runs --write docs/perf.md
+EOF
+echo "startup: wrote $write" >&2
