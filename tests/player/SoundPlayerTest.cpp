@@ -1,0 +1,270 @@
+// The shared handlers of the two clock windows end to end: the open button
+// with the dialog standing in for the user, the media buttons, the progress
+// tick driven by hand, over real WAV and MIDI files played by the multimedia
+// layer through SDL's dummy output.
+
+#include "tests/player/PlayerFixtures.h"
+
+#include "platform/mci/Mci.h"
+
+#include <QTemporaryDir>
+#include <QWidget>
+#include <QtTest>
+
+using namespace vcl;
+using fixtures::TPlayerForm;
+
+namespace {
+
+constexpr int kLongMs = 20000, kMediumMs = 1500;
+
+QString Buttons(const TMediaPlayer& s) {
+    auto on = [&s](TMPBtnType b) { return s.ButtonEnabled(b) ? '1' : '0'; };
+    return QString("%1%2%3")
+        .arg(on(TMPBtnType::btPlay))
+        .arg(on(TMPBtnType::btPause))
+        .arg(on(TMPBtnType::btStop));
+}
+
+class NoTimers : public TimerSource {
+public:
+    int Start(int, std::function<void()>) override {
+        ++asked;
+        return 0;
+    }
+    void Stop(int) override {}
+    int asked = 0;
+};
+
+} // namespace
+
+class SoundPlayerTest : public QObject {
+    Q_OBJECT
+private:
+    QTemporaryDir dir;
+    QString longWav, mediumWav, badWav, tune;
+    TPlayerForm* form = nullptr;
+    fixtures::ManualTimers timers;
+    QString chosen; // what the user picks in the dialog; empty: cancel
+
+    TMediaPlayer& strip() { return *form->MediaPlayer1; }
+    TGauge& gauge() { return *form->Gauge1; }
+    void ClickOpen(const QString& file) {
+        chosen = file;
+        QTest::mouseClick(form->SpeedButton1->Widget(), Qt::LeftButton);
+    }
+    void ClickMedia(TMPBtnType b) {
+        const QPoint at(strip().ButtonLeft(b) + strip().ButtonWidth(b) / 2, strip().Height() / 2);
+        QTest::mouseClick(strip().Widget(), Qt::LeftButton, {}, at);
+    }
+    // One progress tick, as the timer delivers it.
+    int Tick() {
+        timers.TickAll();
+        return gauge().Progress();
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(dir.isValid());
+        longWav = dir.filePath("long.wav");
+        mediumWav = dir.filePath("medium.wav");
+        badWav = dir.filePath("bad.wav");
+        tune = dir.filePath("tune.mid");
+        QVERIFY(fixtures::WriteWav(longWav, kLongMs));
+        QVERIFY(fixtures::WriteWav(mediumWav, kMediumMs));
+        QVERIFY(fixtures::WriteText(badWav, "RIFF, but not really\n"));
+        QVERIFY(fixtures::WriteMidi(tune, 1));
+    }
+    void init() {
+        Application->ResetForTesting();
+        fixtures::RecordBoxes();
+        fixtures::InstallPlayerLayout();
+        timers = fixtures::ManualTimers();
+        SetTimerSource(&timers);
+        chosen.clear();
+        TOpenDialog::ExecuteHook = [this](TOpenDialog& d) {
+            if (chosen.isEmpty())
+                return false;
+            d.FileName = chosen.toStdString();
+            return true;
+        };
+        Application->CreateForm(form);
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
+    }
+    void cleanup() {
+        Application->DestroyForms();
+        TOpenDialog::ExecuteHook = nullptr;
+        SetTimerSource(nullptr);
+    }
+
+    void cancel_in_the_first_dialog_changes_nothing() {
+        ClickOpen("");
+        QCOMPARE(Buttons(strip()), QString("000"));
+        QCOMPARE(gauge().MaxValue(), 100);
+        QCOMPARE(gauge().Progress(), 0);
+        QVERIFY(!form->Timer->Enabled());
+        QCOMPARE(timers.starts, 0);
+        QVERIFY(strip().FileName.empty());
+        QVERIFY(fixtures::boxes.empty());
+    }
+
+    void a_confirmed_file_is_opened_and_ready() {
+        ClickOpen(longWav);
+        QCOMPARE(QString::fromStdString(strip().FileName), longWav);
+        QCOMPARE(Buttons(strip()), QString("100"));
+        QCOMPARE(gauge().MaxValue(), kLongMs);
+        QCOMPARE(gauge().Progress(), 0);
+        QVERIFY(form->Timer->Enabled());
+        QCOMPARE(timers.starts, 1);
+        QVERIFY(fixtures::boxes.empty());
+    }
+
+    void the_gauge_follows_the_sound_to_its_end_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<int>("length");
+        QTest::newRow("a WAV file") << "medium.wav" << kMediumMs;
+        QTest::newRow("a MIDI file") << "tune.mid" << 500;
+    }
+    void the_gauge_follows_the_sound_to_its_end() {
+        QFETCH(QString, file);
+        QFETCH(int, length);
+        ClickOpen(dir.filePath(file));
+        QCOMPARE(gauge().MaxValue(), length);
+        ClickMedia(TMPBtnType::btPlay);
+        QCOMPARE(Buttons(strip()), QString("011"));
+        bool between = false;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (between |= (Tick() > 0 && gauge().Progress() < length), gauge().Progress() == length),
+            10000);
+        QVERIFY(between);
+        QCOMPARE(gauge().PercentDone(), 100);
+        QTRY_COMPARE_WITH_TIMEOUT(Buttons(strip()), QString("100"), 10000);
+        // The gauge stays at the end.
+        QCOMPARE(Tick(), length);
+        QVERIFY(fixtures::boxes.empty());
+    }
+
+    void stop_rewinds_and_shows_zero_at_once_data() {
+        QTest::addColumn<bool>("paused");
+        QTest::newRow("while playing") << false;
+        QTest::newRow("while paused") << true;
+    }
+    void stop_rewinds_and_shows_zero_at_once() {
+        QFETCH(bool, paused);
+        ClickOpen(longWav);
+        ClickMedia(TMPBtnType::btPlay);
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, 5000);
+        if (paused) {
+            ClickMedia(TMPBtnType::btPause);
+            QVERIFY(strip().Mode() == TMPModes::mpPaused);
+        }
+        const int before = gauge().Progress();
+        QVERIFY(before > 0);
+        ClickMedia(TMPBtnType::btStop);
+        QCOMPARE(gauge().Progress(), 0);
+        QCOMPARE(strip().Position(), 0);
+        QVERIFY(strip().Mode() == TMPModes::mpStopped);
+        QCOMPARE(Buttons(strip()), QString("100"));
+        QCOMPARE(Tick(), 0);
+        // The next play starts at the beginning.
+        ClickMedia(TMPBtnType::btPlay);
+        QVERIFY(strip().Position() < before);
+        QVERIFY(fixtures::boxes.empty());
+    }
+
+    void opening_another_file_while_playing() {
+        ClickOpen(longWav);
+        ClickMedia(TMPBtnType::btPlay);
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, 5000);
+        const mci::DeviceId previous = strip().DeviceID();
+        ClickOpen(mediumWav);
+        mci::Mode m;
+        QCOMPARE(mci::mode(previous, m), mci::error::InvalidDevice);
+        QCOMPARE(gauge().MaxValue(), kMediumMs);
+        QCOMPARE(gauge().Progress(), 0);
+        QCOMPARE(Buttons(strip()), QString("100"));
+        // The running timer is not started again.
+        QCOMPARE(timers.starts, 1);
+        QVERIFY(form->Timer->Enabled());
+    }
+
+    void cancel_while_playing_lets_the_sound_go_on() {
+        ClickOpen(longWav);
+        ClickMedia(TMPBtnType::btPlay);
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, 5000);
+        const int progress = gauge().Progress();
+        ClickOpen("");
+        QVERIFY(strip().Mode() == TMPModes::mpPlaying);
+        QCOMPARE(Buttons(strip()), QString("011"));
+        QCOMPARE(gauge().Progress(), progress);
+        QCOMPARE(gauge().MaxValue(), kLongMs);
+    }
+
+    void a_failed_open_after_a_good_one() {
+        ClickOpen(longWav);
+        ClickMedia(TMPBtnType::btPlay);
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, 5000);
+        ClickMedia(TMPBtnType::btPause);
+        const int progress = gauge().Progress();
+        const mci::DeviceId previous = strip().DeviceID();
+        ClickOpen(badWav);
+        QCOMPARE(fixtures::boxes.size(), size_t(1));
+        std::string text;
+        QVERIFY(mci::errorText(strip().Error(), text));
+        QCOMPARE(fixtures::boxes[0].first, std::string("Dalvo Clock"));
+        QCOMPARE(fixtures::boxes[0].second, text + ".");
+        mci::Mode m;
+        QCOMPARE(mci::mode(previous, m), mci::error::InvalidDevice);
+        QCOMPARE(strip().DeviceID(), 0);
+        QCOMPARE(Buttons(strip()), QString("000"));
+        QCOMPARE(gauge().MaxValue(), kLongMs);
+        QCOMPARE(gauge().Progress(), progress);
+        QVERIFY(form->Timer->Enabled());
+        QCOMPARE(timers.starts, 1);
+        // The tick goes on without a device and raises nothing.
+        QCOMPARE(Tick(), progress);
+        QCOMPARE(fixtures::boxes.size(), size_t(1));
+    }
+
+    void a_failed_first_open() {
+        ClickOpen(badWav);
+        QCOMPARE(fixtures::boxes.size(), size_t(1));
+        QCOMPARE(Buttons(strip()), QString("000"));
+        QCOMPARE(gauge().Progress(), 0);
+        QCOMPARE(gauge().MaxValue(), 100);
+        QVERIFY(!form->Timer->Enabled());
+        QCOMPARE(timers.starts, 0);
+    }
+
+    void the_tick_without_a_device_raises_nothing() {
+        form->Timer->Tick();
+        QVERIFY(fixtures::boxes.empty());
+        QCOMPARE(gauge().Progress(), 0);
+    }
+
+    // With no timer left the open still succeeds up to the timer; the timer
+    // counts as enabled, so later opens do not ask again.
+    void no_timer_left() {
+        NoTimers none;
+        SetTimerSource(&none);
+        ClickOpen(longWav);
+        QCOMPARE(fixtures::boxes.size(), size_t(1));
+        QCOMPARE(fixtures::boxes[0].second, std::string("Not enough timers available."));
+        QCOMPARE(Buttons(strip()), QString("100"));
+        QCOMPARE(gauge().Progress(), 0);
+        QVERIFY(form->Timer->Enabled());
+        ClickOpen(mediumWav);
+        QCOMPARE(fixtures::boxes.size(), size_t(1));
+        QCOMPARE(none.asked, 1);
+        SetTimerSource(&timers);
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    app.SetTitle("Dalvo Clock");
+    SoundPlayerTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+#include "SoundPlayerTest.moc"
