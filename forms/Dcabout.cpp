@@ -17,5 +17,8 @@ TAboutBox::TAboutBox(vcl::TComponent* owner) : TForm(owner, "TAboutBox", "Dcabou
 }
 
 void TAboutBox::BitBtn1Click(vcl::TObject*) {
+    // The box is shown modally, but the read-me window was hidden when the
+    // wait began, so it is not among the windows the wait disabled: it opens
+    // usable on top of the box, which keeps waiting behind it.
     ReadMe->Show();
 }

@@ -1,17 +1,168 @@
 #include "platform/vcl/TMemo.h"
 
-#include "platform/vcl/PaintBox.h"
+#include "platform/system/ReadMeFile.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/QtGlue.h"
+
+#include <QContextMenuEvent>
+#include <QFontMetricsF>
+#include <QKeyEvent>
+#include <QPlainTextEdit>
 
 namespace vcl {
 
-TMemo::TMemo(TComponent* owner) : TControl(owner) {
-    AttachWidget(new PaintBox);
-    RegisterBool("ReadOnly", [](bool) {});
-    RegisterBool("WordWrap", [](bool) {});
-    RegisterProperty("ScrollBars", [](const LayoutValue&, const LoadContext&) {});
-    RegisterString("Lines.Text", [this](const std::string& v) { text_ = v; });
+namespace {
+
+// CR LF, a lone CR and a lone LF each end a line of the stored text; the
+// editor takes '\n' between lines.
+QString ToDisplay(const std::string& text) {
+    std::string lines;
+    lines.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '\r') {
+            lines += '\n';
+            if (i + 1 < text.size() && text[i + 1] == '\n')
+                ++i;
+        } else {
+            lines += text[i];
+        }
+    }
+    return QString::fromStdString(lines);
 }
 
-void TMemo::LoadFromFile(const std::string&) {}
+std::string ToStored(const QString& shown) {
+    std::string text;
+    for (const char c : shown.toStdString()) {
+        if (c == '\n')
+            text += "\r\n";
+        else
+            text += c;
+    }
+    return text;
+}
+
+} // namespace
+
+// The editor behind the box. It keeps Enter to itself and has no menu of its
+// own, as the original text box had none.
+class MemoEdit : public QPlainTextEdit {
+public:
+    explicit MemoEdit(TMemo* memo) : memo_(memo) {}
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        // An ignored key travels up to the window, whose Enter handling would
+        // press the default button; Enter belongs to the text box, so a
+        // read-only box swallows it here.
+        if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && memo_->ReadOnly()) {
+            e->accept();
+            return;
+        }
+        QPlainTextEdit::keyPressEvent(e);
+    }
+    void contextMenuEvent(QContextMenuEvent* e) override { e->ignore(); }
+
+private:
+    TMemo* memo_;
+};
+
+TMemo::TMemo(TComponent* owner) : TControl(owner) {
+    edit_ = new MemoEdit(this);
+    edit_->setFocusPolicy(Qt::StrongFocus);
+    edit_->setTabChangesFocus(true);
+    QObject::connect(edit_, &QPlainTextEdit::textChanged, [this] { EditedByUser(); });
+    AttachWidget(edit_);
+    SetBounds(0, 0, 185, 89);
+    // The platform's defaults: white background, word wrap on, no scroll bars.
+    SetColor(clWindow);
+    colorSet_ = false;
+    SetWordWrap(true);
+    SetReadOnly(false);
+    ApplyScrollBars();
+
+    RegisterBool("ReadOnly", [this](bool v) { SetReadOnly(v); });
+    RegisterBool("WordWrap", [this](bool v) { SetWordWrap(v); });
+    RegisterProperty("ScrollBars", [this](const LayoutValue& v, const LoadContext&) {
+        SetScrollBars(LookupIdent<TScrollStyle>({{"ssNone", TScrollStyle::ssNone},
+                                                 {"ssHorizontal", TScrollStyle::ssHorizontal},
+                                                 {"ssVertical", TScrollStyle::ssVertical},
+                                                 {"ssBoth", TScrollStyle::ssBoth}},
+                                                v));
+    });
+    RegisterString("Lines.Text", [this](const std::string& v) { SetText(v); });
+}
+
+void TMemo::SetText(const std::string& text) {
+    if (text == text_)
+        return;
+    text_ = text;
+    settingText_ = true;
+    edit_->setPlainText(ToDisplay(text_));
+    settingText_ = false;
+}
+
+void TMemo::EditedByUser() {
+    if (!settingText_)
+        text_ = ToStored(edit_->toPlainText());
+}
+
+void TMemo::LoadFromFile(const std::string& name) {
+    const sys::TextFileResult file = sys::LoadReadMeFile(name);
+    switch (file.status) {
+    case sys::TextFileResult::CannotOpen:
+        throw EFOpenError("Cannot open file " + name);
+    case sys::TextFileResult::TooLarge:
+        // The file opened but its text does not fit the box: a read error.
+        throw EReadError("Text greater than 32K");
+    case sys::TextFileResult::Loaded:
+        break;
+    }
+    SetText(file.text);
+}
+
+void TMemo::SetReadOnly(bool v) {
+    readOnly_ = v;
+    edit_->setReadOnly(v);
+    // Read-only still has a caret that the keyboard moves and selects with.
+    if (v)
+        edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
+}
+
+void TMemo::SetScrollBars(TScrollStyle s) {
+    scrollBars_ = s;
+    ApplyScrollBars();
+}
+
+void TMemo::ApplyScrollBars() {
+    const bool vertical =
+        scrollBars_ == TScrollStyle::ssVertical || scrollBars_ == TScrollStyle::ssBoth;
+    const bool horizontal =
+        scrollBars_ == TScrollStyle::ssHorizontal || scrollBars_ == TScrollStyle::ssBoth;
+    // A bar that is asked for is always there, as on the original platform,
+    // even while there is nothing to scroll.
+    edit_->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+    edit_->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn
+                                                   : Qt::ScrollBarAlwaysOff);
+}
+
+void TMemo::SetWordWrap(bool v) {
+    wordWrap_ = v;
+    edit_->setLineWrapMode(v ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    // A word longer than the line is broken rather than left sticking out,
+    // since there may be no horizontal scrolling.
+    edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+}
+
+void TMemo::ColorChanged() {
+    QPalette pal = edit_->palette();
+    pal.setColor(QPalette::Base, ToQColor(Color()));
+    edit_->setPalette(pal);
+}
+
+void TMemo::FontChanged() {
+    TControl::FontChanged();
+    // The standard tab stops: every 8 average character widths of the font.
+    edit_->setTabStopDistance(8 * QFontMetricsF(edit_->font()).averageCharWidth());
+}
 
 } // namespace vcl

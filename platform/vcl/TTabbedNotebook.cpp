@@ -2,27 +2,182 @@
 
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/PaintBox.h"
+#include "platform/vcl/QtGlue.h"
+
+#include <QKeyEvent>
+#include <QResizeEvent>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QWheelEvent>
+
+#include <algorithm>
 
 namespace vcl {
+
+namespace {
+
+// The tab row. Qt's own tab bar stops at the first and the last tab and turns
+// pages with the mouse wheel; this one wraps around and leaves the wheel
+// alone, and it shares the row's width evenly among `tabsPerRow` tabs.
+class NotebookTabBar : public QTabBar {
+public:
+    int tabsPerRow = 3;
+
+    void SetRowWidth(int width) {
+        if (width == rowWidth_)
+            return;
+        rowWidth_ = width;
+        // Setting the icon size is Qt's public way of laying the tabs out anew.
+        setIconSize(iconSize());
+    }
+
+protected:
+    QSize tabSizeHint(int index) const override {
+        QSize hint = QTabBar::tabSizeHint(index);
+        if (tabsPerRow > 0 && rowWidth_ > 0)
+            hint.setWidth(std::max(hint.width(), rowWidth_ / tabsPerRow));
+        return hint;
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        const int n = count();
+        const int key = e->key();
+        if (n == 0 || (key != Qt::Key_Left && key != Qt::Key_Up && key != Qt::Key_Right &&
+                       key != Qt::Key_Down)) {
+            QTabBar::keyPressEvent(e);
+            return;
+        }
+        const int step = (key == Qt::Key_Left || key == Qt::Key_Up) ? -1 : 1;
+        setCurrentIndex((currentIndex() + step + n) % n);
+        e->accept();
+    }
+    void wheelEvent(QWheelEvent* e) override { e->ignore(); }
+
+private:
+    int rowWidth_ = 0;
+};
+
+} // namespace
+
+class NotebookWidget : public QTabWidget {
+public:
+    NotebookWidget() : tabs_(new NotebookTabBar) {
+        setTabBar(tabs_);
+        // A click on a tab gives the row the focus, so the arrow keys work
+        // right after it.
+        tabs_->setFocusPolicy(Qt::StrongFocus);
+        tabs_->setDrawBase(true);
+    }
+    NotebookTabBar* Tabs() const { return tabs_; }
+
+protected:
+    void resizeEvent(QResizeEvent* e) override {
+        // The tabs take their width from the row before Qt places the row.
+        tabs_->SetRowWidth(e->size().width());
+        QTabWidget::resizeEvent(e);
+    }
+
+private:
+    NotebookTabBar* tabs_;
+};
 
 TTabPage::TTabPage(TComponent* owner) : TControl(owner) {
     AttachWidget(new PaintBox);
 }
 
+TTabbedNotebook* TTabPage::Notebook() const {
+    return dynamic_cast<TTabbedNotebook*>(Parent());
+}
+
+void TTabPage::CaptionChanged() {
+    if (TTabbedNotebook* notebook = Notebook())
+        notebook->PageCaptionChanged(this);
+}
+
 TTabbedNotebook::TTabbedNotebook(TComponent* owner) : TControl(owner) {
-    AttachWidget(new PaintBox);
-    RegisterString("TabFont.Name", [this](const std::string& v) { tabFont_.Name = v; });
-    RegisterInt("TabFont.Height", [this](int v) { tabFont_.Height = v; });
-    RegisterProperty("TabFont.Color", [this](const LayoutValue& v, const LoadContext&) {
-        tabFont_.Color = ColorFromIdent(v);
+    notebook_ = new NotebookWidget;
+    AttachWidget(notebook_);
+    SetBounds(0, 0, 300, 250);
+    SetTabFont(tabFont_);
+    RegisterString("TabFont.Name", [this](const std::string& v) {
+        TFont f = tabFont_;
+        f.Name = v;
+        SetTabFont(f);
     });
-    RegisterInt("TabsPerRow", [](int) {});
+    RegisterInt("TabFont.Height", [this](int v) {
+        TFont f = tabFont_;
+        f.Height = v < 0 ? -v : v;
+        SetTabFont(f);
+    });
+    RegisterProperty("TabFont.Color", [this](const LayoutValue& v, const LoadContext&) {
+        TFont f = tabFont_;
+        f.Color = ColorFromIdent(v);
+        SetTabFont(f);
+    });
+    RegisterInt("TabsPerRow", [this](int v) {
+        if (v < 1)
+            throw EReadError("TabsPerRow must be at least 1");
+        tabsPerRow_ = v;
+        notebook_->Tabs()->tabsPerRow = v;
+    });
+    RegisterInt("PageIndex", [this](int v) { pageIndexAtLoad_ = v; });
+}
+
+int TTabbedNotebook::PageIndex() const {
+    return notebook_->currentIndex();
+}
+
+void TTabbedNotebook::SetPageIndex(int index) {
+    if (index >= 0 && index < notebook_->count())
+        notebook_->setCurrentIndex(index);
+}
+
+int TTabbedNotebook::PageCount() const {
+    return notebook_->count();
+}
+
+TTabPage* TTabbedNotebook::Page(int index) const {
+    QWidget* w = notebook_->widget(index);
+    for (TControl* c : Controls())
+        if (c->Widget() == w)
+            return dynamic_cast<TTabPage*>(c);
+    return nullptr;
+}
+
+void TTabbedNotebook::SetTabFont(const TFont& f) {
+    tabFont_ = f;
+    QTabBar* tabs = notebook_->Tabs();
+    tabs->setFont(ToQFont(tabFont_));
+    QPalette pal = tabs->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(tabFont_.Color));
+    pal.setColor(QPalette::ButtonText, ToQColor(tabFont_.Color));
+    tabs->setPalette(pal);
+}
+
+void TTabbedNotebook::FontChanged() {
+    TControl::FontChanged();
+    // The notebook's own font reaches its pages; the tabs keep the tab font.
+    SetTabFont(tabFont_);
 }
 
 void TTabbedNotebook::InsertChild(TComponent* child) {
-    if (!dynamic_cast<TTabPage*>(child))
+    auto* page = dynamic_cast<TTabPage*>(child);
+    if (!page)
         throw EReadError("a tabbed notebook holds only pages");
-    TControl::InsertChild(child);
+    TControl::InsertChild(page);
+    // The tab widget takes the page into its stack; a page destroyed later
+    // leaves the stack, and its tab goes with it.
+    notebook_->addTab(page->Widget(), QtMnemonic(page->Caption()));
+}
+
+void TTabbedNotebook::Loaded() {
+    TControl::Loaded();
+    SetPageIndex(pageIndexAtLoad_);
+}
+
+void TTabbedNotebook::PageCaptionChanged(TTabPage* page) {
+    const int index = notebook_->indexOf(page->Widget());
+    if (index >= 0)
+        notebook_->setTabText(index, QtMnemonic(page->Caption()));
 }
 
 } // namespace vcl
