@@ -68,8 +68,8 @@ struct TApplication::Impl : QObject {
         QApplication::setDesktopFileName("org.dalvoclock.DalvoClock");
         QIcon icon;
         for (const char* file :
-             {":/art/icon.png", ":/art/icon-16.png", ":/art/icon-24.png", ":/art/icon-32.png", ":/art/icon-48.png",
-              ":/art/icon-64.png", ":/art/icon-128.png", ":/art/icon-256.png"})
+             {":/art/icon.png", ":/art/icon-16.png", ":/art/icon-24.png", ":/art/icon-32.png",
+              ":/art/icon-48.png", ":/art/icon-64.png", ":/art/icon-128.png", ":/art/icon-256.png"})
             if (QFileInfo::exists(file))
                 icon.addFile(file);
         QApplication::setWindowIcon(icon);
