@@ -19,7 +19,7 @@ read -r sw sh < <(screen_size)
 assert_eq "$sw x $sh" "1024 x 768" "screen size"
 
 read -r cx cy cw ch < <(window_client_geometry "$win")
-[ "$cw" -gt 0 ] && [ "$ch" -gt 0 ] || e2e_fail "client size $cw x $ch"
+if [ "$cw" -le 0 ] || [ "$ch" -le 0 ]; then e2e_fail "client size $cw x $ch"; fi
 # openbox frames every managed window; a title bar makes the top extent the
 # largest one.
 read -r el er et eb < <(window_frame_extents "$win")

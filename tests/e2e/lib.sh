@@ -91,7 +91,9 @@ APP_LOG=''
 # configuration and home folders; sets APP_PID and APP_LOG.
 start_app() {
   local d=$1
-  [ -n "${DC_APP:-}" ] && [ -x "$DC_APP" ] || e2e_fail "DC_APP does not name the program (got '${DC_APP:-}')"
+  if [ -z "${DC_APP:-}" ] || [ ! -x "$DC_APP" ]; then
+    e2e_fail "DC_APP does not name the program (got '${DC_APP:-}')"
+  fi
   APP_LOG="$d/app.log"
   (cd "$d/work" && exec env XDG_CONFIG_HOME="$d/config" HOME="$d/home" "$DC_APP") >"$APP_LOG" 2>&1 &
   APP_PID=$!
@@ -154,19 +156,24 @@ find_windows() {
 # the program ends or shows its last-resort "Application Error" box, since
 # the window will then never come.
 wait_for_window() {
-  local title=$1 id=''
-  window_has_come() {
-    id=$(find_windows "$title" | head -n 1)
-    [ -n "$id" ] && return 0
-    if [ -n "$APP_PID" ] && [ "$title" != "Application Error" ]; then
-      app_has_ended && e2e_fail "the program ended before a window '$title' was mapped"
-      [ -n "$(find_windows "Application Error")" ] &&
-        e2e_fail "the program showed 'Application Error' instead of a window '$title'"
+  WINDOW_FOUND=''
+  poll_until "$2" window_has_come "$1" || e2e_fail "no window '$1' was mapped within $2 s"
+  echo "$WINDOW_FOUND"
+}
+
+# window_has_come TITLE: one look for wait_for_window; sets WINDOW_FOUND.
+window_has_come() {
+  WINDOW_FOUND=$(find_windows "$1" | head -n 1)
+  [ -n "$WINDOW_FOUND" ] && return 0
+  if [ -n "$APP_PID" ] && [ "$1" != "Application Error" ]; then
+    if app_has_ended; then
+      e2e_fail "the program ended before a window '$1' was mapped"
     fi
-    return 1
-  }
-  poll_until "$2" window_has_come || e2e_fail "no window '$title' was mapped within $2 s"
-  echo "$id"
+    if [ -n "$(find_windows "Application Error")" ]; then
+      e2e_fail "the program showed 'Application Error' instead of a window '$1'"
+    fi
+  fi
+  return 1
 }
 
 # window_map_state ID: IsViewable, IsUnMapped or IsUnviewable; "gone" when
@@ -290,7 +297,9 @@ window_shows_line() {
 # x_selection_text [SELECTION]: the text of the X selection (CLIPBOARD by
 # default), read by the helper DC_XSELECTION; empty when nobody owns it.
 x_selection_text() {
-  [ -n "${DC_XSELECTION:-}" ] && [ -x "$DC_XSELECTION" ] || e2e_fail "DC_XSELECTION does not name the selection reader"
+  if [ -z "${DC_XSELECTION:-}" ] || [ ! -x "$DC_XSELECTION" ]; then
+    e2e_fail "DC_XSELECTION does not name the selection reader"
+  fi
   timeout 10 "$DC_XSELECTION" "${1:-CLIPBOARD}"
 }
 
