@@ -7,7 +7,9 @@
 // the tab row has the keyboard focus, Left and Up select the previous page and
 // Right and Down the next, wrapping around at either end. A page that is not
 // shown keeps its controls as they were (text, scroll position, selection).
-// The tabs share the row's width evenly, TabsPerRow of them to a row.
+// The tabs share the row's width evenly, each as wide as a TabsPerRow-th of
+// it (or wider, to fit its text). There is one row only: tabs that do not fit
+// in it are reached through the row's scroll buttons.
 
 #include "platform/vcl/TControl.h"
 

@@ -291,21 +291,29 @@ private slots:
         QTest::addColumn<bool>("inTextBox");
         QTest::addColumn<int>("key");
         QTest::addColumn<bool>("pressesOk");
-        QTest::newRow("Enter in a text box stays there") << true << int(Qt::Key_Return) << false;
+        QTest::addColumn<bool>("alt");
+        QTest::newRow("Enter in a text box stays there")
+            << true << int(Qt::Key_Return) << false << false;
         QTest::newRow("keypad Enter in a text box stays there")
-            << true << int(Qt::Key_Enter) << false;
-        QTest::newRow("O in a text box presses nothing") << true << int(Qt::Key_O) << false;
-        QTest::newRow("Esc in a text box does nothing") << true << int(Qt::Key_Escape) << false;
+            << true << int(Qt::Key_Enter) << false << false;
+        QTest::newRow("O in a text box presses nothing")
+            << true << int(Qt::Key_O) << false << false;
+        QTest::newRow("Esc in a text box does nothing")
+            << true << int(Qt::Key_Escape) << false << false;
         QTest::newRow("Delete in a text box deletes nothing")
-            << true << int(Qt::Key_Delete) << false;
-        QTest::newRow("Enter on the tab row presses OK") << false << int(Qt::Key_Return) << true;
-        QTest::newRow("O on the tab row presses OK") << false << int(Qt::Key_O) << true;
-        QTest::newRow("Esc on the tab row does nothing") << false << int(Qt::Key_Escape) << false;
+            << true << int(Qt::Key_Delete) << false << false;
+        QTest::newRow("Alt+O in a text box presses OK") << true << int(Qt::Key_O) << true << true;
+        QTest::newRow("Enter on the tab row presses OK")
+            << false << int(Qt::Key_Return) << true << false;
+        QTest::newRow("O on the tab row presses OK") << false << int(Qt::Key_O) << true << false;
+        QTest::newRow("Esc on the tab row does nothing")
+            << false << int(Qt::Key_Escape) << false << false;
     }
     void keys() {
         QFETCH(bool, inTextBox);
         QFETCH(int, key);
         QFETCH(bool, pressesOk);
+        QFETCH(bool, alt);
         CurrentFolder folder;
         WriteAllThree(folder);
         CreateReadMe();
@@ -314,7 +322,10 @@ private slots:
         if (QTest::currentTestFailed())
             return;
         const std::string before = ReadMe->Intro->Text();
-        QTest::keyClick(target, Qt::Key(key));
+        QTest::keyClick(target, Qt::Key(key), alt ? Qt::AltModifier : Qt::NoModifier);
+        // A mnemonic clicks its button a moment later, as a visible press.
+        if (alt)
+            QTRY_VERIFY_WITH_TIMEOUT(!ReadMe->Visible(), 5000);
         QCOMPARE(ReadMe->Visible(), !pressesOk);
         QCOMPARE(ReadMe->ModalResult(), pressesOk ? mrOk : mrNone);
         QCOMPARE(ReadMe->Intro->Text(), before);
