@@ -11,6 +11,7 @@
 #include <QWheelEvent>
 
 #include <algorithm>
+#include <functional>
 
 namespace vcl {
 
@@ -68,8 +69,19 @@ public:
         tabs_->setDrawBase(true);
     }
     NotebookTabBar* Tabs() const { return tabs_; }
+    // Runs when the notebook is shown for the first time, once the window
+    // around it has been read and its focus chain set.
+    std::function<void()> firstShown;
 
 protected:
+    void showEvent(QShowEvent* e) override {
+        if (firstShown) {
+            auto run = std::move(firstShown);
+            firstShown = nullptr;
+            run();
+        }
+        QTabWidget::showEvent(e);
+    }
     void resizeEvent(QResizeEvent* e) override {
         // The tabs take their width from the row before Qt places the row.
         tabs_->SetRowWidth(e->size().width());
@@ -79,6 +91,21 @@ protected:
 private:
     NotebookTabBar* tabs_;
 };
+
+namespace {
+// The controls on `parent` and on the controls it holds that take the focus,
+// in tab order.
+void CollectFocusable(const TControl* parent, std::vector<TControl*>& out) {
+    std::vector<TControl*> controls = parent->Controls();
+    std::stable_sort(controls.begin(), controls.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TControl* c : controls) {
+        if (c->CanFocus())
+            out.push_back(c);
+        CollectFocusable(c, out);
+    }
+}
+} // namespace
 
 TTabPage::TTabPage(TComponent* owner) : TControl(owner) {
     AttachWidget(new PaintBox);
@@ -120,6 +147,24 @@ TTabbedNotebook::TTabbedNotebook(TComponent* owner) : TControl(owner) {
         notebook_->Tabs()->tabsPerRow = v;
     });
     RegisterInt("PageIndex", [this](int v) { pageIndexAtLoad_ = v; });
+    notebook_->firstShown = [this] { OrderFocusChain(); };
+}
+
+void TTabbedNotebook::OrderFocusChain() {
+    // Tab goes from the tab row to the controls of the pages, page after page;
+    // Qt skips those of the pages not shown. The window orders its controls
+    // when its layout has been read, but Qt reorders a widget whose focus goes
+    // to a child (the tab widget hands it to its tab row) by that child's last
+    // neighbour, which here lies inside the pages; so the notebook sets the
+    // order of its own controls once more, after the window is done.
+    QWidget* previous = notebook_->Tabs();
+    std::vector<TControl*> focusable;
+    for (int i = 0; i < PageCount(); ++i)
+        CollectFocusable(Page(i), focusable);
+    for (TControl* c : focusable) {
+        QWidget::setTabOrder(previous, c->Widget());
+        previous = c->Widget();
+    }
 }
 
 int TTabbedNotebook::PageIndex() const {

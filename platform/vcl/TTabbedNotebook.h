@@ -7,6 +7,7 @@
 // the tab row has the keyboard focus, Left and Up select the previous page and
 // Right and Down the next, wrapping around at either end. A page that is not
 // shown keeps its controls as they were (text, scroll position, selection).
+// Tab goes from the tab row to the controls of the page shown.
 // The tabs share the row's width evenly, each as wide as a TabsPerRow-th of
 // it (or wider, to fit its text). There is one row only: tabs that do not fit
 // in it are reached through the row's scroll buttons.
@@ -56,6 +57,7 @@ protected:
 private:
     friend class TTabPage;
     void PageCaptionChanged(TTabPage* page);
+    void OrderFocusChain();
 
     NotebookWidget* notebook_;
     TFont tabFont_;

@@ -354,6 +354,22 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), ReadMe->BitBtn1->Widget(), 5000);
     }
 
+    void tab_key_order_follows_the_page_shown() {
+        CurrentFolder folder;
+        WriteAllThree(folder);
+        CreateReadMe();
+        ShowAndFocus(ReadMe->BitBtn1->Widget());
+        ClickTab(1);
+        ShowAndFocus(ReadMe->BitBtn1->Widget());
+        // OK, then the tab row, then the text box of the page shown, then OK.
+        QWidget* expected[] = {TabsOf(ReadMe->TabbedNotebook1), ReadMe->Instruct->Widget(),
+                               ReadMe->BitBtn1->Widget()};
+        for (QWidget* next : expected) {
+            QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            QCOMPARE(QApplication::focusWidget(), next);
+        }
+    }
+
     void arrow_keys_on_the_tab_row_wrap_data() {
         QTest::addColumn<int>("from");
         QTest::addColumn<int>("key");
