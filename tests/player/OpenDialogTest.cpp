@@ -11,6 +11,7 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QMessageBox>
+#include <QPointer>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -22,8 +23,9 @@ using fixtures::TPlayerForm;
 namespace {
 
 // Runs `act` on the first visible top-level widget of type W, looking again
-// every few milliseconds (for at most five seconds) until one is open.
-template <class W> void WhenOpen(std::function<void(W*)> act) {
+// every few milliseconds (for at most five seconds) until one is open. The
+// returned timer stops the search early.
+template <class W> QPointer<QTimer> WhenOpen(std::function<void(W*)> act) {
     auto* timer = new QTimer;
     auto tries = std::make_shared<int>(0);
     timer->setInterval(10);
@@ -42,10 +44,13 @@ template <class W> void WhenOpen(std::function<void(W*)> act) {
         }
     });
     timer->start();
+    return timer;
 }
 
-// Types a name into the dialog's name box and presses Enter, as a user does.
-void Type(QFileDialog* d, const QString& name) {
+// Types a name into the dialog's name box and presses Enter, as a user does:
+// with the dialog active and the focus in the box. A warning the dialog shows
+// meanwhile is closed and counted in `warnings`.
+void Type(QFileDialog* d, const QString& name, int* warnings = nullptr) {
     auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
     QVERIFY(edit);
     d->activateWindow();
@@ -54,7 +59,21 @@ void Type(QFileDialog* d, const QString& name) {
     QVERIFY(edit->hasFocus());
     edit->clear();
     QTest::keyClicks(edit, name);
+    // A completion offered meanwhile would take the Enter for itself.
+    if (QWidget* popup = QApplication::activePopupWidget())
+        popup->close();
+    int unexpected = 0;
+    int* count = warnings ? warnings : &unexpected;
+    QPointer<QTimer> watch = WhenOpen<QMessageBox>([count](QMessageBox* box) {
+        ++*count;
+        box->accept();
+    });
     QTest::keyClick(edit, Qt::Key_Return);
+    if (watch) {
+        watch->stop();
+        watch->deleteLater();
+    }
+    QCOMPARE(unexpected, 0);
 }
 
 } // namespace
@@ -163,6 +182,8 @@ private slots:
             QCOMPARE(d->y(), screen.y() + (screen.height() - d->height()) / 3);
             d->setDirectory(dir.path());
             Type(d, "song");
+            if (d->isVisible())
+                d->reject();
         });
         QVERIFY(dialog->Execute());
         QVERIFY(checked);
@@ -193,19 +214,16 @@ private slots:
     // A name that leads nowhere is refused with the dialog's own warning,
     // and the dialog stays open.
     void a_missing_file_keeps_the_dialog_open() {
-        bool warned = false, stayed = false;
+        int warnings = 0;
+        bool stayed = false;
         WhenOpen<QFileDialog>([&](QFileDialog* d) {
             d->setDirectory(dir.path());
-            WhenOpen<QMessageBox>([&](QMessageBox* box) {
-                warned = true;
-                box->accept();
-            });
-            Type(d, "missing");
+            Type(d, "missing", &warnings);
             stayed = d->isVisible();
             d->reject();
         });
         QVERIFY(!dialog->Execute());
-        QVERIFY(warned);
+        QCOMPARE(warnings, 1);
         QVERIFY(stayed);
         QVERIFY(dialog->FileName.empty());
     }
@@ -221,8 +239,9 @@ private slots:
         QVERIFY(fixtures::WriteMidi(file, 1));
         WhenOpen<QFileDialog>([&](QFileDialog* d) {
             d->setDirectory(deep);
-            d->selectFile("music.mid");
-            static_cast<QDialog*>(d)->accept();
+            Type(d, "music.mid");
+            if (d->isVisible())
+                d->reject();
         });
         QVERIFY(dialog->Execute());
         QCOMPARE(QString::fromStdString(dialog->FileName), file);
