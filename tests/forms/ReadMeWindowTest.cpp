@@ -169,9 +169,9 @@ private slots:
         QFETCH(QStringList, pages);
         CurrentFolder folder;
         QMap<QString, QByteArray> contents;
-        for (const QString& spec : files) {
-            const QString name = spec.section(':', 0, 0);
-            const QString kind = spec.section(':', 1);
+        for (const QString& entry : files) {
+            const QString name = entry.section(':', 0, 0);
+            const QString kind = entry.section(':', 1);
             if (kind == "dir") {
                 QVERIFY(QDir().mkpath(folder.Path(name)));
                 continue;
