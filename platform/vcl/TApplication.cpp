@@ -14,8 +14,11 @@
 #include <QPalette>
 #include <QStyleFactory>
 
+#include <fontconfig/fontconfig.h>
+
 #include <cstdio>
 #include <new>
+#include <thread>
 
 namespace vcl {
 
@@ -66,10 +69,11 @@ struct TApplication::Impl : QObject {
         QApplication::setPalette(ClassicPalette());
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setDesktopFileName("org.dalvoclock.DalvoClock");
+        // The window icon in the sizes a window manager draws; each is decoded
+        // before the first window is mapped, so the larger hicolor sizes are
+        // left to the desktop entry.
         QIcon icon;
-        for (const char* file :
-             {":/art/icon.png", ":/art/icon-16.png", ":/art/icon-24.png", ":/art/icon-32.png",
-              ":/art/icon-48.png", ":/art/icon-64.png", ":/art/icon-128.png", ":/art/icon-256.png"})
+        for (const char* file : {":/art/icon-16.png", ":/art/icon.png", ":/art/icon-48.png"})
             if (QFileInfo::exists(file))
                 icon.addFile(file);
         QApplication::setWindowIcon(icon);
@@ -106,7 +110,12 @@ struct TApplication::Impl : QObject {
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     Application = this;
+    // Reading the system's font configuration is the largest single cost of
+    // the first window; it runs on a second thread while Qt connects to the
+    // display, and is finished before any window measures text.
+    std::thread fonts([] { FcInit(); });
     impl_ = std::make_unique<Impl>(this, argc, argv);
+    fonts.join();
 }
 
 TApplication::~TApplication() {

@@ -59,6 +59,9 @@ public:
     virtual bool TakesText() const { return false; }
     virtual bool IsDefault() const { return false; }
     virtual bool CanFocus() const { return false; }
+    // Runs once, just before the control's window is shown for the first
+    // time: work that only a visible control needs waits until then.
+    virtual void BeforeFirstShow() {}
     void SetFocus();
     void Repaint();
 

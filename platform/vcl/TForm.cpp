@@ -257,6 +257,8 @@ void TForm::SetEnabled(bool v) {
 void TForm::Show() {
     if (!shownOnce_) {
         shownOnce_ = true;
+        for (TControl* c : AllControls())
+            c->BeforeFirstShow();
         if (position_ == TPosition::poScreenCenter) {
             const QRect screen = QGuiApplication::primaryScreen()->geometry();
             SetBounds(std::max(0, (screen.width() - Width()) / 2),

@@ -5,15 +5,31 @@
 #include "platform/vcl/QtGlue.h"
 
 #include <QFileInfo>
-#include <QIcon>
 #include <QImageReader>
 #include <QPainter>
+#include <QPixmap>
 
 namespace vcl {
 
+// The picture's size comes from its file's header when the layout names it;
+// its pixels are decoded at the first paint, in the 1x or the 2x version the
+// screen wants, so a window that is not shown decodes nothing.
 struct TImage::Art {
-    QIcon icon; // holds the 1x picture and its 2x version for sharp HiDPI drawing
+    QString file;
     QSize size;
+    QPixmap pixmap;
+    qreal pixmapRatio = 0;
+
+    const QPixmap& For(qreal ratio) {
+        if (pixmapRatio != ratio) {
+            const QString twice = QString(file).replace(".png", "@2x.png");
+            const bool sharp = ratio > 1.0 && QFileInfo::exists(twice);
+            pixmap = QPixmap(sharp ? twice : file);
+            pixmap.setDevicePixelRatio(sharp ? 2.0 : 1.0);
+            pixmapRatio = ratio;
+        }
+        return pixmap;
+    }
 };
 
 TImage::TImage(TComponent* owner) : TControl(owner), art_(std::make_unique<Art>()) {
@@ -26,9 +42,8 @@ TImage::TImage(TComponent* owner) : TControl(owner), art_(std::make_unique<Art>(
             target = box->rect();
         else if (center_)
             target.moveCenter(box->rect().center());
-        const QPixmap pm = art_->icon.pixmap(target.size(), box->devicePixelRatioF());
         p.setRenderHint(QPainter::SmoothPixmapTransform);
-        p.drawPixmap(target, pm);
+        p.drawPixmap(target, art_->For(box->devicePixelRatioF()));
     };
     AttachWidget(box);
     SetBounds(0, 0, 105, 105);
@@ -49,8 +64,9 @@ void TImage::SetPicture(const std::string& name) {
     if (!QFileInfo::exists(file) || !reader.size().isValid())
         throw EReadError("no picture named " + name);
     picture_ = name;
-    art_->icon = QIcon(file);
+    art_->file = file;
     art_->size = reader.size();
+    art_->pixmapRatio = 0;
     Fit();
     Repaint();
 }

@@ -37,14 +37,15 @@ TLabel::TLabel(TComponent* owner) : TControl(owner) {
     RegisterBool("AutoSize", [this](bool v) { autoSize_ = v; });
 }
 
-void TLabel::Loaded() {
-    TControl::Loaded();
-    loaded_ = true;
+void TLabel::BeforeFirstShow() {
+    // Measuring text loads the font database; a label sizes itself only once
+    // its window is about to be seen.
+    measurable_ = true;
     FitToText();
 }
 
 void TLabel::FitToText() {
-    if (!autoSize_ || wordWrap_ || !loaded_)
+    if (!autoSize_ || wordWrap_ || !measurable_)
         return;
     const QFontMetrics fm(ToQFont(Font()));
     const QString text = PlainCaption(Caption());

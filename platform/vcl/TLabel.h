@@ -18,7 +18,7 @@ public:
     // How many times the label has been drawn; a caption set to the text it
     // already holds draws nothing.
     int PaintCount() const { return paints_; }
-    void Loaded() override;
+    void BeforeFirstShow() override;
 
 protected:
     void CaptionChanged() override;
@@ -31,7 +31,7 @@ private:
     bool wordWrap_ = false;
     bool transparent_ = false;
     bool autoSize_ = true;
-    bool loaded_ = false;
+    bool measurable_ = false;
     int paints_ = 0;
 };
 
