@@ -1,0 +1,5 @@
+# Sound through the real program: files opened in the clock windows' players,
+# played to the private null sink and recorded from its monitor.
+if(TARGET dalvo-clock)
+  dc_add_e2e_test(sound_wav_play sound_wav_play.sh)
+endif()
