@@ -96,9 +96,19 @@ void TMemo::SetText(const std::string& text) {
     if (text == text_)
         return;
     text_ = text;
+    if (shown_)
+        ShowText();
+}
+
+void TMemo::ShowText() {
     settingText_ = true;
     edit_->setPlainText(ToDisplay(text_));
     settingText_ = false;
+}
+
+void TMemo::BeforeFirstShow() {
+    shown_ = true;
+    ShowText();
 }
 
 void TMemo::EditedByUser() {

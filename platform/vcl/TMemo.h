@@ -47,7 +47,10 @@ protected:
     void ColorChanged() override;
     void FontChanged() override;
 
+    void BeforeFirstShow() override;
+
 private:
+    void ShowText();
     friend class MemoEdit;
     void ApplyScrollBars();
     void EditedByUser();
@@ -57,6 +60,9 @@ private:
     bool readOnly_ = false;
     bool wordWrap_ = true;
     bool settingText_ = false;
+    // The text reaches the Qt box when its window is first shown: laying out
+    // text that nobody looks at would cost every start-up.
+    bool shown_ = false;
     TScrollStyle scrollBars_ = TScrollStyle::ssNone;
 };
 

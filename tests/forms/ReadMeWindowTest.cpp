@@ -117,6 +117,7 @@ private slots:
         // Shown as lines, not as one line with the breaks in it.
         CurrentFolder empty;
         CreateReadMe();
+        ReadMe->Show(); // the box holds its text once the window is shown
         QVERIFY(EditOf(ReadMe->Intro)->blockCount() > 1);
         QVERIFY(!EditOf(ReadMe->Intro)->toPlainText().contains('\r'));
     }
@@ -209,6 +210,7 @@ private slots:
         folder.Write("Instruct.Txt", "Gr\xC3\xBC\xC3\x9F Gott\r\n");
         folder.Write("Contact.Txt", "Contact\r\n");
         CreateReadMe();
+        ReadMe->Show();
         QVERIFY(recorder.boxes.empty());
         QCOMPARE(ReadMe->Intro->Text(),
                  std::string("first\r\nsecond\r\nthird\r\ncaf\xC3\xA9 joined"));
