@@ -1,0 +1,6 @@
+# End-to-end tests of the program's windows: the clock windows' states and
+# pictures, and the read-me window shown from the chooser.
+if(TARGET dalvo-clock)
+  dc_add_e2e_test(windows_design1_states windows_design1_states.sh TIMEOUT 75)
+  dc_add_e2e_test(windows_design2_states windows_design2_states.sh TIMEOUT 75)
+endif()
