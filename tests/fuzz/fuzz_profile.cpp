@@ -1,0 +1,71 @@
+// The profile reader over arbitrary text, and what the clock makes of it: the
+// regional settings of its [intl] section, the time settings read from them
+// and the time text they give. The same bytes also go, cut in four, through
+// the reader of the locale's time formats.
+
+#include "clock/TimeSettings.h"
+#include "platform/system/LocaleIntl.h"
+#include "platform/system/Profile.h"
+#include "platform/system/RegionalSettings.h"
+#include "platform/system/SystemText.h"
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <cstdlib>
+#include <string>
+#include <string_view>
+
+namespace {
+
+void Require(bool ok) {
+    if (!ok) {
+        std::abort();
+    }
+}
+
+void CheckTimeText(const sys::RegionalSettings& settings) {
+    const clk::TimeSettings time = clk::LoadTimeSettings(settings);
+    Require(time.Pattern.size() <= clk::kMaxPatternLength);
+    // Values out of range included: the formatter clamps them.
+    for (const auto& [h, m, s] : {std::array{0, 0, 0}, std::array{12, 30, 59},
+                                  std::array{23, 59, 59}, std::array{-1, 99, -7}}) {
+        const std::string text = clk::FormatTimeText(h, m, s, time);
+        Require(sys::IsValidUtf8(text));
+    }
+}
+
+} // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
+    const std::string_view text(reinterpret_cast<const char*>(data), size);
+
+    const sys::Profile profile = sys::Profile::FromText(text);
+    for (const auto& [key, value] : profile.keys("intl")) {
+        Require(profile.find("INTL", key) != nullptr);
+        const int n = sys::ParseProfileInt(value);
+        Require(n >= 0 && n <= 65535);
+        Require(profile.getInt("intl", key, -1) == n);
+        Require(value.find('\0') == std::string::npos);
+    }
+    (void)profile.getString("intl", "sTime", ":");
+    CheckTimeText(sys::RegionalSettings::FromProfile(profile));
+
+    // The same bytes as four langinfo texts, split at the first three NULs or
+    // tabs; an absent piece is empty.
+    std::array<std::string_view, 4> parts{};
+    std::string_view rest = text;
+    for (std::size_t i = 0; i < parts.size(); ++i) {
+        const std::size_t cut = i + 1 < parts.size()
+                                    ? rest.find_first_of(std::string_view("\0\t", 2))
+                                    : std::string_view::npos;
+        parts[i] = rest.substr(0, cut);
+        rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
+    }
+    const sys::IntlKeys keys = sys::IntlKeysFromLangInfo(parts[0], parts[1], parts[2], parts[3]);
+    for (const auto& [key, value] : keys) {
+        Require(sys::IsValidUtf8(value));
+    }
+    CheckTimeText(sys::RegionalSettings::FromKeys(keys));
+    return 0;
+}
