@@ -2,4 +2,7 @@
 # played to the private null sink and recorded from its monitor.
 if(TARGET dalvo-clock)
   dc_add_e2e_test(sound_wav_play sound_wav_play.sh)
+  dc_add_e2e_test(sound_midi_play sound_midi_play.sh)
+  dc_add_e2e_test(sound_stop_silence sound_stop_silence.sh)
+  dc_add_e2e_test(sound_bad_file sound_bad_file.sh)
 endif()

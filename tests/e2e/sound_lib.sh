@@ -72,7 +72,9 @@ client_point() {
 click_client() {
   local ax ay t
   read -r ax ay < <(client_point "$1" "$2" "$3")
-  timeout 5 xdotool mousemove --sync "$ax" "$ay" >/dev/null || e2e_fail "could not move the pointer to $ax,$ay"
+  # No --sync: it waits for a motion that never comes when the pointer is
+  # there already; the server takes the move before the click regardless.
+  timeout 5 xdotool mousemove "$ax" "$ay" >/dev/null || e2e_fail "could not move the pointer to $ax,$ay"
   t=$(now_ms)
   timeout 5 xdotool click "${4:-1}" >/dev/null || e2e_fail "could not click at $ax,$ay"
   echo "$t"
@@ -84,7 +86,7 @@ open_menu() {
   local ax ay
   activate_window "$1" 5
   read -r ax ay < <(client_point "$1" 60 60)
-  timeout 5 xdotool mousemove --sync "$ax" "$ay" mousedown 3 >/dev/null || e2e_fail "no right-button press"
+  timeout 5 xdotool mousemove "$ax" "$ay" mousedown 3 >/dev/null || e2e_fail "no right-button press"
   poll_until 5 popup_is_mapped || e2e_fail "the pop-up menu did not open"
   timeout 5 xdotool mouseup 3 >/dev/null || true
 }
@@ -128,7 +130,9 @@ open_sound() {
   click_client "$id" "$x" "$y" >/dev/null
   dialog=$(wait_for_window "Open Sound File" 10)
   activate_window "$dialog" 5
-  # The name box takes the whole path; typing it is faster than walking folders.
+  # The name box takes the whole path; typing it is faster than walking
+  # folders. It holds the last confirmed name, which the typing replaces.
+  timeout 5 xdotool key ctrl+a || e2e_fail "could not select the dialog's name"
   timeout 20 xdotool type --delay 2 -- "$3" || e2e_fail "could not type the path into the dialog"
   timeout 5 xdotool key Return || e2e_fail "could not confirm the dialog"
   wait_for_unmapped "$dialog" 10
@@ -181,7 +185,7 @@ gauge_shows() {
 # --- fixtures ---------------------------------------------------------------------
 
 # make_midi FILE: a format-0 MIDI file at 120 beats a minute (the default
-# tempo, set explicitly too), division 96, four quarter notes C4 E4 G4 C5 of
+# tempo, set explicitly too), division 96, four quarter notes C4 E4 G4 A4 of
 # half a second each on a piano: 2 s of sound, then the end of the track.
 make_midi() {
   local track
@@ -191,7 +195,7 @@ make_midi() {
   track+='\x00\x90\x3c\x64\x60\x80\x3c\x40' # C4 on, off after 96 ticks
   track+='\x00\x90\x40\x64\x60\x80\x40\x40' # E4
   track+='\x00\x90\x43\x64\x60\x80\x43\x40' # G4
-  track+='\x00\x90\x48\x64\x60\x80\x48\x40' # C5
+  track+='\x00\x90\x45\x64\x60\x80\x45\x40' # A4
   track+='\x00\xff\x2f\x00'                # end of track
   local len
   len=$(printf "$track" | wc -c)
@@ -218,9 +222,11 @@ sound_span() {
     END { if (first == "") print "none none", t; else printf "%.4f %.4f %.4f\n", first, last, t }'
 }
 
-# band_rms FILE HZ: RMS of the recording in a narrow band around HZ.
+# band_rms FILE HZ: RMS of the recording's first channel in a 50 Hz band
+# around HZ. The filter's transition band must be narrow too (20 Hz), or
+# neighbouring notes leak through at nearly full strength.
 band_rms() {
-  sound_stat "$1" "RMS amplitude" remix 1 sinc "$(($2 - 60))-$(($2 + 60))"
+  sound_stat "$1" "RMS amplitude" remix 1 sinc -t 20 "$(($2 - 25))-$(($2 + 25))"
 }
 
 # Gauge and button looks, by pixel. The gauge's inner right column lies at
@@ -272,6 +278,7 @@ record_start_timed() {
 }
 
 # rec_ms_to_epoch SECONDS: a time in the recording as ms since the epoch.
+# (mawk's printf %d stops at 2^31, so the epoch is added in the shell.)
 rec_ms_to_epoch() {
-  awk -v t0="$REC_T0" -v s="$1" 'BEGIN { printf "%d\n", t0 + s * 1000 }'
+  echo $((REC_T0 + $(awk -v s="$1" 'BEGIN { printf "%d\n", s * 1000 + 0.5 }')))
 }

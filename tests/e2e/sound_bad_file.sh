@@ -1,0 +1,43 @@
+#!/usr/bin/env bash
+# A file named .wav that holds random bytes: the error box titled with the
+# program's name says the file is damaged or not a sound; Enter dismisses it,
+# the player's buttons stay disabled and the program goes on working.
+source "$(dirname "$0")/sound_lib.sh"
+
+dir=$(e2e_make_dir)
+head -c 4096 /dev/urandom >"$dir/work/x.wav"
+start_clock "$dir" 1
+clock=$CLOCK
+show_player "$clock" 219 266
+open_sound "$clock" "$D1_OPEN" "$dir/work/x.wav"
+
+box=$(wait_for_window "Dalvo Clock" 10)
+text=$(window_text "$box")
+e2e_log "the box reads: $(printf '%s' "$text" | tr '\n' ' ')"
+# The message names the file and why it cannot be played; its exact words
+# are the multimedia layer's, the file name and a sound-related cause are
+# what the user needs.
+printf '%s\n' "$text" | grep -qF "x.wav" || e2e_fail "the box does not name x.wav"
+printf '%s\n' "$text" | grep -qiE "not a sound file|damaged" ||
+  e2e_fail "the box names no cause"
+send_keys "$box" Return
+wait_for_unmapped "$box" 5
+
+# Nothing is open: play stays disabled, the gauge at 0%, and nothing sounds.
+assert_eq "$(find_windows "Dalvo Clock v1.0")" "$clock" "the clock window after the box"
+read -r px py <<<"$D1_PLAY_GLYPH"
+[ "$(client_pixel "$clock" "$px" "$py")" != "$COLOUR_PLAY_GREEN" ] || e2e_fail "play is enabled with no sound open"
+assert_eq "$(gauge_text "$clock" "$D1_GAUGE")" 0 "gauge after the failed open"
+
+# The player still works: a real sound opens and plays after the failure.
+make_tone "$dir/work/tone.wav" 1 440
+open_sound "$clock" "$D1_OPEN" "$dir/work/tone.wav"
+poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+  e2e_fail "play is not enabled after opening a good file"
+assert_eq "$(find_windows "Dalvo Clock")" "" "an error box for the good file"
+
+open_menu "$clock"
+menu_keys x
+wait_app_exit 10
+assert_eq "$APP_RC" 0 "exit code"
+e2e_pass

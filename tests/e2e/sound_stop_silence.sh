@@ -1,0 +1,42 @@
+#!/usr/bin/env bash
+# Stop during playback: the sound ends within 100 ms of the click on stop
+# and the gauge shows 0% with no bar; play is enabled again.
+source "$(dirname "$0")/sound_lib.sh"
+
+dir=$(e2e_make_dir)
+make_tone "$dir/work/long.wav" 10 440
+start_clock "$dir" 1
+clock=$CLOCK
+show_player "$clock" 219 266
+open_sound "$clock" "$D1_OPEN" "$dir/work/long.wav"
+poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+  e2e_fail "play is not enabled after the open"
+
+record_start_timed "$dir/rec.wav"
+played=$(click_client "$clock" $D1_PLAY)
+# About a second in, the gauge shows 10% (1 s of 10).
+gauge_past_5() { local p; p=$(gauge_text "$clock" "$D1_GAUGE"); [ -n "$p" ] && [ "$p" -ge 5 ]; }
+poll_until 5 gauge_past_5 || e2e_fail "the gauge did not move past 5% while playing"
+stopped=$(click_client "$clock" $D1_STOP)
+poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+  e2e_fail "play was not enabled again after stop"
+record_stop
+
+read -r first last total < <(sound_span "$dir/rec.wav")
+[ "$first" != none ] || e2e_fail "nothing was heard"
+onset=$(rec_ms_to_epoch "$first")
+silence=$(rec_ms_to_epoch "$last")
+e2e_log "play clicked at +$((played - REC_T0)) ms, heard from +$((onset - REC_T0)) ms;" \
+  "stop clicked at +$((stopped - REC_T0)) ms, last sound at +$((silence - REC_T0)) ms of ${total} s"
+assert_float "$((silence - stopped))" "<=" 100 "ms from the click on stop to silence"
+# The sound did play up to the stop: it was not cut short before it.
+assert_float "$((silence - stopped))" ">=" -50 "ms from the click on stop to silence"
+
+assert_eq "$(gauge_text "$clock" "$D1_GAUGE")" 0 "gauge after stop"
+assert_eq "$(client_pixel "$clock" 130 235)" "$COLOUR_NAVY" "gauge's left end after stop (no bar)"
+
+open_menu "$clock"
+menu_keys x
+wait_app_exit 10
+assert_eq "$APP_RC" 0 "exit code"
+e2e_pass
