@@ -45,12 +45,15 @@ start_clock() {
 # sets CLOCK once the clock window is mapped.
 run_design() {
   local chooser=$1 design=$2
-  # Design 1 is the chooser's choice at start-up, and the Run button has
-  # the focus; the design's digit picks another radio button.
-  if [ "$design" != 1 ]; then
-    send_keys "$chooser" "$design"
+  if [ "$design" = 1 ]; then
+    # Design 1 is the choice at start-up, and the Run button has the focus.
+    send_keys "$chooser" Return
+  else
+    # A click on the radio button gives it the focus, so Enter would not
+    # reach Run any more; Alt+R is Run's own key.
+    click_client "$chooser" 8 $((168 + 24 * (design - 1))) >/dev/null
+    send_keys "$chooser" alt+r
   fi
-  send_keys "$chooser" Return
   CLOCK=$(wait_for_clock_window 10)
 }
 

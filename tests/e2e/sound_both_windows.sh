@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# The two clock windows' players are separate: a tone started in design 1
+# plays on while design 1 is hidden and design 2 opens and plays another,
+# and both are heard at once, mixed.
+source "$(dirname "$0")/sound_lib.sh"
+
+dir=$(e2e_make_dir)
+make_tone "$dir/work/low.wav" 12 440
+make_tone "$dir/work/high.wav" 3 1000
+start_clock "$dir" 1
+design1=$CLOCK
+show_player "$design1" 219 266
+open_sound "$design1" "$D1_OPEN" "$dir/work/low.wav"
+poll_until 5 client_pixel_is "$design1" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+  e2e_fail "play is not enabled in design 1"
+
+record_start "$dir/rec.wav"
+click_client "$design1" $D1_PLAY >/dev/null
+
+# Main Screen hides design 1 (its sound goes on) and shows the chooser.
+open_menu "$design1"
+menu_keys m
+wait_for_unmapped "$design1" 5
+chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 5)
+run_design "$chooser" 2
+design2=$CLOCK
+show_player "$design2" 398 109
+open_sound "$design2" "$D2_OPEN" "$dir/work/high.wav"
+click_client "$design2" $D2_PLAY >/dev/null
+# Design 2's gauge has no border and a silver bar on grey; at 100% the
+# silver reaches its right end.
+poll_until 10 client_pixel_is "$design2" "388 75" c0c0c0 ||
+  e2e_fail "design 2's gauge did not reach 100%"
+record_stop
+
+read -r first last total < <(sound_span "$dir/rec.wav")
+[ "$first" != none ] || e2e_fail "nothing was heard"
+e2e_log "sound from $first s to $last s of $total s"
+# The last second of the recording lies inside the high tone's 3 s, after
+# design 2's play; the low tone, 12 s long, still plays then.
+sox "$dir/rec.wav" "$dir/both.wav" trim "$(awk -v t="$total" 'BEGIN { print t - 1.2 }')" 0.8
+low=$(band_rms "$dir/both.wav" 440)
+high=$(band_rms "$dir/both.wav" 1000)
+between=$(band_rms "$dir/both.wav" 700)
+e2e_log "band RMS: 440 Hz $low, 1000 Hz $high, 700 Hz $between"
+# Each tone alone is at half scale (RMS 0.35); mixed, each keeps its level.
+assert_float "$low" ">" 0.2 "the design 1 tone (440 Hz) in the mix"
+assert_float "$high" ">" 0.2 "the design 2 tone (1000 Hz) in the mix"
+assert_float "$between" "<" 0.02 "sound between the two tones"
+# Mixing adds the two, so the peak is above one tone's half scale: the
+# mixer neither dropped one nor halved both.
+assert_float "$(sound_peak "$dir/both.wav")" ">" 0.6 "peak of the mix"
+
+open_menu "$design2"
+menu_keys x
+wait_app_exit 10
+assert_eq "$APP_RC" 0 "exit code"
+e2e_pass
