@@ -3,4 +3,5 @@
 if(TARGET dalvo-clock)
   dc_add_e2e_test(windows_design1_states windows_design1_states.sh TIMEOUT 75)
   dc_add_e2e_test(windows_design2_states windows_design2_states.sh TIMEOUT 75)
+  dc_add_e2e_test(readme_help_ok readme_help_ok.sh TIMEOUT 75)
 endif()
