@@ -161,22 +161,28 @@ client_pixel() {
 # gauge_text ID "X Y W H": the gauge's percentage as OCR reads it, digits
 # only ("100" for 100%); empty when nothing is read.
 gauge_text() {
-  local id=$1 x y w h shot
-  read -r x y w h <<<"$2"
+  local shot
   shot=$(mktemp "${DC_SESSION_DIR:-/tmp}/gauge.XXXXXX.png")
-  screenshot "$shot" "$id"
+  screenshot "$shot" "$1"
+  gauge_text_of "$shot" "$2"
+  rm -f "$shot"
+}
+
+# gauge_text_of FILE "X Y W H": the same from a picture of the window taken
+# before (FILE is overwritten).
+gauge_text_of() {
+  local shot=$1 x y w h t
+  read -r x y w h <<<"$2"
   # The text inverts what lies beneath it, so it is dark on the yellow bar
   # and light on the navy ground; grey, stretched contrast and a larger size
-  # read both ways once the picture is negated where it is light on dark.
+  # read both, and the negative is tried when the first look reads nothing.
   timeout 20 convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray \
     -resize 400% -normalize "$shot" || e2e_fail "could not cut the gauge out of $shot"
-  local t
   t=$(timeout 60 tesseract "$shot" - --psm 7 2>/dev/null | tr -dc '0-9%')
   if [ -z "$t" ]; then
     timeout 20 convert "$shot" -negate "$shot"
     t=$(timeout 60 tesseract "$shot" - --psm 7 2>/dev/null | tr -dc '0-9%')
   fi
-  rm -f "$shot"
   echo "${t%%%*}"
 }
 
