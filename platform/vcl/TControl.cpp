@@ -116,8 +116,11 @@ void TControl::SetParent(TControl* parent) {
             ApplyBounds();
             widget_->setVisible(visible_);
         }
-        if (!colorSet_)
+        if (!colorSet_) {
+            if (parentColor_)
+                color_ = parent_->Color();
             ColorChanged();
+        }
     }
 }
 

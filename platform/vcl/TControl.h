@@ -76,6 +76,9 @@ protected:
     virtual void ApplyBounds();
     void SetTabOrderValue(int v) { tabOrder_ = v; }
     bool colorSet_ = false;
+    // Labels, radio buttons, frames and pictures show their parent's colour
+    // unless the layout gives them one of their own.
+    bool parentColor_ = false;
     bool visible_ = true;
 
 private:

@@ -33,6 +33,7 @@ struct TImage::Art {
 };
 
 TImage::TImage(TComponent* owner) : TControl(owner), art_(std::make_unique<Art>()) {
+    parentColor_ = true;
     auto* box = new PaintBox;
     box->paint = [this, box](QPainter& p) {
         if (art_->size.isEmpty())

@@ -9,6 +9,7 @@
 namespace vcl {
 
 TLabel::TLabel(TComponent* owner) : TControl(owner) {
+    parentColor_ = true;
     box_ = new PaintBox;
     box_->paint = [this](QPainter& p) {
         ++paints_;

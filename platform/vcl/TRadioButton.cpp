@@ -20,6 +20,7 @@ protected:
 } // namespace
 
 TRadioButton::TRadioButton(TComponent* owner) : TControl(owner) {
+    parentColor_ = true;
     auto* w = new RadioWidget;
     w->setAutoExclusive(false);
     w->setFocusPolicy(Qt::NoFocus);

@@ -167,25 +167,44 @@ void TTabbedNotebook::OrderFocusChain() {
     }
 }
 
+std::vector<TTabPage*> TTabbedNotebook::Pages() const {
+    std::vector<TTabPage*> pages;
+    for (TControl* c : Controls())
+        if (auto* page = dynamic_cast<TTabPage*>(c))
+            pages.push_back(page);
+    return pages;
+}
+
 int TTabbedNotebook::PageIndex() const {
-    return notebook_->currentIndex();
+    return tabsBuilt_ ? notebook_->currentIndex() : pageIndex_;
 }
 
 void TTabbedNotebook::SetPageIndex(int index) {
-    if (index >= 0 && index < notebook_->count())
+    if (index < 0 || index >= PageCount())
+        return;
+    pageIndex_ = index;
+    if (tabsBuilt_)
         notebook_->setCurrentIndex(index);
 }
 
 int TTabbedNotebook::PageCount() const {
-    return notebook_->count();
+    return static_cast<int>(Pages().size());
 }
 
 TTabPage* TTabbedNotebook::Page(int index) const {
-    QWidget* w = notebook_->widget(index);
-    for (TControl* c : Controls())
-        if (c->Widget() == w)
-            return dynamic_cast<TTabPage*>(c);
-    return nullptr;
+    const auto pages = Pages();
+    return index >= 0 && index < static_cast<int>(pages.size()) ? pages[index] : nullptr;
+}
+
+void TTabbedNotebook::BeforeFirstShow() {
+    // The tab row measures its captions, which loads their font; it is built
+    // when the notebook is first shown rather than at every start-up.
+    if (tabsBuilt_)
+        return;
+    tabsBuilt_ = true;
+    for (TTabPage* page : Pages())
+        notebook_->addTab(page->Widget(), QtMnemonic(page->Caption()));
+    notebook_->setCurrentIndex(pageIndex_);
 }
 
 void TTabbedNotebook::SetTabFont(const TFont& f) {
@@ -209,9 +228,10 @@ void TTabbedNotebook::InsertChild(TComponent* child) {
     if (!page)
         throw EReadError("a tabbed notebook holds only pages");
     TControl::InsertChild(page);
-    // The tab widget takes the page into its stack; a page destroyed later
-    // leaves the stack, and its tab goes with it.
-    notebook_->addTab(page->Widget(), QtMnemonic(page->Caption()));
+    // Once the tab row exists, the tab widget takes the page into its stack;
+    // a page destroyed later leaves the stack, and its tab goes with it.
+    if (tabsBuilt_)
+        notebook_->addTab(page->Widget(), QtMnemonic(page->Caption()));
 }
 
 void TTabbedNotebook::Loaded() {
@@ -220,6 +240,8 @@ void TTabbedNotebook::Loaded() {
 }
 
 void TTabbedNotebook::PageCaptionChanged(TTabPage* page) {
+    if (!tabsBuilt_)
+        return;
     const int index = notebook_->indexOf(page->Widget());
     if (index >= 0)
         notebook_->setTabText(index, QtMnemonic(page->Caption()));

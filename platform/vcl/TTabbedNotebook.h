@@ -49,6 +49,7 @@ public:
 
     void InsertChild(TComponent* child) override;
     void Loaded() override;
+    void BeforeFirstShow() override;
     bool CanFocus() const override { return Visible() && Enabled(); }
 
 protected:
@@ -58,11 +59,14 @@ private:
     friend class TTabPage;
     void PageCaptionChanged(TTabPage* page);
     void OrderFocusChain();
+    std::vector<TTabPage*> Pages() const;
 
     NotebookWidget* notebook_;
     TFont tabFont_;
     int tabsPerRow_ = 3;
     int pageIndexAtLoad_ = 0;
+    int pageIndex_ = 0;
+    bool tabsBuilt_ = false;
 };
 
 } // namespace vcl
