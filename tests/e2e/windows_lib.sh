@@ -147,7 +147,9 @@ clock_menu() {
 # window_shot NAME ID: a picture of the window with its frame, cut from the
 # screen, as $DC_SESSION_DIR/NAME and, when DC_SCREENSHOT_DIR is set, copied
 # there too (to renew the pictures in docs/screenshots). The pointer is moved
-# off the window first so no button shows its hover look.
+# off the window first so no button shows its hover look. The picture carries
+# no time stamps (-strip), so a picture taken again differs only where the
+# window does.
 window_shot() {
   local name=$1 id=$2 x y w h out
   out="${DC_SESSION_DIR:-${TMPDIR:-/tmp}}/$name"
@@ -156,7 +158,7 @@ window_shot() {
   # A menu or pointer that just left the window is painted over on the next
   # paint; this lets it happen, as there is no event to wait on from outside.
   sleep 0.3
-  timeout 10 import -window root -crop "${w}x${h}+${x}+${y}" +repage "$out" 2>/dev/null ||
+  timeout 10 import -window root -crop "${w}x${h}+${x}+${y}" +repage -strip "$out" 2>/dev/null ||
     e2e_fail "could not take a screenshot of $id"
   assert_eq "$(image_size "$out")" "$w $h" "size of $name"
   if [ -n "${DC_SCREENSHOT_DIR:-}" ]; then
