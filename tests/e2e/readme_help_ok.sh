@@ -11,7 +11,6 @@ write_readme_files "$dir/work"
 start_app "$dir"
 chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
 
-no_clock_window() { [ -z "$(find_windows "Dalvo Clock v1.0")" ]; }
 a_clock_window() { [ -n "$(find_windows "Dalvo Clock v1.0")" ]; }
 
 # chooser_refuses_input: Enter typed to the chooser and a click on its Run
