@@ -66,7 +66,7 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
         // while the focused control takes no text.
         const char ch = static_cast<char>(text[0].toLower().toLatin1());
         bool handled = false;
-        Application->Guard([&] { handled = form_->Accelerate(ch); });
+        Application->Guard([&] { handled = form_->AcceleratorKey(ch); });
         if (handled)
             return;
     }

@@ -107,18 +107,30 @@ void TForm::Loaded() {
     }
     if (!activeControlName_.empty() && !dynamic_cast<TControl*>(FindComponent(activeControlName_)))
         throw EReadError("ActiveControl: no control named " + activeControlName_);
-    // Qt's focus chain follows the tab order.
+    // Qt's focus chain follows the tab order: the controls of each parent by
+    // their TabOrder, those inside a control right after it.
     std::vector<TControl*> chain;
-    for (TControl* c : AllControls())
+    AppendTabOrder(this, chain);
+    for (size_t i = 1; i < chain.size(); ++i) {
+        QWidget* a = chain[i - 1]->Widget();
+        QWidget* b = chain[i]->Widget();
+        // Qt resolves a widget that holds the next one to its last focusable
+        // child, which would tie the chain into a ring; the holder (a
+        // notebook) orders what it holds itself.
+        if (!a->isAncestorOf(b) && !b->isAncestorOf(a))
+            QWidget::setTabOrder(a, b);
+    }
+}
+
+void TForm::AppendTabOrder(const TControl* parent, std::vector<TControl*>& chain) {
+    std::vector<TControl*> children = parent->Controls();
+    std::stable_sort(children.begin(), children.end(),
+                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+    for (TControl* c : children) {
         if (c->CanFocus())
             chain.push_back(c);
-    std::stable_sort(chain.begin(), chain.end(), [](TControl* a, TControl* b) {
-        if (a->Parent() != b->Parent())
-            return false;
-        return a->TabOrder() < b->TabOrder();
-    });
-    for (size_t i = 1; i < chain.size(); ++i)
-        QWidget::setTabOrder(chain[i - 1]->Widget(), chain[i]->Widget());
+        AppendTabOrder(c, chain);
+    }
 }
 
 std::vector<TControl*> TForm::AllControls() const {
@@ -394,7 +406,7 @@ TControl* TForm::DefaultButton() const {
     return nullptr;
 }
 
-bool TForm::Accelerate(char ch) {
+bool TForm::AcceleratorKey(char ch) {
     if (QWidget* focus = QApplication::focusWidget()) {
         for (TControl* c : AllControls())
             if (c->Widget() == focus && c->TakesText())

@@ -62,7 +62,7 @@ public:
     // The button that Enter presses when the focus is on no other button.
     TControl* DefaultButton() const;
     // Keyboard accelerators: the control whose caption marks `ch`, if any.
-    bool Accelerate(char ch);
+    bool AcceleratorKey(char ch);
 
     // Hooks for the Qt window.
     void UserClosed();
@@ -104,6 +104,7 @@ protected:
 
 private:
     friend class LayoutLoader;
+    static void AppendTabOrder(const TControl* parent, std::vector<TControl*>& chain);
     bool CloseQuery();
     TCloseAction RunOnClose();
     void ApplyWindowFlags();

@@ -108,6 +108,7 @@ void TMemo::ShowText() {
 
 void TMemo::BeforeFirstShow() {
     shown_ = true;
+    SetTabStops();
     ShowText();
 }
 
@@ -171,6 +172,11 @@ void TMemo::ColorChanged() {
 
 void TMemo::FontChanged() {
     TControl::FontChanged();
+    if (shown_)
+        SetTabStops();
+}
+
+void TMemo::SetTabStops() {
     // The standard tab stops: every 8 average character widths of the font.
     edit_->setTabStopDistance(8 * QFontMetricsF(edit_->font()).averageCharWidth());
 }

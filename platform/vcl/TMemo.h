@@ -51,6 +51,7 @@ protected:
 
 private:
     void ShowText();
+    void SetTabStops();
     friend class MemoEdit;
     void ApplyScrollBars();
     void EditedByUser();
