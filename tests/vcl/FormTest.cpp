@@ -346,6 +346,24 @@ private slots:
         QCOMPARE(Main->Left(), 5);
     }
 
+    void minimising_the_main_window_takes_the_others_with_it() {
+        Application->CreateForm(Main);
+        Application->CreateForm(Other);
+        Application->CreateForm(Third);
+        Main->Show();
+        Other->Show();
+        Main->Widget()->setWindowState(Qt::WindowMinimized);
+        QVERIFY(!Other->Widget()->isVisible());
+        QVERIFY(Other->Visible()); // still shown as far as the program is concerned
+        QVERIFY(!Third->Widget()->isVisible());
+        Main->Widget()->setWindowState(Qt::WindowNoState);
+        QVERIFY(Other->Widget()->isVisible());
+        QVERIFY(!Third->Widget()->isVisible()); // it was hidden before
+        // Another window minimises alone.
+        Other->Widget()->setWindowState(Qt::WindowMinimized);
+        QVERIFY(Main->Widget()->isVisible());
+    }
+
     void outer_size_and_client_size_data() {
         QTest::addColumn<QString>("style");
         QTest::addColumn<int>("width");
