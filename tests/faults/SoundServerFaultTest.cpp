@@ -1,0 +1,240 @@
+// The players of both clock windows against a real PulseAudio daemon that
+// fails under them: killed in the middle of a play, started only after the
+// program, and the sound bank deleted while the program runs. Whatever
+// happens to the sound, the clocks keep ticking, every command returns at
+// once with a clear error or works, and the next open after the cause is gone
+// plays again.
+
+#include "tests/app/ProgramFixture.h"
+#include "tests/faults/PulseDaemon.h"
+#include "tests/player/PlayerFixtures.h"
+
+#include "forms/Clock1.h"
+#include "forms/Clock2.h"
+#include "platform/mci/Mci.h"
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/TMediaPlayer.h"
+
+#include <QElapsedTimer>
+#include <QFile>
+#include <QtTest>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+using vcl::TMediaPlayer;
+using vcl::TMPModes;
+using vcl::TMPNotifyValues;
+
+// A helper's failed check ends the test function that called it too.
+#define BAIL_OUT_IF_FAILED()                                                                       \
+    do {                                                                                           \
+        if (QTest::currentTestFailed())                                                            \
+            return;                                                                                \
+    } while (false)
+
+namespace {
+
+// A command that waits on a server which is gone must still come back well
+// within this.
+constexpr qint64 kPromptMs = 2000;
+
+// Opens path on strip; the message of the error the open raised, if any.
+std::optional<std::string> TryOpen(TMediaPlayer& strip, const QString& path) {
+    strip.FileName = path.toStdString();
+    try {
+        strip.Open();
+    } catch (const vcl::EMCIDeviceError& e) {
+        return std::string(e.what());
+    }
+    return std::nullopt;
+}
+
+} // namespace
+
+class SoundServerFaultTest : public QObject {
+    Q_OBJECT
+    ProgramFixture program;
+    // The daemon's folder: its socket's name goes into a module argument,
+    // which may hold no blank (the program's own folder has one).
+    QTemporaryDir soundDir{QDir::tempPath() + "/dc-faults-XXXXXX"};
+    std::optional<PulseDaemon> daemon;
+    QString longWav, shortWav, midi, bank;
+
+    TMediaPlayer& First() { return *Design1->MediaPlayer1; }
+    TMediaPlayer& Second() { return *Design2->MediaPlayer2; }
+
+    void StartDaemon() {
+        QString why;
+        QVERIFY2(daemon->Start(why), qPrintable(why));
+    }
+
+    // Opens path on strip, plays it and waits until it is heard.
+    void PlayHeard(TMediaPlayer& strip, const QString& path) {
+        const auto failed = TryOpen(strip, path);
+        QVERIFY2(!failed, failed ? failed->c_str() : "");
+        strip.Play();
+        QCOMPARE(strip.Error(), 0u);
+        QTRY_VERIFY_WITH_TIMEOUT(strip.Position() > 100, 5000);
+    }
+
+    void ClockStillTicks() {
+        const std::string shown = Design1->Label3->Caption();
+        const std::string shown2 = Design2->Panel1->Caption();
+        // The clock's own timer, a second apart.
+        QTRY_VERIFY_WITH_TIMEOUT(Design1->Label3->Caption() != shown, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(Design2->Panel1->Caption() != shown2, 3000);
+    }
+
+    // Kills the daemon under the play on strip and waits until the strip has
+    // noticed: stopped, with the play reported as failed.
+    void KillUnderPlay(TMediaPlayer& strip) {
+        daemon->Kill();
+        QTRY_COMPARE_WITH_TIMEOUT(strip.Mode(), TMPModes::mpStopped, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(strip.NotifyValue(), TMPNotifyValues::nvFailure, 5000);
+    }
+
+    static void CloseIfOpen(TMediaPlayer& strip) {
+        if (strip.DeviceID() != 0) {
+            try {
+                strip.Close();
+            } catch (const vcl::Exception&) {
+            }
+        }
+    }
+
+private slots:
+    void initTestCase() {
+        QVERIFY(soundDir.isValid());
+        daemon.emplace(soundDir.path());
+        daemon->Configure();
+        longWav = program.dir.filePath("long.wav");
+        shortWav = program.dir.filePath("short.wav");
+        midi = program.dir.filePath("tune.mid");
+        QVERIFY(fixtures::WriteWav(longWav, 30000));
+        QVERIFY(fixtures::WriteWav(shortWav, 500));
+        QVERIFY(fixtures::WriteMidi(midi, 8));
+        // A sound bank of the test's own, the only one the layer may find, so
+        // that deleting it leaves none.
+        bank = program.dir.filePath("bank.sf2");
+        QVERIFY(QFile::copy("/usr/share/sounds/sf2/TimGM6mb.sf2", bank));
+        qputenv("DALVO_CLOCK_SOUND_BANK", bank.toUtf8());
+        mci::setSoundBankDefaultsForTesting(std::vector<std::string>{});
+        program.Start();
+        Design1->Show();
+        Design2->Show();
+    }
+    void cleanup() {
+        CloseIfOpen(First());
+        CloseIfOpen(Second());
+    }
+    void cleanupTestCase() {
+        program.Stop();
+        daemon.reset();
+    }
+
+    void a_daemon_started_after_the_program_serves_the_next_open() {
+        daemon->Kill();
+        QElapsedTimer clock;
+        clock.start();
+        const auto failed = TryOpen(First(), shortWav);
+        QVERIFY(clock.elapsed() < kPromptMs);
+        QVERIFY2(failed, "the open worked without a sound server");
+        QVERIFY2(failed->find("sound server") != std::string::npos, failed->c_str());
+        QCOMPARE(First().DeviceID(), 0);
+        ClockStillTicks();
+        BAIL_OUT_IF_FAILED();
+
+        StartDaemon();
+        BAIL_OUT_IF_FAILED();
+        PlayHeard(First(), shortWav);
+        BAIL_OUT_IF_FAILED();
+    }
+
+    void the_daemon_killed_during_a_play() {
+        StartDaemon();
+        BAIL_OUT_IF_FAILED();
+        PlayHeard(First(), longWav);
+        BAIL_OUT_IF_FAILED();
+        KillUnderPlay(First());
+        BAIL_OUT_IF_FAILED();
+        ClockStillTicks();
+        BAIL_OUT_IF_FAILED();
+
+        // The next command on the lost output fails at once and says what to do.
+        QElapsedTimer clock;
+        clock.start();
+        First().Play();
+        QVERIFY(clock.elapsed() < kPromptMs);
+        QCOMPARE(First().Error(), mci::error::OutputLost);
+        QVERIFY2(First().ErrorMessage().find("open the file again") != std::string::npos,
+                 First().ErrorMessage().c_str());
+        QVERIFY(First().Position() >= 0);
+        clock.restart();
+        First().Close();
+        QVERIFY(clock.elapsed() < kPromptMs);
+
+        // Once the server is back, opening the file again plays it.
+        StartDaemon();
+        BAIL_OUT_IF_FAILED();
+        PlayHeard(First(), longWav);
+        BAIL_OUT_IF_FAILED();
+    }
+
+    void the_daemon_killed_while_the_other_player_holds_a_sound() {
+        StartDaemon();
+        BAIL_OUT_IF_FAILED();
+        QVERIFY(!TryOpen(Second(), shortWav));
+        PlayHeard(First(), longWav);
+        BAIL_OUT_IF_FAILED();
+        KillUnderPlay(First());
+        BAIL_OUT_IF_FAILED();
+        QCOMPARE(Second().Mode(), TMPModes::mpStopped);
+        First().Close();
+        StartDaemon();
+        BAIL_OUT_IF_FAILED();
+
+        // The error told the user to open the file again; with the server
+        // back, that must be enough, even while the other window's player
+        // still has its file open.
+        const auto failed = TryOpen(First(), longWav);
+        QVERIFY(!failed);
+        First().Play();
+        QEXPECT_FAIL("",
+                     "the lost output is kept while another sound is open, so every new "
+                     "sound fails on it until both players are closed",
+                     Continue);
+        QCOMPARE(First().Error(), 0u);
+
+        // With both closed, the output is opened afresh.
+        First().Close();
+        Second().Close();
+        PlayHeard(First(), longWav);
+        BAIL_OUT_IF_FAILED();
+    }
+
+    void the_sound_bank_deleted_while_running() {
+        StartDaemon();
+        BAIL_OUT_IF_FAILED();
+        PlayHeard(First(), midi);
+        BAIL_OUT_IF_FAILED();
+        First().Close();
+
+        QVERIFY(QFile::remove(bank));
+        const auto failed = TryOpen(First(), midi);
+        QVERIFY2(failed, "a MIDI file opened without a sound bank");
+        QCOMPARE(First().Error(), mci::error::NoSoundBank);
+        QVERIFY2(failed->find("timgm6mb-soundfont") != std::string::npos, failed->c_str());
+        QCOMPARE(First().DeviceID(), 0);
+
+        // WAV files need no sound bank.
+        PlayHeard(Second(), shortWav);
+        BAIL_OUT_IF_FAILED();
+        ClockStillTicks();
+        BAIL_OUT_IF_FAILED();
+    }
+};
+
+PROGRAM_TEST_MAIN(SoundServerFaultTest)
+#include "SoundServerFaultTest.moc"
