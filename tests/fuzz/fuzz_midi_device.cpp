@@ -55,7 +55,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     Render(*source, 300);
     source->start(length / 2);
     Render(*source, 100);
+    // A stop or a seek silences everything at once, a note that was never
+    // released included: one block after halt() no voice may sound on.
     source->halt();
     Render(*source, 10);
+    Require(source->tailDone(0));
     return 0;
 }
