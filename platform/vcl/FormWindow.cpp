@@ -6,7 +6,9 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDateTime>
 #include <QKeyEvent>
+#include <QWindow>
 
 namespace vcl {
 
@@ -21,8 +23,39 @@ void FormWindow::closeEvent(QCloseEvent* e) {
     Application->Guard([this] { form_->UserClosed(); });
 }
 
+void FormWindow::PlaceFrame(QPoint at) {
+    // A position given to the native window as a frame position makes the
+    // window manager put the frame there, whatever frame it draws.
+    if (QWindow* w = windowHandle())
+        w->setFramePosition(at);
+    else
+        move(at);
+}
+
+void FormWindow::BeginSettling(QPoint at) {
+    settling_ = true;
+    settleTarget_ = at;
+    settleStarted_ = QDateTime::currentMSecsSinceEpoch();
+    settleTries_ = 0;
+}
+
 void FormWindow::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
+    if (settling_) {
+        // Until the window manager has framed the new window, Qt may place it
+        // by a frame it does not know yet; each move on the way is answered
+        // by placing the frame again, a few times at most.
+        const bool late = QDateTime::currentMSecsSinceEpoch() - settleStarted_ > 1000;
+        if (isVisible() && frameGeometry().topLeft() == settleTarget_)
+            settling_ = false;
+        else if (late || settleTries_ >= 5)
+            settling_ = false;
+        else if (isVisible()) {
+            ++settleTries_;
+            PlaceFrame(settleTarget_);
+        }
+        return;
+    }
     if (!applying && isVisible())
         form_->UserMoved(frameGeometry().x(), frameGeometry().y());
 }

@@ -17,6 +17,13 @@ public:
     // moves and resizes it reports are not the user's.
     bool applying = false;
 
+    // Puts the window's frame (its outer top-left corner) at `at`.
+    void PlaceFrame(QPoint at);
+    // A rebuilt window is framed anew by the window manager, which moves it
+    // about on the way; those moves are not the user's, so they are ignored
+    // until the frame has arrived at `at` (or a second has passed).
+    void BeginSettling(QPoint at);
+
 protected:
     void closeEvent(QCloseEvent* e) override;
     void moveEvent(QMoveEvent* e) override;
@@ -27,6 +34,10 @@ protected:
 
 private:
     TForm* form_;
+    bool settling_ = false;
+    QPoint settleTarget_;
+    qint64 settleStarted_ = 0;
+    int settleTries_ = 0;
 };
 
 } // namespace vcl

@@ -75,6 +75,14 @@ protected:
     virtual void FontChanged();
     virtual void ApplyBounds();
     void SetTabOrderValue(int v) { tabOrder_ = v; }
+    // Records where the control is without placing its widget again: for a
+    // window that the user or the window manager has already moved.
+    void StoreBounds(int left, int top, int width, int height) {
+        left_ = left;
+        top_ = top;
+        width_ = width;
+        height_ = height;
+    }
     bool colorSet_ = false;
     // Labels, radio buttons, frames and pictures show their parent's colour
     // unless the layout gives them one of their own.

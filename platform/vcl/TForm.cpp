@@ -201,7 +201,7 @@ void TForm::ApplyBounds() {
     } else {
         window_->setFixedSize(cw, ch);
     }
-    window_->move(Left(), Top());
+    window_->PlaceFrame(QPoint(Left(), Top()));
     window_->applying = false;
 }
 
@@ -228,8 +228,14 @@ void TForm::ApplyWindowFlags() {
     window_->setWindowFlags(flags);
     window_->applying = false;
     ApplyBounds();
-    if (wasVisible)
+    if (wasVisible) {
+        // The new native window is made and given its frame position before
+        // it is mapped, so that the window manager frames it in place.
+        window_->BeginSettling(QPoint(Left(), Top()));
+        (void)window_->winId();
+        window_->PlaceFrame(QPoint(Left(), Top()));
         window_->show();
+    }
 }
 
 void TForm::SetBorderStyle(TBorderStyle s) {
@@ -361,7 +367,7 @@ void TForm::UserClosed() {
 void TForm::UserMoved(int left, int top) {
     if (window_->isMinimized())
         return;
-    TControl::SetBounds(left, top, Width(), Height());
+    StoreBounds(left, top, Width(), Height());
 }
 
 void TForm::UserResized(int clientWidth, int clientHeight) {
