@@ -1,5 +1,7 @@
 #include "platform/mci/Mci.h"
 
+#include "platform/mci/Mixer.h"
+
 #include "platform/mci/Device.h"
 #include "platform/mci/DeviceTable.h"
 #include "platform/mci/ErrorLog.h"
@@ -154,6 +156,7 @@ ErrorCode position(DeviceId id, std::uint32_t& ms) {
     if (!device) {
         return invalid(id);
     }
+    Mixer::rest();
     ms = device->positionMs();
     return 0;
 }
@@ -179,7 +182,11 @@ ErrorCode seekToStart(DeviceId id) {
 
 ErrorCode play(DeviceId id, Notify notify) {
     auto device = find(id);
-    return device ? device->play(std::move(notify)) : invalid(id);
+    if (!device)
+        return invalid(id);
+    if (ErrorCode e = Mixer::wake())
+        return e;
+    return device->play(std::move(notify));
 }
 
 ErrorCode pause(DeviceId id) {
@@ -189,7 +196,11 @@ ErrorCode pause(DeviceId id) {
 
 ErrorCode resume(DeviceId id, Notify notify) {
     auto device = find(id);
-    return device ? device->resume(std::move(notify)) : invalid(id);
+    if (!device)
+        return invalid(id);
+    if (ErrorCode e = Mixer::wake())
+        return e;
+    return device->resume(std::move(notify));
 }
 
 ErrorCode stop(DeviceId id) {

@@ -4,6 +4,8 @@
 
 #include <SDL2/SDL.h>
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <cstring>
 #include <mutex>
 #include <string>
@@ -23,7 +25,22 @@ int users = 0;
 SDL_AudioDeviceID device = 0;
 int outputRate = preferredRate;
 std::uint32_t latency = 0;
-bool running = false;
+// Written by the output's thread when the last sound ends, read by commands.
+std::atomic<bool> running{false};
+std::atomic<std::int64_t> idleSinceMs{0};
+// The output is closed after this long with nothing playing, and opened again
+// at the next play: a paused SDL output still wakes every buffer to send
+// silence to the sound server.
+constexpr std::int64_t restAfterMs = 2000;
+
+std::int64_t NowMs() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
+
+// Opens the output at `rate` (any rate the server likes when 0), paused.
+SDL_AudioDeviceID OpenOutput(int rate, SDL_AudioSpec& have);
 
 // Read by the output's thread under SDL's device lock, changed only under it.
 std::vector<Mixer::Channel*> channels;
@@ -48,8 +65,36 @@ void callback(void*, Uint8* stream, int bytes) {
         // The last sound ended in this buffer: stop calling until a play starts one.
         // SDL takes no lock for this on its own thread.
         running = false;
+        idleSinceMs = NowMs();
         SDL_PauseAudioDevice(device, 1);
     }
+}
+
+SDL_AudioDeviceID OpenOutput(int rate, SDL_AudioSpec& have) {
+    SDL_AudioSpec want{};
+    want.freq = rate ? rate : preferredRate;
+    want.format = AUDIO_F32SYS;
+    want.channels = 2;
+    want.samples = bufferFrames;
+    want.callback = &callback;
+    // The server's own rate is taken the first time, so sounds are resampled
+    // once, by their streams; a reopened output keeps the rate they convert to.
+    return SDL_OpenAudioDevice(nullptr, 0, &want, &have,
+                               rate ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+}
+
+// With openMutex held: replaces an output that the sound server dropped.
+ErrorCode ReopenIfLost() {
+    if (device == 0 || SDL_GetAudioDeviceStatus(device) != SDL_AUDIO_STOPPED)
+        return 0;
+    SDL_CloseAudioDevice(device);
+    SDL_AudioSpec have{};
+    device = OpenOutput(outputRate, have);
+    running = false;
+    idleSinceMs = NowMs();
+    if (device == 0)
+        return ErrorLog::fail(error::NoSoundOutput, failure(SDL_GetError()));
+    return 0;
 }
 
 } // namespace
@@ -57,6 +102,10 @@ void callback(void*, Uint8* stream, int bytes) {
 ErrorCode Mixer::acquire() {
     std::lock_guard guard(openMutex);
     if (users > 0) {
+        // An output whose sound server went away is opened afresh for the
+        // new sound, so opening the file again is enough to play.
+        if (ErrorCode e = ReopenIfLost())
+            return e;
         ++users;
         return 0;
     }
@@ -66,15 +115,8 @@ ErrorCode Mixer::acquire() {
     if (SDL_InitSubSystem(SDL_INIT_AUDIO) != 0) {
         return ErrorLog::fail(error::NoSoundOutput, failure(SDL_GetError()));
     }
-    SDL_AudioSpec want{};
-    want.freq = preferredRate;
-    want.format = AUDIO_F32SYS;
-    want.channels = 2;
-    want.samples = bufferFrames;
-    want.callback = &callback;
     SDL_AudioSpec have{};
-    // The server's own rate is taken, so sounds are resampled once, by their streams.
-    device = SDL_OpenAudioDevice(nullptr, 0, &want, &have, SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    device = OpenOutput(0, have);
     if (device == 0) {
         const std::string reason = SDL_GetError();
         SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -83,8 +125,33 @@ ErrorCode Mixer::acquire() {
     outputRate = have.freq;
     latency = 2u * have.samples;
     running = false;
+    idleSinceMs = NowMs();
     users = 1;
     return 0;
+}
+
+ErrorCode Mixer::wake() {
+    std::lock_guard guard(openMutex);
+    if (users == 0)
+        return 0;
+    if (device != 0)
+        return ReopenIfLost();
+    SDL_AudioSpec have{};
+    device = OpenOutput(outputRate, have);
+    if (device == 0)
+        return ErrorLog::fail(error::NoSoundOutput, failure(SDL_GetError()));
+    running = false;
+    return 0;
+}
+
+void Mixer::rest() {
+    std::lock_guard guard(openMutex);
+    if (device == 0 || running || NowMs() - idleSinceMs < restAfterMs)
+        return;
+    // Nothing has played for a while: the output's thread ends here, and the
+    // next play opens the output again.
+    SDL_CloseAudioDevice(device);
+    device = 0;
 }
 
 void Mixer::release() {
@@ -93,7 +160,8 @@ void Mixer::release() {
         return;
     }
     // Waits for the output's thread to end.
-    SDL_CloseAudioDevice(device);
+    if (device != 0)
+        SDL_CloseAudioDevice(device);
     device = 0;
     channels.clear();
     SDL_QuitSubSystem(SDL_INIT_AUDIO);
@@ -112,12 +180,16 @@ void Mixer::remove(Channel* channel) {
     unlock();
 }
 
+// While the output is closed no thread of its own mixes, so there is nothing
+// to lock against.
 void Mixer::lock() {
-    SDL_LockAudioDevice(device);
+    if (device != 0)
+        SDL_LockAudioDevice(device);
 }
 
 void Mixer::unlock() {
-    SDL_UnlockAudioDevice(device);
+    if (device != 0)
+        SDL_UnlockAudioDevice(device);
 }
 
 void Mixer::update() {
@@ -125,7 +197,10 @@ void Mixer::update() {
                                         [](const Channel* c) { return c->playing(); });
     if (anyPlaying != running) {
         running = anyPlaying;
-        SDL_PauseAudioDevice(device, anyPlaying ? 0 : 1);
+        if (!anyPlaying)
+            idleSinceMs = NowMs();
+        if (device != 0)
+            SDL_PauseAudioDevice(device, anyPlaying ? 0 : 1);
     }
 }
 

@@ -37,6 +37,13 @@ public:
     static void add(Channel* channel);
     static void remove(Channel* channel);
 
+    // Opens the output again if rest() closed it; before a play, without the lock.
+    static ErrorCode wake();
+    // Closes the output once nothing has played for a while; the output is
+    // opened again by wake(). Called from the commands that the progress ticks
+    // send, without the lock.
+    static void rest();
+
     static void lock();
     static void unlock();
     // With the lock held: runs the output while a channel plays, pauses it otherwise.
