@@ -156,9 +156,11 @@ void SequencerSource::halt() {
         delete_fluid_player(player_);
         player_ = nullptr;
     }
-    // Deleting the player leaves its voices sounding; end them and every controller.
-    fluid_synth_all_sounds_off(synth_, -1);
+    // Deleting the player leaves its voices sounding. The reset comes first:
+    // in FluidSynth 2.3 a reset after "all sounds off" lets the notes ring on
+    // through their release, so it is the last word that silences them.
     fluid_synth_system_reset(synth_);
+    fluid_synth_all_sounds_off(synth_, -1);
 }
 
 void SequencerSource::render(float* samples, int frames) {
