@@ -70,6 +70,8 @@ TGauge::TGauge(TComponent* owner) : TControl(owner) {
             InvertText(image, inner, box->font(), QString::number(percent) + '%');
         painter.drawImage(0, 0, image);
     };
+    // It fills its whole rectangle.
+    box->setAttribute(Qt::WA_OpaquePaintEvent, true);
     AttachWidget(box);
     SetBounds(0, 0, 100, 100);
     RegisterProperty("ForeColor", [this](const LayoutValue& v, const LoadContext&) {

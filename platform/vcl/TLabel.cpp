@@ -25,6 +25,7 @@ TLabel::TLabel(TComponent* owner) : TControl(owner) {
             flags |= Qt::TextWordWrap;
         p.drawText(box_->rect(), flags, PlainCaption(Caption()));
     };
+    box_->setAttribute(Qt::WA_OpaquePaintEvent, true);
     AttachWidget(box_);
     SetBounds(0, 0, 65, 17);
     RegisterProperty("Alignment", [this](const LayoutValue& v, const LoadContext&) {
@@ -34,7 +35,12 @@ TLabel::TLabel(TComponent* owner) : TControl(owner) {
                                              v);
     });
     RegisterBool("WordWrap", [this](bool v) { wordWrap_ = v; });
-    RegisterBool("Transparent", [this](bool v) { transparent_ = v; });
+    RegisterBool("Transparent", [this](bool v) {
+        transparent_ = v;
+        // An opaque label covers its rectangle, so what lies beneath it is
+        // not painted again each time its text changes.
+        box_->setAttribute(Qt::WA_OpaquePaintEvent, !v);
+    });
     RegisterBool("AutoSize", [this](bool v) { autoSize_ = v; });
 }
 

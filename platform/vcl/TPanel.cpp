@@ -34,6 +34,8 @@ TPanel::TPanel(TComponent* owner) : TControl(owner) {
         p.setPen(ToQColor(Font().Color));
         p.drawText(box->rect(), Qt::AlignCenter | Qt::TextSingleLine, PlainCaption(Caption()));
     };
+    // It fills its whole rectangle.
+    box->setAttribute(Qt::WA_OpaquePaintEvent, true);
     AttachWidget(box);
     SetBounds(0, 0, 185, 41);
     RegisterProperty("BevelOuter",
