@@ -162,13 +162,14 @@ private slots:
         ClockStillTicks();
         BAIL_OUT_IF_FAILED();
 
-        // The next command on the lost output fails at once and says what to do.
+        // The next play tries a new output at once; with no server it fails
+        // promptly and names the sound server.
         QElapsedTimer clock;
         clock.start();
         First().Play();
         QVERIFY(clock.elapsed() < kPromptMs);
-        QCOMPARE(First().Error(), mci::error::OutputLost);
-        QVERIFY2(First().ErrorMessage().find("open the file again") != std::string::npos,
+        QCOMPARE(First().Error(), mci::error::NoSoundOutput);
+        QVERIFY2(First().ErrorMessage().find("sound server") != std::string::npos,
                  First().ErrorMessage().c_str());
         QVERIFY(First().Position() >= 0);
         clock.restart();
@@ -201,10 +202,6 @@ private slots:
         const auto failed = TryOpen(First(), longWav);
         QVERIFY(!failed);
         First().Play();
-        QEXPECT_FAIL("",
-                     "the lost output is kept while another sound is open, so every new "
-                     "sound fails on it until both players are closed",
-                     Continue);
         QCOMPARE(First().Error(), 0u);
 
         // With both closed, the output is opened afresh.

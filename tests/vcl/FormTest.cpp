@@ -122,7 +122,6 @@ private slots:
         });
         QCOMPARE(code, 0);
         QVERIFY(Application->Forms().empty());
-        QVERIFY(Main->Visible() == false || true);
     }
 
     void modal_wait() {
