@@ -415,7 +415,7 @@ TControl* TForm::DefaultButton() const {
 bool TForm::AcceleratorKey(char ch) {
     if (QWidget* focus = QApplication::focusWidget()) {
         for (TControl* c : AllControls())
-            if (c->Widget() == focus && c->TakesText())
+            if ((c->Widget() == focus || c->Widget()->isAncestorOf(focus)) && c->TakesText())
                 return false;
     }
     for (TControl* c : AllControls()) {

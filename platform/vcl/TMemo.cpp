@@ -8,6 +8,7 @@
 #include <QFontMetricsF>
 #include <QKeyEvent>
 #include <QPlainTextEdit>
+#include <QVBoxLayout>
 
 namespace vcl {
 
@@ -67,11 +68,13 @@ private:
 };
 
 TMemo::TMemo(TComponent* owner) : TControl(owner) {
-    edit_ = new MemoEdit(this);
-    edit_->setFocusPolicy(Qt::StrongFocus);
-    edit_->setTabChangesFocus(true);
-    QObject::connect(edit_, &QPlainTextEdit::textChanged, [this] { EditedByUser(); });
-    AttachWidget(edit_);
+    // The editor itself is made when the box is first shown (Editor()): a
+    // Qt text editor measures its font as it is made, and the read-me
+    // window's three boxes would otherwise load fonts at every start-up.
+    box_ = new QWidget;
+    auto* layout = new QVBoxLayout(box_);
+    layout->setContentsMargins(0, 0, 0, 0);
+    AttachWidget(box_);
     SetBounds(0, 0, 185, 89);
     // The platform's defaults: white background, word wrap on, no scroll bars.
     SetColor(clWindow);
@@ -100,9 +103,25 @@ void TMemo::SetText(const std::string& text) {
         ShowText();
 }
 
+MemoEdit* TMemo::Editor() {
+    if (edit_)
+        return edit_;
+    edit_ = new MemoEdit(this);
+    edit_->setFocusPolicy(Qt::StrongFocus);
+    edit_->setTabChangesFocus(true);
+    box_->layout()->addWidget(edit_);
+    box_->setFocusProxy(edit_);
+    ApplyReadOnly();
+    ApplyScrollBars();
+    ApplyWordWrap();
+    SetTabStops();
+    QObject::connect(edit_, &QPlainTextEdit::textChanged, [this] { EditedByUser(); });
+    return edit_;
+}
+
 void TMemo::ShowText() {
     settingText_ = true;
-    edit_->setPlainText(ToDisplay(text_));
+    Editor()->setPlainText(ToDisplay(text_));
     settingText_ = false;
 }
 
@@ -133,9 +152,15 @@ void TMemo::LoadFromFile(const std::string& name) {
 
 void TMemo::SetReadOnly(bool v) {
     readOnly_ = v;
-    edit_->setReadOnly(v);
+    ApplyReadOnly();
+}
+
+void TMemo::ApplyReadOnly() {
+    if (!edit_)
+        return;
+    edit_->setReadOnly(readOnly_);
     // Read-only still has a caret that the keyboard moves and selects with.
-    if (v)
+    if (readOnly_)
         edit_->setTextInteractionFlags(Qt::TextSelectableByMouse | Qt::TextSelectableByKeyboard);
 }
 
@@ -145,6 +170,8 @@ void TMemo::SetScrollBars(TScrollStyle s) {
 }
 
 void TMemo::ApplyScrollBars() {
+    if (!edit_)
+        return;
     const bool vertical =
         scrollBars_ == TScrollStyle::ssVertical || scrollBars_ == TScrollStyle::ssBoth;
     const bool horizontal =
@@ -158,16 +185,23 @@ void TMemo::ApplyScrollBars() {
 
 void TMemo::SetWordWrap(bool v) {
     wordWrap_ = v;
-    edit_->setLineWrapMode(v ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
+    ApplyWordWrap();
+}
+
+void TMemo::ApplyWordWrap() {
+    if (!edit_)
+        return;
+    edit_->setLineWrapMode(wordWrap_ ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap);
     // A word longer than the line is broken rather than left sticking out,
     // since there may be no horizontal scrolling.
     edit_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
 }
 
 void TMemo::ColorChanged() {
-    QPalette pal = edit_->palette();
+    // The editor takes the box's palette when it is made.
+    QPalette pal = box_->palette();
     pal.setColor(QPalette::Base, ToQColor(Color()));
-    edit_->setPalette(pal);
+    box_->setPalette(pal);
 }
 
 void TMemo::FontChanged() {
@@ -177,6 +211,8 @@ void TMemo::FontChanged() {
 }
 
 void TMemo::SetTabStops() {
+    if (!edit_)
+        return;
     // The standard tab stops: every 8 average character widths of the font.
     edit_->setTabStopDistance(8 * QFontMetricsF(edit_->font()).averageCharWidth());
 }

@@ -50,13 +50,17 @@ protected:
     void BeforeFirstShow() override;
 
 private:
+    MemoEdit* Editor();
+    void ApplyReadOnly();
+    void ApplyWordWrap();
     void ShowText();
     void SetTabStops();
     friend class MemoEdit;
     void ApplyScrollBars();
     void EditedByUser();
 
-    MemoEdit* edit_;
+    QWidget* box_ = nullptr;
+    MemoEdit* edit_ = nullptr;
     std::string text_;
     bool readOnly_ = false;
     bool wordWrap_ = true;

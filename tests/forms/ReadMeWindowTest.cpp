@@ -17,7 +17,8 @@ using namespace windowtest;
 namespace {
 
 QPlainTextEdit* EditOf(TMemo* memo) {
-    return qobject_cast<QPlainTextEdit*>(memo->Widget());
+    // The box's editor, made when the window is first shown.
+    return memo->Widget()->findChild<QPlainTextEdit*>();
 }
 
 QTabBar* TabsOf(TTabbedNotebook* notebook) {
@@ -319,7 +320,9 @@ private slots:
         CurrentFolder folder;
         WriteAllThree(folder);
         CreateReadMe();
-        QWidget* target = inTextBox ? ReadMe->Intro->Widget() : TabsOf(ReadMe->TabbedNotebook1);
+        ShowActive();
+        QWidget* target = inTextBox ? static_cast<QWidget*>(EditOf(ReadMe->Intro))
+                                    : TabsOf(ReadMe->TabbedNotebook1);
         ShowAndFocus(target);
         if (QTest::currentTestFailed())
             return;
@@ -338,6 +341,7 @@ private slots:
         CurrentFolder folder;
         WriteAllThree(folder);
         CreateReadMe();
+        ShowActive();
         QPlainTextEdit* edit = EditOf(ReadMe->Intro);
         ShowAndFocus(edit);
         if (QTest::currentTestFailed())
@@ -364,7 +368,7 @@ private slots:
         ClickTab(1);
         ShowAndFocus(ReadMe->BitBtn1->Widget());
         // OK, then the tab row, then the text box of the page shown, then OK.
-        QWidget* expected[] = {TabsOf(ReadMe->TabbedNotebook1), ReadMe->Instruct->Widget(),
+        QWidget* expected[] = {TabsOf(ReadMe->TabbedNotebook1), EditOf(ReadMe->Instruct),
                                ReadMe->BitBtn1->Widget()};
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
