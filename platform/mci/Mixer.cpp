@@ -73,6 +73,15 @@ void callback(void*, Uint8* stream, int bytes) {
 SDL_AudioDeviceID OpenOutput(int rate, SDL_AudioSpec& have) {
     SDL_AudioSpec want{};
     want.freq = rate ? rate : preferredRate;
+    if (!rate) {
+        // The sound server's own rate, when it tells it: the server then
+        // resamples nothing, and a sound at that rate is not resampled at all.
+        char* name = nullptr;
+        SDL_AudioSpec server{};
+        if (SDL_GetDefaultAudioInfo(&name, &server, 0) == 0 && server.freq > 0)
+            want.freq = server.freq;
+        SDL_free(name);
+    }
     want.format = AUDIO_F32SYS;
     want.channels = 2;
     want.samples = bufferFrames;

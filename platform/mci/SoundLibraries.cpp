@@ -93,6 +93,9 @@ DC_FORWARD(g_sdl, int, SDL_AudioStreamAvailable, (SDL_AudioStream * stream), (st
 DC_FORWARD(g_sdl, void, SDL_AudioStreamClear, (SDL_AudioStream * stream), (stream), DC_NOTHING)
 DC_FORWARD(g_sdl, void, SDL_FreeAudioStream, (SDL_AudioStream * stream), (stream), DC_NOTHING)
 DC_FORWARD(g_sdl, const char*, SDL_GetError, (void), (), LoadError())
+DC_FORWARD(g_sdl, int, SDL_GetDefaultAudioInfo, (char** name, SDL_AudioSpec* spec, int iscapture),
+           (name, spec, iscapture), -1)
+DC_FORWARD(g_sdl, void, SDL_free, (void* mem), (mem), DC_NOTHING)
 
 // FluidSynth: settings, synthesizer and player, rendered by us.
 DC_FORWARD(g_fluid, fluid_log_function_t, fluid_set_log_function,
