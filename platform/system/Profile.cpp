@@ -1,5 +1,7 @@
 #include "platform/system/Profile.h"
 
+#include "platform/system/SystemText.h"
+
 #include "platform/system/RegularFile.h"
 
 #include <cstdint>
@@ -24,22 +26,6 @@ std::string_view Trim(std::string_view s) {
         s.remove_suffix(1);
     }
     return s;
-}
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
 }
 
 std::string CleanValue(std::string_view raw) {
@@ -97,7 +83,7 @@ Profile Profile::FromText(std::string_view text) {
             current = nullptr;
             currentIsDuplicate = false;
             for (Section& s : profile.sections_) {
-                if (EqualsIgnoringCase(s.name, name)) {
+                if (EqualsIgnoringAsciiCase(s.name, name)) {
                     current = &s;
                     currentIsDuplicate = true;
                     break;
@@ -124,7 +110,7 @@ Profile Profile::FromText(std::string_view text) {
         }
         bool seen = false;
         for (const auto& entry : current->entries) {
-            if (EqualsIgnoringCase(entry.first, key)) {
+            if (EqualsIgnoringAsciiCase(entry.first, key)) {
                 seen = true;
                 break;
             }
@@ -147,7 +133,7 @@ Profile Profile::FromFile(const std::string& path) {
 
 const Profile::Section* Profile::findSection(std::string_view section) const {
     for (const Section& s : sections_) {
-        if (EqualsIgnoringCase(s.name, section)) {
+        if (EqualsIgnoringAsciiCase(s.name, section)) {
             return &s;
         }
     }
@@ -160,7 +146,7 @@ const std::string* Profile::find(std::string_view section, std::string_view key)
         return nullptr;
     }
     for (const auto& entry : s->entries) {
-        if (EqualsIgnoringCase(entry.first, key)) {
+        if (EqualsIgnoringAsciiCase(entry.first, key)) {
             return &entry.second;
         }
     }

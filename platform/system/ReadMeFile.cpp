@@ -1,5 +1,7 @@
 #include "platform/system/ReadMeFile.h"
 
+#include "platform/system/SystemText.h"
+
 #include "platform/system/RegularFile.h"
 
 #include <dirent.h>
@@ -8,22 +10,6 @@
 
 namespace sys {
 namespace {
-
-char FoldAscii(char c) {
-    return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-}
-
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        if (FoldAscii(a[i]) != FoldAscii(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
 
 class DirectoryStream {
 public:
@@ -62,7 +48,7 @@ std::optional<std::string> FindInCurrentDirectory(std::string_view name) {
     std::optional<std::string> best;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view candidate(entry->d_name);
-        if (EqualsIgnoringCase(candidate, name) && (!best || candidate < *best)) {
+        if (EqualsIgnoringAsciiCase(candidate, name) && (!best || candidate < *best)) {
             best = std::string(candidate);
         }
     }

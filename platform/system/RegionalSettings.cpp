@@ -10,21 +10,6 @@ namespace {
 
 constexpr std::string_view kIntl = "intl";
 
-bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
-    if (a.size() != b.size()) {
-        return false;
-    }
-    for (std::size_t i = 0; i < a.size(); ++i) {
-        const auto fold = [](char c) {
-            return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
-        };
-        if (fold(a[i]) != fold(b[i])) {
-            return false;
-        }
-    }
-    return true;
-}
-
 } // namespace
 
 RegionalSettings::RegionalSettings(Origin origin, IntlKeys keys)
@@ -58,7 +43,7 @@ RegionalSettings RegionalSettings::FromKeys(IntlKeys keys) {
 std::optional<std::string> RegionalSettings::find(std::string_view key) const {
     // The first of equal keys counts, as in the profile.
     for (const auto& entry : keys_) {
-        if (EqualsIgnoringCase(entry.first, key)) {
+        if (EqualsIgnoringAsciiCase(entry.first, key)) {
             return entry.second;
         }
     }

@@ -27,6 +27,10 @@ std::string DecodeSystemText(std::string_view bytes);
 // character). 0 when pos is at or past the end.
 std::size_t Utf8CharLength(std::string_view bytes, std::size_t pos);
 
+// True when a and b are the same but for the letter case of ASCII letters:
+// the rule for section and key names and for file names in a folder.
+bool EqualsIgnoringAsciiCase(std::string_view a, std::string_view b);
+
 // The first `count` characters of text (fewer when it is shorter).
 std::string Utf8Prefix(std::string_view text, std::size_t count);
 

@@ -53,35 +53,39 @@ TControl::TControl(TComponent* owner) : TComponent(owner) {
                                       {"alClient", TAlign::alClient}},
                                      v);
     });
-    RegisterString("Font.Name", [this](const std::string& v) {
-        TFont f = font_;
-        f.Name = v;
-        SetFont(f);
+    RegisterFont(
+        "Font", [this] { return font_; }, [this](const TFont& f) { SetFont(f); });
+}
+
+void TControl::RegisterFont(const std::string& prefix, std::function<TFont()> get,
+                            std::function<void(const TFont&)> set) {
+    // Each key changes one part of the font and keeps the rest.
+    auto change = [get, set](auto edit) {
+        TFont f = get();
+        edit(f);
+        set(f);
+    };
+    RegisterString(prefix + ".Name",
+                   [change](const std::string& v) { change([&](TFont& f) { f.Name = v; }); });
+    RegisterInt(prefix + ".Height",
+                [change](int v) { change([&](TFont& f) { f.Height = v < 0 ? -v : v; }); });
+    RegisterProperty(prefix + ".Color", [change](const LayoutValue& v, const LoadContext&) {
+        const TColor c = ColorFromIdent(v);
+        change([&](TFont& f) { f.Color = c; });
     });
-    RegisterInt("Font.Height", [this](int v) {
-        TFont f = font_;
-        f.Height = v < 0 ? -v : v;
-        SetFont(f);
-    });
-    RegisterProperty("Font.Color", [this](const LayoutValue& v, const LoadContext&) {
-        TFont f = font_;
-        f.Color = ColorFromIdent(v);
-        SetFont(f);
-    });
-    RegisterProperty("Font.Style", [this](const LayoutValue& v, const LoadContext&) {
-        TFont f = font_;
-        f.Style = 0;
+    RegisterProperty(prefix + ".Style", [change](const LayoutValue& v, const LoadContext&) {
+        unsigned style = 0;
         for (const std::string& s : v.AsSet()) {
             LayoutValue one;
             one.kind = LayoutValue::Kind::Identifier;
             one.text = s;
-            f.Style |= unsigned(LookupIdent<TFontStyle>({{"fsBold", TFontStyle::fsBold},
-                                                         {"fsItalic", TFontStyle::fsItalic},
-                                                         {"fsUnderline", TFontStyle::fsUnderline},
-                                                         {"fsStrikeOut", TFontStyle::fsStrikeOut}},
-                                                        one));
+            style |= unsigned(LookupIdent<TFontStyle>({{"fsBold", TFontStyle::fsBold},
+                                                       {"fsItalic", TFontStyle::fsItalic},
+                                                       {"fsUnderline", TFontStyle::fsUnderline},
+                                                       {"fsStrikeOut", TFontStyle::fsStrikeOut}},
+                                                      one));
         }
-        SetFont(f);
+        change([&](TFont& f) { f.Style = style; });
     });
 }
 

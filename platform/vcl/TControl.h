@@ -70,6 +70,10 @@ public:
 protected:
     // Subclasses create their widget in their constructor and hand it over.
     void AttachWidget(QWidget* w);
+    // Registers the layout keys PREFIX.Name, .Height, .Color and .Style of a
+    // font that `get` reads and `set` replaces.
+    void RegisterFont(const std::string& prefix, std::function<TFont()> get,
+                      std::function<void(const TFont&)> set);
     virtual void CaptionChanged() {}
     virtual void ColorChanged();
     virtual void FontChanged();

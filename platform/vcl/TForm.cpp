@@ -163,30 +163,32 @@ TControl* TForm::FirstFocusable() const {
     return best;
 }
 
-int TForm::FrameWidth() const {
-    switch (borderStyle_) {
+namespace {
+// How much wider and taller than its client area a window of each border
+// style is, in the original desktop's frame (bsSingle: 2 and 21).
+struct FrameMetrics {
+    int width, height;
+};
+FrameMetrics FrameOf(TBorderStyle style) {
+    switch (style) {
     case TBorderStyle::bsNone:
-        return 0;
+        return {0, 0};
     case TBorderStyle::bsSingle:
-        return 2;
+        return {2, 21};
     case TBorderStyle::bsSizeable:
     case TBorderStyle::bsDialog:
-        return 8;
+        return {8, 27};
     }
-    return 0;
+    return {0, 0};
+}
+} // namespace
+
+int TForm::FrameWidth() const {
+    return FrameOf(borderStyle_).width;
 }
 
 int TForm::FrameHeight() const {
-    switch (borderStyle_) {
-    case TBorderStyle::bsNone:
-        return 0;
-    case TBorderStyle::bsSingle:
-        return 21;
-    case TBorderStyle::bsSizeable:
-    case TBorderStyle::bsDialog:
-        return 27;
-    }
-    return 0;
+    return FrameOf(borderStyle_).height;
 }
 
 void TForm::ApplyBounds() {

@@ -125,21 +125,8 @@ TTabbedNotebook::TTabbedNotebook(TComponent* owner) : TControl(owner) {
     AttachWidget(notebook_);
     SetBounds(0, 0, 300, 250);
     SetTabFont(tabFont_);
-    RegisterString("TabFont.Name", [this](const std::string& v) {
-        TFont f = tabFont_;
-        f.Name = v;
-        SetTabFont(f);
-    });
-    RegisterInt("TabFont.Height", [this](int v) {
-        TFont f = tabFont_;
-        f.Height = v < 0 ? -v : v;
-        SetTabFont(f);
-    });
-    RegisterProperty("TabFont.Color", [this](const LayoutValue& v, const LoadContext&) {
-        TFont f = tabFont_;
-        f.Color = ColorFromIdent(v);
-        SetTabFont(f);
-    });
+    RegisterFont(
+        "TabFont", [this] { return tabFont_; }, [this](const TFont& f) { SetTabFont(f); });
     RegisterInt("TabsPerRow", [this](int v) {
         if (v < 1)
             throw EReadError("TabsPerRow must be at least 1");
