@@ -9,9 +9,9 @@
 #                    a second)
 #   sound paused     a WAV paused in design 1, over SPAN s (30 s by default)
 #   sound stopped    the same after stop, with the progress timer ticking
-# CPU is the sum of the threads' run times from /proc/PID/task/*/schedstat
-# (exact), with utime + stime of /proc/PID/stat (10 ms steps) beside it.
-# Nothing is asserted.
+# CPU is the process's own CPU-time clock (exact, ended threads included;
+# dc-cputime of the build), with utime + stime of /proc/PID/stat (10 ms
+# steps) beside it. Nothing is asserted.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -97,7 +97,7 @@ wait_app_exit 10
 
 table=$(
   cat <<TABLE
-| state | span | CPU (schedstat) | share of one core | per tick | utime+stime | goal |
+| state | span | CPU (exact) | share of one core | per tick | utime+stime | goal |
 |---|---|---|---|---|---|---|
 | clock shown, no sound | $long s | $clock_ms ms | $(pct "$clock_ms" "$long") % | $(awk -v m="$clock_ms" -v s="$long" 'BEGIN { printf "%.3f", m / s }') ms | $((t1 - t0)) ms | |
 | xclock -digital -update 1, same span | $long s | $xclock_ms ms | $(pct "$xclock_ms" "$long") % | $(awk -v m="$xclock_ms" -v s="$long" 'BEGIN { printf "%.3f", m / s }') ms | $((xt1 - xt0)) ms | |

@@ -16,8 +16,8 @@
 #                   percentage against the time heard since the onset
 #
 # CPU times are utime + stime from /proc/PID/stat (all threads, 10 ms
-# steps) and, finer, the sum of the threads' run times from
-# /proc/PID/task/*/schedstat. The idle figures are bench/idle.sh.
+# steps) and, finer, the process's own CPU-time clock (dc-cputime of the
+# build; ended threads included). The idle figures are bench/idle.sh.
 # Prints a table; --write FILE writes it as Markdown. Nothing is asserted.
 set -euo pipefail
 

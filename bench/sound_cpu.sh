@@ -1,12 +1,11 @@
 # sound_cpu.sh: CPU readings and small statistics for the sound and idle
 # benchmarks; sourced after tests/e2e/sound_lib.sh.
 
-# cpu_ns PID: run time of all the process's threads so far, in ns, from the
-# scheduler's own account (/proc/PID/task/*/schedstat), which is exact where
-# utime and stime count 10 ms ticks. A thread that has ended is no longer in
-# it, so readings are compared only over spans in which no thread ends.
+# cpu_ns PID: CPU time of the whole process so far, in ns, threads that
+# have ended included, from the process's own CPU-time clock (exact, where
+# utime and stime count 10 ms ticks). Read by dc-cputime of the build.
 cpu_ns() {
-  cat /proc/"$1"/task/*/schedstat 2>/dev/null | awk '{ s += $1 } END { printf "%.0f\n", s }'
+  "$build/bench/dc-cputime" "$1"
 }
 
 # cpu_ticks_ms PID: utime + stime of /proc/PID/stat (all threads, the ended
