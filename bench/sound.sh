@@ -12,8 +12,11 @@
 #                   same sound bank
 #   WAV playback    the same for a WAV tone of SPAN seconds; against paplay
 #   latency         click on play to the first sound in the null sink's
-#                   monitor, click on stop to the last; and the gauge's
-#                   percentage against the time heard since the onset
+#                   monitor, click on stop to the last; the position each
+#                   progress tick reads (the program's own trace, asked for
+#                   with DALVO_CLOCK_TRACE_POSITION) against the time heard
+#                   since the onset; and what the gauge shows (its
+#                   percentage in screenshots, read by OCR) against the same
 #
 # CPU times are utime + stime from /proc/PID/stat (all threads, 10 ms
 # steps) and, finer, the process's own CPU-time clock (dc-cputime of the
@@ -57,6 +60,9 @@ make_midi_long "$dir/work/long.mid" "$span"
 make_tone "$dir/work/long.wav" "$span" 440
 make_tone "$dir/work/short.wav" 2 440
 
+# Every progress tick appends "epoch_ms position_ms device" here. It ticks
+# alike while idle and while playing, so its cost drops out of the CPU figures.
+export DALVO_CLOCK_TRACE_POSITION=$dir/trace
 start_clock "$dir" 1
 clock=$CLOCK
 show_player "$clock" 219 266
@@ -94,7 +100,7 @@ wav_peer=$(peer_cpu_per_s "$span" paplay "$dir/work/long.wav")
 # --- latency -----------------------------------------------------------------
 e2e_log "latency: $runs plays of 2 s, stopped after 1 s"
 open_sound "$clock" "$D1_OPEN" "$dir/work/short.wav"
-: >"$dir/lat" && : >"$dir/gauge"
+: >"$dir/lat" && : >"$dir/gauge" && : >"$dir/position"
 for ((r = 1; r <= runs; r++)); do
   poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play not enabled"
   record_start_timed "$dir/rec$r.wav"
@@ -116,6 +122,10 @@ for ((r = 1; r <= runs; r++)); do
   [ "$first" != none ] || e2e_fail "run $r: nothing heard"
   onset=$(rec_ms_to_epoch "$first"); silence=$(rec_ms_to_epoch "$last")
   echo "$((onset - played)) $((silence - stopped))" >>"$dir/lat"
+  # The positions read while the sound was heard: from the onset until the
+  # click on stop (whose handler sets the position back to 0).
+  awk -v on="$onset" -v off="$stopped" '$1 > on && $1 < off && $2 > 0 { print $2 - ($1 - on) }' \
+    "$dir/trace" >>"$dir/position"
   while read -r t f; do
     p=$(gauge_text_of "$f" "$D1_GAUGE")
     # A picture taken before the first tick, or one OCR cannot read, gives no figure.
@@ -126,6 +136,8 @@ read -r play_med play_min play_max < <(cut -d' ' -f1 "$dir/lat" | med_min_max)
 read -r stop_med stop_min stop_max < <(cut -d' ' -f2 "$dir/lat" | med_min_max)
 read -r g_med g_min g_max < <(med_min_max <"$dir/gauge")
 g_n=$(wc -l <"$dir/gauge")
+read -r p_med p_min p_max < <(med_min_max <"$dir/position")
+p_n=$(wc -l <"$dir/position")
 
 open_menu "$clock"
 menu_keys x
@@ -141,7 +153,8 @@ table=$(
 | clock idle beside it, CPU ms per s | MIDI run $midi_idle, WAV run $wav_idle | | |
 | click on play to first sound, ms, median (min – max) of $runs | $play_med ($play_min – $play_max) | | (< 50) |
 | click on stop to silence, ms, median (min – max) of $runs | $stop_med ($stop_min – $stop_max) | | (< 50) |
-| gauge ahead of the sound heard, ms, median (min – max) of $g_n readings | $g_med ($g_min – $g_max) | | (\|·\| < 50) |
+| position read ahead of the sound heard, ms, median (min – max) of $p_n ticks | $p_med ($p_min – $p_max) | | (\|·\| < 50) |
+| gauge shown ahead of the sound heard, ms, median (min – max) of $g_n screenshots | $g_med ($g_min – $g_max) | | (shows whole percent, one tick late by design) |
 TABLE
 )
 echo "$table"

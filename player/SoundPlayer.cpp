@@ -1,5 +1,7 @@
 #include "player/SoundPlayer.h"
 
+#include "player/PositionTrace.h"
+
 namespace player {
 
 void OpenSoundFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGauge& gauge,
@@ -22,7 +24,11 @@ void MediaButtonClicked(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TMPBt
 }
 
 void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge) {
-    gauge.SetProgress(strip.Position());
+    const int position = strip.Position();
+    PositionTrace& trace = PositionTrace::Instance();
+    if (trace.Enabled())
+        trace.Record(position, strip.DeviceID());
+    gauge.SetProgress(position);
 }
 
 } // namespace player

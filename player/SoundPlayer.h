@@ -18,7 +18,8 @@ void OpenSoundFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGau
 // Runs before a media button's own action: stop rewinds to the start and
 // shows 0% at once.
 void MediaButtonClicked(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TMPBtnType button);
-// The progress tick: copies the strip's position into the gauge.
+// The progress tick: copies the strip's position into the gauge (and into
+// the position trace, when DALVO_CLOCK_TRACE_POSITION asks for one).
 void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge);
 
 } // namespace player
