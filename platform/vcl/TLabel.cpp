@@ -8,6 +8,15 @@
 
 namespace vcl {
 
+struct TLabel::DrawnText {
+    std::string caption;
+    QFont font;
+    int width;
+    QRect ink;
+};
+
+TLabel::~TLabel() = default;
+
 TLabel::TLabel(TComponent* owner) : TControl(owner) {
     parentColor_ = true;
     box_ = new PaintBox;
@@ -59,9 +68,45 @@ void TLabel::FitToText() {
     SetBounds(Left(), Top(), fm.horizontalAdvance(text), fm.height());
 }
 
+QRect TLabel::InkRect(const std::string& caption) const {
+    const QString text = PlainCaption(caption);
+    if (text.isEmpty())
+        return {};
+    const QFontMetrics fm(box_->font());
+    const int width = box_->width();
+    const int advance = fm.horizontalAdvance(text);
+    const int x = alignment_ == TAlignment::taCenter         ? (width - advance) / 2
+                  : alignment_ == TAlignment::taRightJustify ? width - advance
+                                                             : 0;
+    // Anti-aliasing and rounding of the centred position may touch a pixel
+    // or two beyond the glyphs' outlines.
+    const int margin = 3;
+    return fm.tightBoundingRect(text)
+        .translated(x, fm.ascent())
+        .adjusted(-margin, -margin, margin, margin);
+}
+
 void TLabel::CaptionChanged() {
     FitToText();
-    box_->update();
+    // Only the glyphs differ between the old text and the new, so only where
+    // either lies is drawn again; the clock's once-a-second text then does
+    // not repaint the controls that overlap the label's edges. Wrapped text
+    // moves as a whole and is drawn again in full.
+    if (wordWrap_ || !box_->isVisible()) {
+        box_->update();
+        drawn_.reset();
+        return;
+    }
+    // The old text's place is remembered with the font and width it was
+    // measured for; after a change of either it is measured again.
+    const QRect before = drawn_ && drawn_->font == box_->font() && drawn_->width == box_->width()
+                             ? drawn_->ink
+                             : InkRect(drawn_ ? drawn_->caption : std::string());
+    const QRect after = InkRect(Caption());
+    const QRect changed = (before | after) & box_->rect();
+    if (!changed.isEmpty())
+        box_->update(changed);
+    drawn_ = std::make_unique<DrawnText>(DrawnText{Caption(), box_->font(), box_->width(), after});
 }
 
 void TLabel::FontChanged() {

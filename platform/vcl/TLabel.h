@@ -4,6 +4,10 @@
 
 #include "platform/vcl/TControl.h"
 
+#include <memory>
+
+class QRect;
+
 namespace vcl {
 
 class PaintBox;
@@ -11,6 +15,7 @@ class PaintBox;
 class TLabel : public TControl {
 public:
     explicit TLabel(TComponent* owner);
+    ~TLabel() override;
     TAlignment Alignment() const { return alignment_; }
     bool WordWrap() const { return wordWrap_; }
     bool Transparent() const { return transparent_; }
@@ -26,7 +31,13 @@ protected:
 
 private:
     void FitToText();
+    // Where the glyphs of a caption are drawn in the label, with a small margin.
+    QRect InkRect(const std::string& caption) const;
     PaintBox* box_;
+    // The caption the label shows, and where its glyphs lie for the font
+    // and width they were measured with.
+    struct DrawnText;
+    std::unique_ptr<DrawnText> drawn_;
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool wordWrap_ = false;
     bool transparent_ = false;

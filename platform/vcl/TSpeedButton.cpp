@@ -8,11 +8,15 @@
 #include <QMouseEvent>
 #include <QPainter>
 
+#include <optional>
+
 namespace vcl {
 
 TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
     auto* box = new PaintBox;
-    box->paint = [this, box](QPainter& p) {
+    // The folder glyph is read from the resources once, at its first paint;
+    // the icon keeps its drawn sizes and looks from then on.
+    box->paint = [this, box, folder = std::optional<QIcon>()](QPainter& p) mutable {
         const QRect r = box->rect();
         p.fillRect(r, ToQColor(clBtnFace));
         p.setPen(ToQColor(clBlack));
@@ -20,12 +24,13 @@ TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
         DrawBevel(p, r.adjusted(1, 1, -1, -1), !down_, down_ ? 1 : 2);
         const QRect face = r.adjusted(0, 0, 0, 0).translated(down_ ? 1 : 0, down_ ? 1 : 0);
         if (Font().Name == "Wingdings" && Caption() == "1") {
-            const QIcon folder(":/art/folder.png");
+            if (!folder)
+                folder.emplace(":/art/folder.png");
             const QSize size(16, 16);
             QRect at(QPoint(0, 0), size);
             at.moveCenter(face.center());
-            p.drawPixmap(at, folder.pixmap(size, box->devicePixelRatioF(),
-                                           Enabled() ? QIcon::Normal : QIcon::Disabled));
+            p.drawPixmap(at, folder->pixmap(size, box->devicePixelRatioF(),
+                                            Enabled() ? QIcon::Normal : QIcon::Disabled));
             return;
         }
         p.setFont(box->font());

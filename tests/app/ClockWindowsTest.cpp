@@ -10,7 +10,9 @@
 #include "forms/Options.h"
 #include "platform/vcl/TPopupMenu.h"
 
+#include <QImage>
 #include <QMenu>
+#include <QScreen>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -52,6 +54,42 @@ private slots:
         Design1->Label3->SetCaption(Design1->Label3->Caption());
         QCoreApplication::processEvents();
         QCOMPARE(Design1->Label3->PaintCount(), before);
+    }
+
+    // A new time text is drawn only where the old or the new glyphs lie; the
+    // window must then look exactly as if it had been drawn afresh.
+    void a_new_time_text_leaves_no_trace_of_the_old_data() {
+        QTest::addColumn<QString>("before");
+        QTest::addColumn<QString>("after");
+        QTest::newRow("wide to narrow") << "88:88:88 PM"
+                                        << "1:01:11 AM";
+        QTest::newRow("narrow to wide") << "1:11"
+                                        << "00:00:00 nachm.";
+        QTest::newRow("same width, other digits") << "12:34:56"
+                                                  << "98:76:50";
+        QTest::newRow("to empty") << "12:00:00 PM"
+                                  << "";
+        QTest::newRow("from empty") << ""
+                                    << "12:00:00 PM";
+    }
+    void a_new_time_text_leaves_no_trace_of_the_old() {
+        QFETCH(QString, before);
+        QFETCH(QString, after);
+        FrmOpts->Button1->Click();
+        Design1->Player1->Click();
+        Design1->Time->SetEnabled(false);
+        QWidget* window = Design1->Widget()->window();
+        QTRY_VERIFY(window->isVisible() && Design1->Label3->PaintCount() > 0);
+        const auto shown = [window] {
+            QCoreApplication::processEvents();
+            return window->screen()->grabWindow(window->winId()).toImage();
+        };
+        Design1->Label3->SetCaption(before.toStdString());
+        shown();
+        Design1->Label3->SetCaption(after.toStdString());
+        const QImage changed = shown();
+        const QImage afresh = window->grab().toImage().convertToFormat(changed.format());
+        QCOMPARE(changed, afresh);
     }
 
     void design1_toggles_data() {
