@@ -16,7 +16,12 @@ namespace mci {
 namespace {
 
 constexpr int preferredRate = 48000;
-// About 21 ms a buffer at 48 kHz: a position that follows the sound closely, few wake-ups.
+// The buffer asked for. SDL's PulseAudio output halves it and keeps four of
+// the halves queued in the server (about 46 ms at 44.1 kHz), and that queue
+// is what still sounds after a stop: SDL can neither drop it nor close the
+// output without first letting two more buffers drain. A larger buffer would
+// wake the output's thread less often, but at 2048 the queue alone keeps a
+// stopped sound going for 80 ms.
 constexpr Uint16 bufferFrames = 1024;
 
 // acquire() and release() come from commands; the count and the device are theirs.
@@ -88,8 +93,15 @@ SDL_AudioDeviceID OpenOutput(int rate, SDL_AudioSpec& have) {
     want.callback = &callback;
     // The server's own rate is taken the first time, so sounds are resampled
     // once, by their streams; a reopened output keeps the rate they convert to.
-    return SDL_OpenAudioDevice(nullptr, 0, &want, &have,
-                               rate ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    // The mix is asked for in the output's own buffer size, so SDL needs no
+    // stream of its own between the mix and the output, and the position
+    // steps in the smaller buffers.
+    const int allowed =
+        SDL_AUDIO_ALLOW_SAMPLES_CHANGE | (rate ? 0 : SDL_AUDIO_ALLOW_FREQUENCY_CHANGE);
+    const SDL_AudioDeviceID id = SDL_OpenAudioDevice(nullptr, 0, &want, &have, allowed);
+    if (id != 0)
+        latency = 2u * have.samples;
+    return id;
 }
 
 // With openMutex held: replaces an output that the sound server dropped.
@@ -132,7 +144,6 @@ ErrorCode Mixer::acquire() {
         return ErrorLog::fail(error::NoSoundOutput, failure(reason));
     }
     outputRate = have.freq;
-    latency = 2u * have.samples;
     running = false;
     idleSinceMs = NowMs();
     users = 1;
