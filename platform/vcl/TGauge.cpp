@@ -48,6 +48,10 @@ TGauge::TGauge(TComponent* owner) : TControl(owner) {
     auto* box = new PaintBox;
     box->paint = [this, box](QPainter& painter) {
         ++paintCount_;
+        painted_ = true;
+        paintedPercent_ = PercentDone();
+        paintedWidth_ = box->width();
+        paintedHeight_ = box->height();
         QImage image(box->size(), QImage::Format_RGB32);
         image.fill(ToQColor(clBlack));
         QRect inner = image.rect();
@@ -103,25 +107,37 @@ void TGauge::Refresh() {
         Widget()->repaint();
 }
 
+void TGauge::RefreshIfShownDiffers() {
+    // Everything the picture holds follows from the percentage and the
+    // size (the bar's length is a function of the percentage); a write that
+    // leaves both as last painted would paint the same pixels again. A
+    // playing sound writes its position ten times a second, and most of
+    // those writes change the value but not the whole percent shown.
+    if (painted_ && Widget() && PercentDone() == paintedPercent_ &&
+        Widget()->width() == paintedWidth_ && Widget()->height() == paintedHeight_)
+        return;
+    Refresh();
+}
+
 void TGauge::SetMinValue(int v) {
     if (v == min_)
         return;
     min_ = v;
-    Refresh();
+    RefreshIfShownDiffers();
 }
 
 void TGauge::SetMaxValue(int v) {
     if (v == max_)
         return;
     max_ = v;
-    Refresh();
+    RefreshIfShownDiffers();
 }
 
 void TGauge::SetProgress(int v) {
     if (v == progress_ || v < min_ || v > max_)
         return;
     progress_ = v;
-    Refresh();
+    RefreshIfShownDiffers();
 }
 
 std::int64_t TGauge::PercentDone() const {

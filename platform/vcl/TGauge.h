@@ -4,8 +4,10 @@
 // The values are signed 32-bit. Writing MaxValue or MinValue stores any value
 // (no clamping, no check against the others) and repaints only when it
 // changes; writing Progress is ignored unless the new value lies within
-// MinValue..MaxValue and differs from the old one. The percentage is worked
-// out in 64-bit arithmetic, so long sounds show correct figures.
+// MinValue..MaxValue and differs from the old one. A value write that leaves
+// the percentage (and so the bar) as last painted paints nothing, since the
+// picture would not change. The percentage is worked out in 64-bit
+// arithmetic, so long sounds show correct figures.
 //
 // Painting: the whole gauge is composed off-screen and copied in one step, so
 // it never flickers. The text has no colour of its own: each pixel of its
@@ -53,6 +55,8 @@ public:
 private:
     // Repaints at once, as a value write asks for.
     void Refresh();
+    // Refresh(), unless the picture would be the one painted last.
+    void RefreshIfShownDiffers();
 
     int min_ = 0, max_ = 100, progress_ = 0;
     TColor fore_ = clBlack, back_ = clWhite;
@@ -60,6 +64,10 @@ private:
     TGaugeKind kind_ = TGaugeKind::gkHorizontalBar;
     bool showText_ = true;
     int paintCount_ = 0;
+    // What the last paint showed.
+    bool painted_ = false;
+    std::int64_t paintedPercent_ = 0;
+    int paintedWidth_ = 0, paintedHeight_ = 0;
 };
 
 } // namespace vcl

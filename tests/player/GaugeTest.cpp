@@ -59,6 +59,12 @@ private slots:
             << 100 << 0 << "Progress" << 100 << 100 << 100 << true << qint64(100);
         QTest::newRow("the same progress repaints nothing")
             << 100 << 57 << "Progress" << 57 << 57 << 100 << false << qint64(57);
+        QTest::newRow("a new progress showing the same percentage repaints nothing")
+            << 10000 << 5000 << "Progress" << 5099 << 5099 << 10000 << false << qint64(50);
+        QTest::newRow("a new progress reaching the next percentage repaints")
+            << 10000 << 5099 << "Progress" << 5100 << 5100 << 10000 << true << qint64(51);
+        QTest::newRow("a new maximum showing the same percentage repaints nothing")
+            << 100 << 50 << "MaxValue" << 99 << 50 << 99 << false << qint64(50);
         QTest::newRow("progress above the maximum is ignored")
             << 100 << 40 << "Progress" << 101 << 40 << 100 << false << qint64(40);
         QTest::newRow("progress below the minimum is ignored")
