@@ -10,14 +10,17 @@ namespace vcl {
 
 struct TLabel::DrawnText {
     std::string caption;
+    // Where the caption's glyphs lie, when measured, and the font and width
+    // they were measured for.
+    bool measured = false;
     QFont font;
-    int width;
+    int width = 0;
     QRect ink;
 };
 
 TLabel::~TLabel() = default;
 
-TLabel::TLabel(TComponent* owner) : TControl(owner) {
+TLabel::TLabel(TComponent* owner) : TControl(owner), drawn_(std::make_unique<DrawnText>()) {
     parentColor_ = true;
     box_ = new PaintBox;
     box_->paint = [this](QPainter& p) {
@@ -86,27 +89,53 @@ QRect TLabel::InkRect(const std::string& caption) const {
         .adjusted(-margin, -margin, margin, margin);
 }
 
+namespace {
+
+// Whether a visible control stacked above the widget covers part of it; the
+// controls created after a label lie above it.
+bool OverlappedFromAbove(const QWidget* widget) {
+    const QWidget* parent = widget->parentWidget();
+    if (!parent)
+        return false;
+    bool above = false;
+    for (const QObject* child : parent->children()) {
+        if (child == widget) {
+            above = true;
+        } else if (above && child->isWidgetType()) {
+            const auto* sibling = static_cast<const QWidget*>(child);
+            if (sibling->isVisible() && sibling->geometry().intersects(widget->geometry()))
+                return true;
+        }
+    }
+    return false;
+}
+
+} // namespace
+
 void TLabel::CaptionChanged() {
     FitToText();
-    // Only the glyphs differ between the old text and the new, so only where
-    // either lies is drawn again; the clock's once-a-second text then does
-    // not repaint the controls that overlap the label's edges. Wrapped text
-    // moves as a whole and is drawn again in full.
-    if (wordWrap_ || !box_->isVisible()) {
+    // Where a control above overlaps the label (the player row across the
+    // clock's lower edge), only where the old or the new glyphs lie is drawn
+    // again, so the clock's once-a-second text does not repaint that
+    // control; measuring the glyphs costs a text layout, so elsewhere the
+    // label is simply drawn again. Wrapped text moves as a whole.
+    DrawnText& drawn = *drawn_;
+    if (wordWrap_ || !box_->isVisible() || !OverlappedFromAbove(box_)) {
         box_->update();
-        drawn_.reset();
+        drawn.caption = Caption();
+        drawn.measured = false;
         return;
     }
     // The old text's place is remembered with the font and width it was
     // measured for; after a change of either it is measured again.
-    const QRect before = drawn_ && drawn_->font == box_->font() && drawn_->width == box_->width()
-                             ? drawn_->ink
-                             : InkRect(drawn_ ? drawn_->caption : std::string());
+    const bool current =
+        drawn.measured && drawn.font == box_->font() && drawn.width == box_->width();
+    const QRect before = current ? drawn.ink : InkRect(drawn.caption);
     const QRect after = InkRect(Caption());
     const QRect changed = (before | after) & box_->rect();
     if (!changed.isEmpty())
         box_->update(changed);
-    drawn_ = std::make_unique<DrawnText>(DrawnText{Caption(), box_->font(), box_->width(), after});
+    drawn = DrawnText{Caption(), true, box_->font(), box_->width(), after};
 }
 
 void TLabel::FontChanged() {
