@@ -3,22 +3,27 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormWindow.h"
 #include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TPopupMenu.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QMessageBox>
 #include <QMouseEvent>
 #include <QPalette>
+#include <QPixmap>
 #include <QStyleFactory>
 
 #include <fontconfig/fontconfig.h>
 
 #include <cstdio>
+#include <future>
 #include <new>
 #include <thread>
+#include <vector>
 
 namespace vcl {
 
@@ -61,6 +66,11 @@ QPalette ClassicPalette() {
     return p;
 }
 
+// The window icon in the sizes a window manager draws; each is decoded
+// before the first window is mapped, so the larger hicolor sizes are left to
+// the desktop entry.
+constexpr const char* kIconFiles[] = {":/art/icon-16.png", ":/art/icon.png", ":/art/icon-48.png"};
+
 } // namespace
 
 struct TApplication::Impl : QObject {
@@ -69,15 +79,43 @@ struct TApplication::Impl : QObject {
         QApplication::setPalette(ClassicPalette());
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setDesktopFileName("org.dalvoclock.DalvoClock");
-        // The window icon in the sizes a window manager draws; each is decoded
-        // before the first window is mapped, so the larger hicolor sizes are
-        // left to the desktop entry.
-        QIcon icon;
-        for (const char* file : {":/art/icon-16.png", ":/art/icon.png", ":/art/icon-48.png"})
-            if (QFileInfo::exists(file))
-                icon.addFile(file);
-        QApplication::setWindowIcon(icon);
         qt.installEventFilter(this);
+        // The first image read loads Qt's image format plug-ins, which costs
+        // more than the decoding itself; the window icon and the button
+        // glyphs are read on a second thread while the windows are created.
+        // Qt's plug-in paths are settled once the application object exists,
+        // so the thread starts only now.
+        artwork = std::async(std::launch::async, [] {
+            std::vector<QImage> icons;
+            for (const char* file : kIconFiles)
+                icons.emplace_back(file);
+            TBitBtn::DecodeGlyphs();
+            return icons;
+        });
+    }
+
+    // Sets the window icon from the images read ahead; runs before any window
+    // is shown.
+    void ApplyWindowIcon() {
+        if (!artwork.valid())
+            return;
+        std::vector<QImage> images;
+        try {
+            images = artwork.get();
+        } catch (...) {
+            // Read below, as if nothing had been read ahead.
+        }
+        images.resize(std::size(kIconFiles));
+        QIcon icon;
+        // Qt's own reading adds the @2x files on a screen that wants them.
+        const bool plain = qApp->devicePixelRatio() <= 1.0;
+        for (size_t i = 0; i < images.size(); ++i) {
+            if (plain && !images[i].isNull())
+                icon.addPixmap(QPixmap::fromImage(images[i]));
+            else if (QFileInfo::exists(kIconFiles[i]))
+                icon.addFile(kIconFiles[i]);
+        }
+        QApplication::setWindowIcon(icon);
     }
 
     void customEvent(QEvent* e) override {
@@ -106,6 +144,9 @@ struct TApplication::Impl : QObject {
 
     QApplication qt;
     TApplication* app_;
+    // Declared after the application object, so that it is waited for
+    // before the application object goes.
+    std::future<std::vector<QImage>> artwork;
 };
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
@@ -113,7 +154,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     // Reading the system's font configuration is the largest single cost of
     // the first window; it runs on a second thread while Qt connects to the
     // display, and is finished before any window measures text.
-    std::thread fonts([] { FcInit(); });
+    std::jthread fonts([] { FcInit(); });
     impl_ = std::make_unique<Impl>(this, argc, argv);
     fonts.join();
 }
@@ -121,6 +162,10 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
 TApplication::~TApplication() {
     DestroyForms();
     Application = nullptr;
+}
+
+void TApplication::FinishWarmUp() {
+    impl_->ApplyWindowIcon();
 }
 
 void TApplication::SetTitle(const std::string& t) {
@@ -136,6 +181,7 @@ int TApplication::Run(const std::function<void()>& createForms) {
         const std::string module =
             QFileInfo(QCoreApplication::applicationFilePath()).fileName().toStdString();
         const std::string text = LastResortText(std::current_exception(), module);
+        FinishWarmUp();
         if (LastResortHook) {
             LastResortHook("Application Error", text);
         } else {
@@ -196,6 +242,7 @@ void TApplication::ShowException(const std::string& message) {
         grabber->releaseMouse();
     if (QWidget* popup = QApplication::activePopupWidget())
         popup->close();
+    FinishWarmUp();
     QWidget* active = QApplication::activeWindow();
     auto disabled = DisableVisibleWindows(nullptr);
     if (ErrorBoxHook) {

@@ -53,6 +53,10 @@ public:
     void Terminate();
     // Delivers the next messages, waiting idle while there are none.
     void HandleMessage();
+    // Waits for the work begun on other threads at start-up and puts its
+    // results in place (the window icon); runs before the first window or
+    // box is shown, and does nothing the second time.
+    void FinishWarmUp();
     // Delivers what is waiting without waiting (for tests).
     void ProcessMessages();
 

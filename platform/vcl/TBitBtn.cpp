@@ -2,8 +2,14 @@
 
 #include "platform/vcl/TForm.h"
 
+#include <QGuiApplication>
 #include <QIcon>
+#include <QImage>
+#include <QPixmap>
 #include <QPushButton>
+
+#include <map>
+#include <mutex>
 
 namespace vcl {
 
@@ -27,10 +33,38 @@ const KindInfo& Info(TBitBtnKind k) {
             return i;
     return kKinds[0];
 }
+
+constexpr QSize kGlyphSize(18, 18);
+
+// Each glyph in its normal and its disabled look.
+struct GlyphFile {
+    const char* suffix;
+    QIcon::Mode mode;
+};
+constexpr GlyphFile kGlyphFiles[] = {{".png", QIcon::Normal}, {"-disabled.png", QIcon::Disabled}};
+
+QString GlyphFileName(const KindInfo& info, const GlyphFile& file) {
+    return QString(":/art/") + info.glyph + file.suffix;
+}
+
+// Glyphs decoded ahead, by file name. Filled by the warm-up thread and read
+// by the buttons on the user-interface thread.
+std::mutex g_decodedLock;
+std::map<QString, QImage>& DecodedGlyphs() {
+    static std::map<QString, QImage> images;
+    return images;
+}
+
+QImage DecodedGlyph(const QString& file) {
+    std::lock_guard lock(g_decodedLock);
+    const auto& images = DecodedGlyphs();
+    const auto it = images.find(file);
+    return it == images.end() ? QImage() : it->second;
+}
 } // namespace
 
 TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {
-    button_->setIconSize(QSize(18, 18));
+    button_->setIconSize(kGlyphSize);
     RegisterProperty("Kind", [this](const LayoutValue& v, const LoadContext&) {
         for (const auto& i : kKinds) {
             if (v.AsIdent() == i.name) {
@@ -44,16 +78,50 @@ TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {
     RegisterInt("Spacing", [this](int v) { spacing_ = v; });
 }
 
+void TBitBtn::DecodeGlyphs() {
+    for (const auto& info : kKinds) {
+        if (!*info.glyph)
+            continue;
+        for (const auto& file : kGlyphFiles) {
+            const QString name = GlyphFileName(info, file);
+            QImage image(name);
+            std::lock_guard lock(g_decodedLock);
+            DecodedGlyphs()[name] = std::move(image);
+        }
+    }
+}
+
 void TBitBtn::SetKind(TBitBtnKind k) {
     kind_ = k;
     const KindInfo& info = Info(k);
     modalResult_ = info.result;
     default_ = k == TBitBtnKind::bkOK;
+    if (glyphShown_)
+        ApplyGlyph();
+}
+
+void TBitBtn::BeforeFirstShow() {
+    TButton::BeforeFirstShow();
+    glyphShown_ = true;
+    ApplyGlyph();
+}
+
+void TBitBtn::ApplyGlyph() {
+    const KindInfo& info = Info(kind_);
     QIcon icon;
     if (*info.glyph) {
-        const QString base = QString(":/art/") + info.glyph;
-        icon.addFile(base + ".png", QSize(18, 18), QIcon::Normal);
-        icon.addFile(base + "-disabled.png", QSize(18, 18), QIcon::Disabled);
+        // On a screen of more than one device pixel per pixel, Qt's own
+        // reading also picks up the @2x files; the glyphs decoded ahead are
+        // the plain ones.
+        const bool plain = QGuiApplication::instance() && qApp->devicePixelRatio() <= 1.0;
+        for (const auto& file : kGlyphFiles) {
+            const QString name = GlyphFileName(info, file);
+            const QImage image = plain ? DecodedGlyph(name) : QImage();
+            if (image.size() == kGlyphSize)
+                icon.addPixmap(QPixmap::fromImage(image), file.mode);
+            else
+                icon.addFile(name, kGlyphSize, file.mode);
+        }
     }
     button_->setIcon(icon);
 }

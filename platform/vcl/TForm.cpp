@@ -277,6 +277,10 @@ void TForm::SetEnabled(bool v) {
 void TForm::Show() {
     if (!shownOnce_) {
         shownOnce_ = true;
+        // The window icon and the glyphs read ahead are in place before
+        // anything is shown.
+        if (Application)
+            Application->FinishWarmUp();
         for (TControl* c : AllControls())
             c->BeforeFirstShow();
         if (position_ == TPosition::poScreenCenter) {

@@ -3,28 +3,92 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/PaintBox.h"
 #include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TApplication.h"
 
+#include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
+#include <QImage>
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
 
+#include <future>
+
 namespace vcl {
+
+namespace {
+
+// The size a PNG file gives in its header; an invalid size when the file is
+// not a PNG file.
+QSize PngSize(const QString& file) {
+    QFile f(file);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    const QByteArray head = f.read(24);
+    static const char kSignature[] = "\x89PNG\r\n\x1a\n";
+    if (head.size() < 24 || !head.startsWith(kSignature) || head.mid(12, 4) != "IHDR")
+        return {};
+    auto number = [&head](int at) {
+        quint32 n = 0;
+        for (int i = 0; i < 4; ++i)
+            n = (n << 8) | static_cast<unsigned char>(head[at + i]);
+        return n;
+    };
+    const quint32 width = number(16), height = number(20);
+    if (width == 0 || height == 0 || width > 0x7fffffff || height > 0x7fffffff)
+        return {};
+    return QSize(static_cast<int>(width), static_cast<int>(height));
+}
+
+QString SharpFile(const QString& file) {
+    return QString(file).replace(".png", "@2x.png");
+}
+
+} // namespace
 
 // The picture's size comes from its file's header when the layout names it;
 // its pixels are decoded at the first paint, in the 1x or the 2x version the
-// screen wants, so a window that is not shown decodes nothing.
+// screen wants, so a window that is not shown decodes nothing. The pictures
+// of the first window, which is shown as soon as the windows exist, are
+// decoded ahead on another thread while the other windows are created.
 struct TImage::Art {
     QString file;
     QSize size;
     QPixmap pixmap;
     qreal pixmapRatio = 0;
+    std::future<QImage> ahead;
+    bool aheadSharp = false;
+
+    static bool WantsSharp(const QString& file, qreal ratio) {
+        return ratio > 1.0 && QFileInfo::exists(SharpFile(file));
+    }
+
+    void DecodeAhead() {
+        const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
+        aheadSharp = WantsSharp(file, ratio);
+        ahead = std::async(std::launch::async, [name = aheadSharp ? SharpFile(file) : file] {
+            QImage image(name);
+            // Drawing wants premultiplied pixels; the conversion is done here too.
+            if (image.hasAlphaChannel())
+                image.convertTo(QImage::Format_ARGB32_Premultiplied);
+            return image;
+        });
+    }
 
     const QPixmap& For(qreal ratio) {
         if (pixmapRatio != ratio) {
-            const QString twice = QString(file).replace(".png", "@2x.png");
-            const bool sharp = ratio > 1.0 && QFileInfo::exists(twice);
-            pixmap = QPixmap(sharp ? twice : file);
+            const bool sharp = WantsSharp(file, ratio);
+            QImage image;
+            if (ahead.valid()) {
+                // Waits for the other thread if it is not done yet.
+                image = ahead.get();
+                if (sharp != aheadSharp)
+                    image = QImage();
+            }
+            if (image.isNull())
+                image = QImage(sharp ? SharpFile(file) : file);
+            pixmap = QPixmap::fromImage(std::move(image));
             pixmap.setDevicePixelRatio(sharp ? 2.0 : 1.0);
             pixmapRatio = ratio;
         }
@@ -61,13 +125,21 @@ TImage::~TImage() = default;
 
 void TImage::SetPicture(const std::string& name) {
     const QString file = ":/art/" + Q(name) + ".png";
-    QImageReader reader(file);
-    if (!QFileInfo::exists(file) || !reader.size().isValid())
+    // The header alone gives a PNG file's size; Qt's image reader would load
+    // its format plug-ins first.
+    QSize size = QFileInfo::exists(file) ? PngSize(file) : QSize();
+    if (size.isEmpty() && QFileInfo::exists(file))
+        size = QImageReader(file).size();
+    if (!size.isValid() || size.isEmpty())
         throw EReadError("no picture named " + name);
     picture_ = name;
-    art_->file = file;
-    art_->size = reader.size();
-    art_->pixmapRatio = 0;
+    auto art = std::make_unique<Art>();
+    art->file = file;
+    art->size = size;
+    // Only the first window is being created while there is no main window.
+    if (Application && !Application->MainForm() && Application->Forms().size() <= 1)
+        art->DecodeAhead();
+    art_ = std::move(art);
     Fit();
     Repaint();
 }
