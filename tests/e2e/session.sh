@@ -2,9 +2,11 @@
 # session.sh CMD [ARG...]
 #
 # Runs CMD inside a private desktop of its own: an Xvfb screen of 1024x768x24
-# on a free display, the openbox window manager, and a PulseAudio daemon whose
-# only sink is a null sink "dc_null" that runs in real time. CMD sees DISPLAY,
-# PULSE_SERVER, PULSE_SINK=dc_null and SDL_AUDIODRIVER=pulseaudio, and the
+# on a free display, the openbox window manager, a session bus (when
+# dbus-daemon is installed), and a PulseAudio daemon whose only sink is a null
+# sink "dc_null" that runs in real time. CMD sees DISPLAY,
+# DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER, PULSE_SINK=dc_null and
+# SDL_AUDIODRIVER=pulseaudio, and the
 # session ends with CMD: everything started here is stopped again and the exit
 # code is CMD's (124 when CMD ran longer than DC_E2E_TIMEOUT seconds).
 #
@@ -30,7 +32,7 @@ for tool in Xvfb openbox xprop pulseaudio pactl setpriv timeout; do
 done
 
 session_dir=$(mktemp -d "${TMPDIR:-/tmp}/dc-session.XXXXXX") || exit 2
-xvfb_pid='' openbox_pid='' pulse_pid='' cmd_pid='' display_no=''
+xvfb_pid='' openbox_pid='' bus_pid='' pulse_pid='' cmd_pid='' display_no=''
 
 say() { echo "session: $*" >&2; }
 
@@ -53,6 +55,7 @@ teardown() {
   # the window manager and the programs are its clients.
   stop_group "$cmd_pid"
   stop_group "$openbox_pid"
+  stop_group "$bus_pid"
   stop_group "$pulse_pid"
   stop_group "$xvfb_pid"
   # A server that had to be killed leaves its lock and socket behind.
@@ -118,7 +121,7 @@ mkdir -p "$XDG_CONFIG_HOME" "$PULSE_RUNTIME_PATH"
 chmod 700 "$XDG_RUNTIME_DIR"
 export XDG_SESSION_TYPE=x11
 export QT_QPA_PLATFORM=xcb
-# No session bus is started; keep Qt and GTK from looking for one.
+# The real user's session bus and session manager stay out of the session.
 unset DBUS_SESSION_BUS_ADDRESS SESSION_MANAGER
 export NO_AT_BRIDGE=1 QT_LINUX_ACCESSIBILITY_ALWAYS_ON=0
 
@@ -138,6 +141,25 @@ for ((i = 0; i < 200; i++)); do
   sleep 0.05
 done
 [ "$wm_ready" = 1 ] || fail_start "openbox did not manage the screen within 10 s" "$session_dir/openbox.log"
+
+# --- session bus ------------------------------------------------------------------
+# A desktop always has a session bus, and every Qt program asks it at start-up
+# whether accessibility is on; without one, libdbus tries to launch a bus for
+# each program, which costs each start a few milliseconds that no desktop
+# pays. The PulseAudio daemon below is started without it.
+if command -v dbus-daemon >/dev/null 2>&1; then
+  bus_socket="$XDG_RUNTIME_DIR/bus"
+  daemon dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus_socket" \
+    >"$session_dir/bus.log" 2>&1
+  bus_pid=$!
+  for ((i = 0; i < 200; i++)); do
+    [ -S "$bus_socket" ] && break
+    kill -0 "$bus_pid" 2>/dev/null || fail_start "dbus-daemon exited before it was ready" "$session_dir/bus.log"
+    sleep 0.05
+  done
+  [ -S "$bus_socket" ] || fail_start "dbus-daemon was not ready within 10 s" "$session_dir/bus.log"
+  bus_address="unix:path=$bus_socket"
+fi
 
 # --- sound server ---------------------------------------------------------------
 # The null sink runs on its own clock; norewinds=1 keeps it from rendering
@@ -166,6 +188,7 @@ done
 timeout 2 pactl set-default-sink dc_null >/dev/null 2>&1 || true
 
 export DC_SESSION_DIR="$session_dir"
+[ -z "${bus_address:-}" ] || export DBUS_SESSION_BUS_ADDRESS="$bus_address"
 
 # --- the command ------------------------------------------------------------------
 # CMD runs under timeout, which makes itself a process group of its own; teardown
