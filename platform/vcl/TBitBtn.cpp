@@ -1,5 +1,7 @@
 #include "platform/vcl/TBitBtn.h"
 
+#include "platform/vcl/BitBtnWidget.h"
+
 #include "platform/vcl/TForm.h"
 
 #include <QGuiApplication>
@@ -63,7 +65,10 @@ QImage DecodedGlyph(const QString& file) {
 }
 } // namespace
 
-TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {
+TBitBtn::TBitBtn(TComponent* owner) : TBitBtn(owner, new BitBtnWidget) {}
+
+TBitBtn::TBitBtn(TComponent* owner, BitBtnWidget* widget)
+    : TButton(owner, widget), widget_(widget) {
     button_->setIconSize(kGlyphSize);
     RegisterProperty("Kind", [this](const LayoutValue& v, const LoadContext&) {
         for (const auto& i : kKinds) {
@@ -74,8 +79,18 @@ TBitBtn::TBitBtn(TComponent* owner) : TButton(owner) {
         }
         throw_unknown_value(v.AsIdent());
     });
-    RegisterInt("Margin", [this](int v) { margin_ = v; });
-    RegisterInt("Spacing", [this](int v) { spacing_ = v; });
+    RegisterInt("Margin", [this](int v) { SetMargin(v); });
+    RegisterInt("Spacing", [this](int v) { SetSpacing(v); });
+}
+
+void TBitBtn::SetMargin(int margin) {
+    margin_ = margin;
+    widget_->SetMargin(margin);
+}
+
+void TBitBtn::SetSpacing(int spacing) {
+    spacing_ = spacing;
+    widget_->SetSpacing(spacing);
 }
 
 void TBitBtn::DecodeGlyphs() {

@@ -9,6 +9,8 @@
 
 namespace vcl {
 
+class BitBtnWidget;
+
 enum class TBitBtnKind { bkCustom, bkOK, bkClose, bkHelp };
 
 class TBitBtn : public TButton {
@@ -19,6 +21,13 @@ public:
     void Click() override;
     void Loaded() override;
     void BeforeFirstShow() override;
+    // Pixels from the left edge to the glyph (-1: glyph and caption centred
+    // together), and from the glyph to the caption (-1: the caption centred
+    // in the room beside the glyph).
+    int Margin() const { return margin_; }
+    void SetMargin(int margin);
+    int Spacing() const { return spacing_; }
+    void SetSpacing(int spacing);
 
     // Decodes the glyphs of all kinds ahead of the first window's showing.
     // It may run on any thread once the application object exists; a button
@@ -26,12 +35,13 @@ public:
     static void DecodeGlyphs();
 
 private:
+    TBitBtn(TComponent* owner, BitBtnWidget* widget);
     void ApplyGlyph();
+    BitBtnWidget* widget_;
     TBitBtnKind kind_ = TBitBtnKind::bkCustom;
     // The glyph is read when the button's window is first shown: most
     // windows stay hidden at start-up, and image reading is costly there.
     bool glyphShown_ = false;
-    // Where the glyph sits; Qt's button centres glyph and caption together.
     int margin_ = -1;
     int spacing_ = 4;
 };

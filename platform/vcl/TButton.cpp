@@ -8,8 +8,9 @@
 
 namespace vcl {
 
-TButton::TButton(TComponent* owner) : TControl(owner) {
-    button_ = new QPushButton;
+TButton::TButton(TComponent* owner) : TButton(owner, new QPushButton) {}
+
+TButton::TButton(TComponent* owner, QPushButton* button) : TControl(owner), button_(button) {
     button_->setFocusPolicy(Qt::StrongFocus);
     button_->setAutoDefault(false);
     QObject::connect(button_, &QPushButton::clicked,

@@ -21,6 +21,8 @@ public:
     TNotifyEvent OnClick;
 
 protected:
+    // For kinds of button that draw their own face; the control owns it.
+    TButton(TComponent* owner, QPushButton* button);
     void CaptionChanged() override;
     QPushButton* button_;
     TModalResult modalResult_ = mrNone;

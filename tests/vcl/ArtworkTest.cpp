@@ -5,6 +5,7 @@
 
 #include "TestForm.h"
 
+#include "platform/vcl/BitBtnWidget.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TImage.h"
 
@@ -135,6 +136,48 @@ private slots:
             QCOMPARE(Glyph(button, QIcon::Normal), File(":/art/" + glyph + ".png"));
             QCOMPARE(Glyph(button, QIcon::Disabled), File(":/art/" + glyph + "-disabled.png"));
         }
+    }
+
+    // Across a button 82 wide, an 18-pixel glyph and a 20-pixel caption.
+    void a_bitmap_button_places_glyph_and_caption_data() {
+        QTest::addColumn<int>("margin");
+        QTest::addColumn<int>("spacing");
+        QTest::addColumn<int>("glyphLeft");
+        QTest::addColumn<int>("textLeft");
+        QTest::addColumn<int>("textWidth");
+        QTest::newRow("glyph at 2, caption centred beside it") << 2 << -1 << 2 << 20 << 62;
+        QTest::newRow("glyph at 2, caption 4 after it") << 2 << 4 << 2 << 24 << 20;
+        QTest::newRow("both centred together, 4 apart") << -1 << 4 << 20 << 42 << 20;
+        QTest::newRow("both centred, room spread evenly") << -1 << -1 << 14 << 46 << 20;
+    }
+    void a_bitmap_button_places_glyph_and_caption() {
+        QFETCH(int, margin);
+        QFETCH(int, spacing);
+        QFETCH(int, glyphLeft);
+        QFETCH(int, textLeft);
+        QFETCH(int, textWidth);
+        const auto at = BitBtnWidget::Place(82, 18, 20, margin, spacing);
+        QCOMPARE(at.glyphLeft, glyphLeft);
+        QCOMPARE(at.textLeft, textLeft);
+        QCOMPARE(at.textWidth, textWidth);
+    }
+
+    void a_bitmap_button_with_a_margin_draws_its_glyph_there() {
+        // The same button drawn with its glyph 2 and 12 pixels from the edge:
+        // the glyph's pixels move 10 to the right.
+        layouts["Main"] =
+            WithBody("Main", "  object B: TBitBtn\n    Kind = bkOK\n    Caption = ''\n"
+                             "    Width = 82\n    Height = 33\n  end\n");
+        Application->CreateForm(Main);
+        Main->Show();
+        auto* button = Find<TBitBtn>(Main, "B");
+        button->SetMargin(2);
+        const QImage near = Rgb(button->Widget()->grab().toImage());
+        button->SetMargin(12);
+        const QImage far = Rgb(button->Widget()->grab().toImage());
+        const QRect glyph(2, (33 - 18) / 2, 18, 18);
+        QCOMPARE(far.copy(glyph.translated(10, 0)), near.copy(glyph));
+        QVERIFY(near.copy(glyph) != far.copy(glyph));
     }
 
     void a_kind_set_on_a_shown_button_changes_its_glyph() {
