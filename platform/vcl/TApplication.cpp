@@ -17,12 +17,9 @@
 #include <QPixmap>
 #include <QStyleFactory>
 
-#include <fontconfig/fontconfig.h>
-
 #include <cstdio>
 #include <future>
 #include <new>
-#include <thread>
 #include <vector>
 
 namespace vcl {
@@ -151,12 +148,11 @@ struct TApplication::Impl : QObject {
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     Application = this;
-    // Reading the system's font configuration is the largest single cost of
-    // the first window; it runs on a second thread while Qt connects to the
-    // display, and is finished before any window measures text.
-    std::jthread fonts([] { FcInit(); });
+    // The font configuration is not read ahead on a thread of its own: Qt
+    // reads it while the application object is built, and fontconfig lets
+    // two threads that start reading it at once each read it all, so a
+    // thread of ours only made the start slower.
     impl_ = std::make_unique<Impl>(this, argc, argv);
-    fonts.join();
 }
 
 TApplication::~TApplication() {
