@@ -148,10 +148,11 @@ struct TApplication::Impl : QObject {
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     Application = this;
-    // The font configuration is not read ahead on a thread of its own: Qt
-    // reads it while the application object is built, and fontconfig lets
-    // two threads that start reading it at once each read it all, so a
-    // thread of ours only made the start slower.
+    // The font configuration is not read ahead on a thread of its own: the
+    // chooser first needs fonts at its first paint, after it has been handed
+    // to the window manager, and reading them ahead put that work, and its
+    // contention with the building of the application object, before the
+    // window could be mapped.
     impl_ = std::make_unique<Impl>(this, argc, argv);
 }
 
