@@ -5,6 +5,14 @@
 
 namespace vcl {
 
+int BitBtnWidget::Margin() const {
+    return margin_;
+}
+
+int BitBtnWidget::Spacing() const {
+    return spacing_;
+}
+
 void BitBtnWidget::SetMargin(int margin) {
     margin_ = margin;
     update();
@@ -55,8 +63,9 @@ void BitBtnWidget::paintEvent(QPaintEvent*) {
         down ? style()->pixelMetric(QStyle::PM_ButtonShiftVertical, &option, this) : 0;
     const QSize glyphSize = icon().isNull() ? QSize() : iconSize();
     const QString caption = text();
+    // The caption's width as drawn: "&" marks the mnemonic, "&&" is one "&".
     const int textWidth =
-        caption.isEmpty() ? 0 : fontMetrics().horizontalAdvance(QString(caption).remove('&'));
+        caption.isEmpty() ? 0 : fontMetrics().size(Qt::TextShowMnemonic, caption).width();
     const Placement at = Place(width(), glyphSize.width(), textWidth, margin_, spacing_);
     if (!glyphSize.isEmpty()) {
         const QPixmap glyph = icon().pixmap(glyphSize, devicePixelRatioF(),

@@ -11,10 +11,12 @@ class BitBtnWidget : public QPushButton {
 public:
     // Pixels from the left edge to the glyph; -1 centres glyph and caption
     // together.
+    int Margin() const;
     void SetMargin(int margin);
     // Pixels from the glyph to the caption; -1 centres the caption in the
     // room beside the glyph (or, with a centred glyph, spreads the room
     // evenly around both).
+    int Spacing() const;
     void SetSpacing(int spacing);
 
     struct Placement {

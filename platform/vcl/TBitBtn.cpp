@@ -83,13 +83,19 @@ TBitBtn::TBitBtn(TComponent* owner, BitBtnWidget* widget)
     RegisterInt("Spacing", [this](int v) { SetSpacing(v); });
 }
 
+int TBitBtn::Margin() const {
+    return widget_->Margin();
+}
+
 void TBitBtn::SetMargin(int margin) {
-    margin_ = margin;
     widget_->SetMargin(margin);
 }
 
+int TBitBtn::Spacing() const {
+    return widget_->Spacing();
+}
+
 void TBitBtn::SetSpacing(int spacing) {
-    spacing_ = spacing;
     widget_->SetSpacing(spacing);
 }
 

@@ -24,9 +24,9 @@ public:
     // Pixels from the left edge to the glyph (-1: glyph and caption centred
     // together), and from the glyph to the caption (-1: the caption centred
     // in the room beside the glyph).
-    int Margin() const { return margin_; }
+    int Margin() const;
     void SetMargin(int margin);
-    int Spacing() const { return spacing_; }
+    int Spacing() const;
     void SetSpacing(int spacing);
 
     // Decodes the glyphs of all kinds ahead of the first window's showing.
@@ -42,8 +42,6 @@ private:
     // The glyph is read when the button's window is first shown: most
     // windows stay hidden at start-up, and image reading is costly there.
     bool glyphShown_ = false;
-    int margin_ = -1;
-    int spacing_ = 4;
 };
 
 } // namespace vcl

@@ -127,8 +127,8 @@ void TImage::SetPicture(const std::string& name) {
     const QString file = ":/art/" + Q(name) + ".png";
     // The header alone gives a PNG file's size; Qt's image reader would load
     // its format plug-ins first.
-    QSize size = QFileInfo::exists(file) ? PngSize(file) : QSize();
-    if (size.isEmpty() && QFileInfo::exists(file))
+    QSize size = PngSize(file);
+    if (size.isEmpty())
         size = QImageReader(file).size();
     if (!size.isValid() || size.isEmpty())
         throw EReadError("no picture named " + name);

@@ -5,6 +5,7 @@
 
 #include <QFontMetrics>
 #include <QPainter>
+#include <QStyle>
 
 namespace vcl {
 
@@ -18,6 +19,16 @@ struct TLabel::DrawnText {
     QRect ink;
 };
 
+namespace {
+
+Qt::Alignment HorizontalAlignment(TAlignment a) {
+    return a == TAlignment::taCenter         ? Qt::AlignHCenter
+           : a == TAlignment::taRightJustify ? Qt::AlignRight
+                                             : Qt::AlignLeft;
+}
+
+} // namespace
+
 TLabel::~TLabel() = default;
 
 TLabel::TLabel(TComponent* owner) : TControl(owner), drawn_(std::make_unique<DrawnText>()) {
@@ -29,10 +40,7 @@ TLabel::TLabel(TComponent* owner) : TControl(owner), drawn_(std::make_unique<Dra
             p.fillRect(box_->rect(), ToQColor(Color()));
         p.setFont(box_->font());
         p.setPen(ToQColor(Font().Color));
-        int flags = Qt::AlignTop | Qt::TextShowMnemonic;
-        flags |= alignment_ == TAlignment::taCenter         ? Qt::AlignHCenter
-                 : alignment_ == TAlignment::taRightJustify ? Qt::AlignRight
-                                                            : Qt::AlignLeft;
+        int flags = Qt::AlignTop | Qt::TextShowMnemonic | HorizontalAlignment(alignment_);
         if (wordWrap_)
             flags |= Qt::TextWordWrap;
         p.drawText(box_->rect(), flags, PlainCaption(Caption()));
@@ -76,11 +84,10 @@ QRect TLabel::InkRect(const std::string& caption) const {
     if (text.isEmpty())
         return {};
     const QFontMetrics fm(box_->font());
-    const int width = box_->width();
-    const int advance = fm.horizontalAdvance(text);
-    const int x = alignment_ == TAlignment::taCenter         ? (width - advance) / 2
-                  : alignment_ == TAlignment::taRightJustify ? width - advance
-                                                             : 0;
+    const QSize line(fm.horizontalAdvance(text), fm.height());
+    const int x =
+        QStyle::alignedRect(Qt::LeftToRight, HorizontalAlignment(alignment_), line, box_->rect())
+            .left();
     // Anti-aliasing and rounding of the centred position may touch a pixel
     // or two beyond the glyphs' outlines.
     const int margin = 3;
