@@ -23,7 +23,8 @@ const GenericText genericTexts[] = {
     {error::CannotRead, "The file cannot be read"},
     {error::BadFile, "The file is not a sound file of its type, or it is damaged"},
     {error::NoSoundBank, "No sound bank for MIDI playback was found; install the Debian package "
-                         "timgm6mb-soundfont (or fluid-soundfont-gm)"},
+                         "timgm6mb-soundfont or fluid-soundfont-gm, or name a sound bank file "
+                         "as SoundBank= in the [sound] section of the profile"},
     {error::SoundBankFailed, "The sound bank for MIDI playback could not be loaded"},
     {error::SynthFailed, "The MIDI synthesizer could not be started"},
     {error::NoSoundOutput, "No sound output is available; check that the sound server "

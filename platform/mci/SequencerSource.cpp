@@ -69,10 +69,15 @@ ErrorCode SequencerSource::open(InputFile file, std::unique_ptr<SoundSource>& ou
     }
     const std::vector<std::string> banks = SoundBank::candidates();
     if (banks.empty()) {
-        return ErrorLog::fail(error::NoSoundBank,
-                              "No sound bank for MIDI playback was found; install the Debian "
-                              "package timgm6mb-soundfont (or fluid-soundfont-gm), or choose a "
-                              "sound bank in the settings");
+        std::string named;
+        for (const std::string& bank : SoundBank::missingNamed()) {
+            named += (named.empty() ? " (" : ", ") + quoted(bank);
+        }
+        if (!named.empty()) {
+            named += " named for it does not exist)";
+        }
+        return ErrorLog::fail(error::NoSoundBank, "No sound bank for MIDI playback was found" +
+                                                      named + "; " + SoundBank::howToGetOne());
     }
 
     std::unique_ptr<SequencerSource> source(new SequencerSource(std::move(*midi)));
@@ -109,9 +114,8 @@ ErrorCode SequencerSource::open(InputFile file, std::unique_ptr<SoundSource>& ou
     if (!loaded) {
         return ErrorLog::fail(error::SoundBankFailed,
                               "The sound bank " + quoted(failedBank) +
-                                  " for MIDI playback could not be loaded (" + failure +
-                                  "); choose another sound bank or reinstall "
-                                  "timgm6mb-soundfont");
+                                  " for MIDI playback could not be loaded (" + failure + "); " +
+                                  SoundBank::howToGetOne());
     }
     out = std::move(source);
     return 0;

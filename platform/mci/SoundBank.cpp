@@ -1,5 +1,7 @@
 #include "platform/mci/SoundBank.h"
 
+#include "platform/system/Profile.h"
+
 #include <cstdlib>
 #include <mutex>
 #include <sys/stat.h>
@@ -24,6 +26,23 @@ bool isRegularFile(const std::string& path) {
     return !path.empty() && ::stat(path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
 }
 
+// The banks the user names: the environment first, then the profile.
+std::vector<std::string> named() {
+    std::vector<std::string> out;
+    if (const char* env = std::getenv("DALVO_CLOCK_SOUND_BANK"); env != nullptr && *env != 0) {
+        out.emplace_back(env);
+    }
+    const std::string path = sys::ProfilePath();
+    if (!path.empty()) {
+        const sys::Profile profile = sys::Profile::FromFile(path);
+        if (const std::string* bank = profile.find("sound", "SoundBank");
+            bank != nullptr && !bank->empty()) {
+            out.push_back(*bank);
+        }
+    }
+    return out;
+}
+
 } // namespace
 
 void SoundBank::setPreference(std::string path) {
@@ -41,9 +60,12 @@ std::vector<std::string> SoundBank::candidates() {
     {
         std::lock_guard lock(mutex);
         all.push_back(preference);
-        if (const char* env = std::getenv("DALVO_CLOCK_SOUND_BANK")) {
-            all.emplace_back(env);
-        }
+    }
+    for (std::string& bank : named()) {
+        all.push_back(std::move(bank));
+    }
+    {
+        std::lock_guard lock(mutex);
         if (defaultsOverride) {
             all.insert(all.end(), defaultsOverride->begin(), defaultsOverride->end());
         } else {
@@ -57,6 +79,26 @@ std::vector<std::string> SoundBank::candidates() {
         }
     }
     return existing;
+}
+
+std::vector<std::string> SoundBank::missingNamed() {
+    std::vector<std::string> missing;
+    for (std::string& bank : named()) {
+        if (!isRegularFile(bank)) {
+            missing.push_back(std::move(bank));
+        }
+    }
+    return missing;
+}
+
+std::string SoundBank::howToGetOne() {
+    std::string where = sys::ProfilePath();
+    if (where.empty()) {
+        where = "~/.config/dalvo-clock/profile.ini";
+    }
+    return "install the Debian package timgm6mb-soundfont or fluid-soundfont-gm, or name a "
+           "sound bank file (.sf2 or .sf3) as SoundBank= in the [sound] section of " +
+           where;
 }
 
 } // namespace mci

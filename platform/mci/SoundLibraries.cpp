@@ -14,6 +14,7 @@
 #include <sndfile.h>
 
 #include <dlfcn.h>
+#include <stdlib.h>
 
 #include <mutex>
 #include <string>
@@ -25,6 +26,15 @@ struct Library {
     void* handle = nullptr;
     bool tried = false;
 };
+
+// FluidSynth loads a sound bank's samples on an OpenMP team, and libgomp's idle workers
+// busy-wait for new work after each use unless told to sleep. The policy is read once,
+// when libgomp is loaded with FluidSynth, so it is set here, before main() starts any
+// thread; a policy the user set stays as it is.
+[[maybe_unused]] const bool g_passiveWorkers = [] {
+    const char* policy = ::getenv("OMP_WAIT_POLICY");
+    return (policy != nullptr && *policy != 0) || ::setenv("OMP_WAIT_POLICY", "PASSIVE", 1) == 0;
+}();
 
 Library g_sdl{"libSDL2-2.0.so.0"};
 Library g_fluid{"libfluidsynth.so.3"};
