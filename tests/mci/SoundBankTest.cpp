@@ -43,19 +43,26 @@ private slots:
         QTest::addColumn<QString>("environment");
         QTest::addColumn<QString>("profile");
         QTest::addColumn<QStringList>("expected");
-        QTest::newRow("only the known files") << "" << "" << QStringList{"default.sf2"};
+        QTest::newRow("only the known files") << ""
+                                              << "" << QStringList{"default.sf2"};
         QTest::newRow("the profile's bank before the known files")
-            << "" << "[sound]\nSoundBank=$/profile.sf2\n"
+            << ""
+            << "[sound]\nSoundBank=$/profile.sf2\n"
             << QStringList{"profile.sf2", "default.sf2"};
         QTest::newRow("the environment before the profile")
-            << "env.sf2" << "[Sound]\nsoundbank = \"$/profile.sf2\"\n"
+            << "env.sf2"
+            << "[Sound]\nsoundbank = \"$/profile.sf2\"\n"
             << QStringList{"env.sf2", "profile.sf2", "default.sf2"};
-        QTest::newRow("a missing bank is passed over")
-            << "missing.sf2" << "[sound]\nSoundBank=$/gone.sf2\n" << QStringList{"default.sf2"};
+        QTest::newRow("a missing bank is passed over") << "missing.sf2"
+                                                       << "[sound]\nSoundBank=$/gone.sf2\n"
+                                                       << QStringList{"default.sf2"};
         QTest::newRow("the key only counts in its own section")
-            << "" << "[intl]\nSoundBank=$/profile.sf2\n" << QStringList{"default.sf2"};
-        QTest::newRow("an empty key names nothing")
-            << "" << "[sound]\nSoundBank=\n" << QStringList{"default.sf2"};
+            << ""
+            << "[intl]\nSoundBank=$/profile.sf2\n"
+            << QStringList{"default.sf2"};
+        QTest::newRow("an empty key names nothing") << ""
+                                                    << "[sound]\nSoundBank=\n"
+                                                    << QStringList{"default.sf2"};
     }
     void the_order_of_the_search() {
         QFETCH(QString, environment);
@@ -88,8 +95,8 @@ private slots:
         std::string text;
         QVERIFY(mci::errorText(mci::error::NoSoundBank, text));
         const QString message = QString::fromStdString(text);
-        for (const char* part : {"timgm6mb-soundfont", "fluid-soundfont-gm", "SoundBank=",
-                                 "[sound]", "profile.ini", "/nowhere/bank.sf2"})
+        for (const char* part : {"timgm6mb-soundfont", "fluid-soundfont-gm",
+                                 "SoundBank=", "[sound]", "profile.ini", "/nowhere/bank.sf2"})
             QVERIFY2(message.contains(part), qPrintable(message));
         QVERIFY(!message.contains("settings"));
     }
