@@ -1,5 +1,6 @@
 #include "platform/vcl/TApplication.h"
 
+#include "platform/vcl/ArtworkPreloader.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormWindow.h"
 #include "platform/vcl/QtGlue.h"
@@ -18,7 +19,6 @@
 #include <QStyleFactory>
 
 #include <cstdio>
-#include <future>
 #include <new>
 #include <vector>
 
@@ -77,40 +77,40 @@ struct TApplication::Impl : QObject {
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setDesktopFileName("org.dalvoclock.DalvoClock");
         qt.installEventFilter(this);
-        // The first image read loads Qt's image format plug-ins, which costs
-        // more than the decoding itself; the window icon and the button
-        // glyphs are read on a second thread while the windows are created.
-        // Qt's plug-in paths are settled once the application object exists,
-        // so the thread starts only now.
-        artwork = std::async(std::launch::async, [] {
-            std::vector<QImage> icons;
-            for (const char* file : kIconFiles)
-                icons.emplace_back(file);
-            TBitBtn::DecodeGlyphs();
-            return icons;
-        });
+    }
+
+    // The first image read loads Qt's image format plug-ins, which costs more
+    // than the decoding itself; the window icon and the button glyphs are
+    // read on a thread of their own while the windows are created. It starts
+    // when the program runs, not when the application object is made, so a
+    // program that ends before it runs (a test binary listing its functions)
+    // has no thread to wait for.
+    void StartWarmUp() {
+        if (warmUpStarted)
+            return;
+        warmUpStarted = true;
+        std::vector<QString> files(std::begin(kIconFiles), std::end(kIconFiles));
+        for (const std::string& glyph : TBitBtn::GlyphFiles())
+            files.push_back(Q(glyph));
+        artwork.Start(std::move(files));
     }
 
     // Sets the window icon from the images read ahead; runs before any window
-    // is shown.
+    // is shown, and once.
     void ApplyWindowIcon() {
-        if (!artwork.valid())
+        if (iconSet)
             return;
-        std::vector<QImage> images;
-        try {
-            images = artwork.get();
-        } catch (...) {
-            // Read below, as if nothing had been read ahead.
-        }
-        images.resize(std::size(kIconFiles));
+        iconSet = true;
+        StartWarmUp();
         QIcon icon;
         // Qt's own reading adds the @2x files on a screen that wants them.
         const bool plain = qApp->devicePixelRatio() <= 1.0;
-        for (size_t i = 0; i < images.size(); ++i) {
-            if (plain && !images[i].isNull())
-                icon.addPixmap(QPixmap::fromImage(images[i]));
-            else if (QFileInfo::exists(kIconFiles[i]))
-                icon.addFile(kIconFiles[i]);
+        for (const char* file : kIconFiles) {
+            const QImage image = artwork.Take(file);
+            if (plain && !image.isNull())
+                icon.addPixmap(QPixmap::fromImage(image));
+            else if (QFileInfo::exists(file))
+                icon.addFile(file);
         }
         QApplication::setWindowIcon(icon);
     }
@@ -141,9 +141,11 @@ struct TApplication::Impl : QObject {
 
     QApplication qt;
     TApplication* app_;
-    // Declared after the application object, so that it is waited for
-    // before the application object goes.
-    std::future<std::vector<QImage>> artwork;
+    // Declared after Qt's application object, so that its threads are
+    // waited for before Qt's application object goes.
+    ArtworkPreloader artwork;
+    bool warmUpStarted = false;
+    bool iconSet = false;
 };
 
 TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
@@ -161,6 +163,10 @@ TApplication::~TApplication() {
     Application = nullptr;
 }
 
+ArtworkPreloader& TApplication::Artwork() {
+    return impl_->artwork;
+}
+
 void TApplication::FinishWarmUp() {
     impl_->ApplyWindowIcon();
 }
@@ -172,6 +178,7 @@ void TApplication::SetTitle(const std::string& t) {
 }
 
 int TApplication::Run(const std::function<void()>& createForms) {
+    impl_->StartWarmUp();
     try {
         createForms();
     } catch (...) {

@@ -15,6 +15,7 @@
 
 namespace vcl {
 
+class ArtworkPreloader;
 class TForm;
 
 class TApplication : public TComponent {
@@ -57,6 +58,8 @@ public:
     // results in place (the window icon); runs before the first window or
     // box is shown, and does nothing the second time.
     void FinishWarmUp();
+    // The artwork read ahead at start-up, owned by the application object.
+    ArtworkPreloader& Artwork();
     // Delivers what is waiting without waiting (for tests).
     void ProcessMessages();
 

@@ -2,6 +2,8 @@
 
 #include "platform/vcl/BitBtnWidget.h"
 
+#include "platform/vcl/ArtworkPreloader.h"
+#include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
 
 #include <QGuiApplication>
@@ -9,9 +11,6 @@
 #include <QImage>
 #include <QPixmap>
 #include <QPushButton>
-
-#include <map>
-#include <mutex>
 
 namespace vcl {
 
@@ -49,20 +48,6 @@ QString GlyphFileName(const KindInfo& info, const GlyphFile& file) {
     return QString(":/art/") + info.glyph + file.suffix;
 }
 
-// Glyphs decoded ahead, by file name. Filled by the warm-up thread and read
-// by the buttons on the user-interface thread.
-std::mutex g_decodedLock;
-std::map<QString, QImage>& DecodedGlyphs() {
-    static std::map<QString, QImage> images;
-    return images;
-}
-
-QImage DecodedGlyph(const QString& file) {
-    std::lock_guard lock(g_decodedLock);
-    const auto& images = DecodedGlyphs();
-    const auto it = images.find(file);
-    return it == images.end() ? QImage() : it->second;
-}
 } // namespace
 
 TBitBtn::TBitBtn(TComponent* owner) : TBitBtn(owner, new BitBtnWidget) {}
@@ -99,17 +84,13 @@ void TBitBtn::SetSpacing(int spacing) {
     widget_->SetSpacing(spacing);
 }
 
-void TBitBtn::DecodeGlyphs() {
-    for (const auto& info : kKinds) {
-        if (!*info.glyph)
-            continue;
-        for (const auto& file : kGlyphFiles) {
-            const QString name = GlyphFileName(info, file);
-            QImage image(name);
-            std::lock_guard lock(g_decodedLock);
-            DecodedGlyphs()[name] = std::move(image);
-        }
-    }
+std::vector<std::string> TBitBtn::GlyphFiles() {
+    std::vector<std::string> files;
+    for (const auto& info : kKinds)
+        if (*info.glyph)
+            for (const auto& file : kGlyphFiles)
+                files.push_back(GlyphFileName(info, file).toStdString());
+    return files;
 }
 
 void TBitBtn::SetKind(TBitBtnKind k) {
@@ -132,12 +113,13 @@ void TBitBtn::ApplyGlyph() {
     QIcon icon;
     if (*info.glyph) {
         // On a screen of more than one device pixel per pixel, Qt's own
-        // reading also picks up the @2x files; the glyphs decoded ahead are
-        // the plain ones.
+        // reading also picks up the @2x files; the glyphs read ahead are the
+        // plain ones.
         const bool plain = QGuiApplication::instance() && qApp->devicePixelRatio() <= 1.0;
         for (const auto& file : kGlyphFiles) {
             const QString name = GlyphFileName(info, file);
-            const QImage image = plain ? DecodedGlyph(name) : QImage();
+            const QImage image =
+                plain && Application ? Application->Artwork().Take(name) : QImage();
             if (image.size() == kGlyphSize)
                 icon.addPixmap(QPixmap::fromImage(image), file.mode);
             else

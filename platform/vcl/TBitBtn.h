@@ -7,6 +7,9 @@
 
 #include "platform/vcl/TButton.h"
 
+#include <string>
+#include <vector>
+
 namespace vcl {
 
 class BitBtnWidget;
@@ -29,10 +32,10 @@ public:
     int Spacing() const;
     void SetSpacing(int spacing);
 
-    // Decodes the glyphs of all kinds ahead of the first window's showing.
-    // It may run on any thread once the application object exists; a button
-    // whose glyph is not decoded yet when its window is shown reads it itself.
-    static void DecodeGlyphs();
+    // The glyph files of all kinds, which the application reads ahead of the
+    // first window's showing; a button whose glyph was not read ahead reads
+    // it itself.
+    static std::vector<std::string> GlyphFiles();
 
 private:
     TBitBtn(TComponent* owner, BitBtnWidget* widget);

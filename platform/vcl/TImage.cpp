@@ -1,5 +1,6 @@
 #include "platform/vcl/TImage.h"
 
+#include "platform/vcl/ArtworkPreloader.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/PaintBox.h"
 #include "platform/vcl/QtGlue.h"
@@ -12,8 +13,6 @@
 #include <QImageReader>
 #include <QPainter>
 #include <QPixmap>
-
-#include <future>
 
 namespace vcl {
 
@@ -51,43 +50,31 @@ QString SharpFile(const QString& file) {
 // its pixels are decoded at the first paint, in the 1x or the 2x version the
 // screen wants, so a window that is not shown decodes nothing. The pictures
 // of the first window, which is shown as soon as the windows exist, are
-// decoded ahead on another thread while the other windows are created.
+// read ahead by the application's preloader while the other windows are
+// created.
 struct TImage::Art {
     QString file;
     QSize size;
     QPixmap pixmap;
     qreal pixmapRatio = 0;
-    std::future<QImage> ahead;
-    bool aheadSharp = false;
 
     static bool WantsSharp(const QString& file, qreal ratio) {
         return ratio > 1.0 && QFileInfo::exists(SharpFile(file));
     }
 
-    void DecodeAhead() {
+    void ReadAhead() {
         const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-        aheadSharp = WantsSharp(file, ratio);
-        ahead = std::async(std::launch::async, [name = aheadSharp ? SharpFile(file) : file] {
-            QImage image(name);
-            // Drawing wants premultiplied pixels; the conversion is done here too.
-            if (image.hasAlphaChannel())
-                image.convertTo(QImage::Format_ARGB32_Premultiplied);
-            return image;
-        });
+        Application->Artwork().Start({WantsSharp(file, ratio) ? SharpFile(file) : file});
     }
 
     const QPixmap& For(qreal ratio) {
         if (pixmapRatio != ratio) {
             const bool sharp = WantsSharp(file, ratio);
-            QImage image;
-            if (ahead.valid()) {
-                // Waits for the other thread if it is not done yet.
-                image = ahead.get();
-                if (sharp != aheadSharp)
-                    image = QImage();
-            }
+            const QString name = sharp ? SharpFile(file) : file;
+            // Waits for the preloader if it is still reading this file.
+            QImage image = Application ? Application->Artwork().Take(name) : QImage();
             if (image.isNull())
-                image = QImage(sharp ? SharpFile(file) : file);
+                image = QImage(name);
             pixmap = QPixmap::fromImage(std::move(image));
             pixmap.setDevicePixelRatio(sharp ? 2.0 : 1.0);
             pixmapRatio = ratio;
@@ -138,7 +125,7 @@ void TImage::SetPicture(const std::string& name) {
     art->size = size;
     // Only the first window is being created while there is no main window.
     if (Application && !Application->MainForm() && Application->Forms().size() <= 1)
-        art->DecodeAhead();
+        art->ReadAhead();
     art_ = std::move(art);
     Fit();
     Repaint();
