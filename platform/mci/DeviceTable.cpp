@@ -58,4 +58,12 @@ std::string DeviceTable::supportedExtensions() {
     return list;
 }
 
+std::vector<std::string> DeviceTable::extensions() {
+    std::vector<std::string> list;
+    for (const Entry& e : table) {
+        list.emplace_back(e.extension);
+    }
+    return list;
+}
+
 } // namespace mci

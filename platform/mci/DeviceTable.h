@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 namespace mci {
 
@@ -15,6 +16,9 @@ public:
     static std::optional<DeviceType> lookup(const std::string& path);
     // The supported extensions, for messages: ".wav, .flac, ..., .kar".
     static std::string supportedExtensions();
+    // The same extensions in the table's order, lower case and without the
+    // dot: "wav", "wave", ..., "kar".
+    static std::vector<std::string> extensions();
 };
 
 } // namespace mci

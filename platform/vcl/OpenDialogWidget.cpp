@@ -1,5 +1,6 @@
 #include "platform/vcl/OpenDialogWidget.h"
 
+#include "platform/mci/DeviceTable.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TOpenDialog.h"
 
@@ -32,8 +33,11 @@ OpenDialogWidget::OpenDialogWidget(const TOpenDialog& settings)
     setAcceptMode(QFileDialog::AcceptOpen);
     setFileMode(settings.Options & ofFileMustExist ? QFileDialog::ExistingFile
                                                    : QFileDialog::AnyFile);
-    const QStringList filters = NameFilters(settings.Filter);
+    QStringList filters = NameFilters(settings.Filter);
     if (!filters.isEmpty()) {
+        // The filter's own entries keep their numbers, so FilterIndex picks
+        // the same entry with or without the one added here.
+        filters << SoundFilesEntry();
         setNameFilters(filters);
         const int index = settings.FilterIndex;
         selectNameFilter(filters.value(index >= 1 && index <= filters.size() ? index - 1 : 0));
@@ -57,6 +61,13 @@ QStringList OpenDialogWidget::NameFilters(const std::string& filter) {
         out << parts[i] + " (" + patterns + ")";
     }
     return out;
+}
+
+QString OpenDialogWidget::SoundFilesEntry() {
+    QStringList patterns;
+    for (const std::string& ext : mci::DeviceTable::extensions())
+        patterns << "*." + Q(ext);
+    return "All Sound Files (" + patterns.join(' ') + ")";
 }
 
 QString OpenDialogWidget::WithDefaultExt(const QString& path, const QString& ext) {

@@ -20,6 +20,9 @@ public:
     static QString WithDefaultExt(const QString& path, const QString& ext);
     // The filter entries as the dialog lists them: "MIDI Files (*.mid)".
     static QStringList NameFilters(const std::string& filter);
+    // The entry the dialog adds after those of its filter: every extension
+    // the multimedia layer plays, in the order of its device table.
+    static QString SoundFilesEntry();
 
 protected:
     void accept() override;

@@ -9,7 +9,9 @@
 //
 // What the dialog does with its settings:
 //   Filter       "MIDI Files|*.mid|WAV Files|*.wav": pairs of a name and its
-//                patterns (several patterns separated by ';')
+//                patterns (several patterns separated by ';'). After them the
+//                dialog lists one entry more, "All Sound Files", with every
+//                extension the multimedia layer plays
 //   FilterIndex  the entry selected whenever the dialog opens, from 1; the
 //                user's choice of entry is not kept
 //   DefaultExt   given to a typed name without extension. A file that exists

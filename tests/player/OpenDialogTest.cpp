@@ -4,8 +4,10 @@
 
 #include "tests/player/PlayerFixtures.h"
 
+#include "platform/mci/DeviceTable.h"
 #include "platform/vcl/OpenDialogWidget.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -174,7 +176,8 @@ private slots:
             checked = true;
             QCOMPARE(d->windowTitle(), QString("Open Sound File"));
             QCOMPARE(d->selectedNameFilter(), QString("MIDI Files (*.mid)"));
-            QCOMPARE(d->nameFilters(), (QStringList{"MIDI Files (*.mid)", "WAV Files (*.wav)"}));
+            QCOMPARE(d->nameFilters().mid(0, 2),
+                     (QStringList{"MIDI Files (*.mid)", "WAV Files (*.wav)"}));
             QCOMPARE(QDir(d->directory()).canonicalPath(), QDir::home().canonicalPath());
             QVERIFY(!form->Enabled());
             const QRect screen = d->screen()->geometry();
@@ -189,6 +192,46 @@ private slots:
         QVERIFY(checked);
         QCOMPARE(QString::fromStdString(dialog->FileName), dir.filePath("song.MID"));
         QVERIFY(form->Enabled());
+    }
+
+    // After the layout's two entries the dialog lists every extension the
+    // device table plays, and that entry shows the files of those formats,
+    // in any letter case, and nothing else; the MIDI entry is still the one
+    // selected on opening.
+    void the_third_entry_lists_every_playable_format() {
+        QStringList wanted;
+        for (const std::string& ext : mci::DeviceTable::extensions())
+            wanted << "*." + QString::fromStdString(ext);
+        QVERIFY(wanted.contains("*.flac") && wanted.contains("*.mid"));
+        QTemporaryDir formats;
+        for (const char* name : {"a.flac", "b.OGG", "c.mid", "d.Wav", "e.txt", "f"})
+            QVERIFY(fixtures::WriteText(formats.filePath(name), "x"));
+        QStringList listed;
+        bool checked = false;
+        WhenOpen<QFileDialog>([&](QFileDialog* d) {
+            checked = true;
+            const QStringList entries = d->nameFilters();
+            QCOMPARE(entries.size(), 3);
+            QCOMPARE(entries[0], QString("MIDI Files (*.mid)"));
+            QCOMPARE(entries[1], QString("WAV Files (*.wav)"));
+            QVERIFY(entries[2].startsWith("All Sound Files ("));
+            QVERIFY(entries[2].endsWith(')'));
+            const QString inside = entries[2].mid(17, entries[2].size() - 18);
+            QCOMPARE(inside.split(' '), wanted);
+            QCOMPARE(d->selectedNameFilter(), entries[0]);
+            d->setDirectory(formats.path());
+            d->selectNameFilter(entries[2]);
+            auto* view = d->findChild<QAbstractItemView*>("listView");
+            QVERIFY(view);
+            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 4);
+            for (int row = 0; row < 4; ++row)
+                listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
+            d->reject();
+        });
+        QVERIFY(!dialog->Execute());
+        QVERIFY(checked);
+        listed.sort();
+        QCOMPARE(listed, (QStringList{"a.flac", "b.OGG", "c.mid", "d.Wav"}));
     }
 
     // Later showings start at the last file; the entry chosen last time is
