@@ -42,6 +42,7 @@ TDesign1::TDesign1(vcl::TComponent* owner) : TForm(owner, "TDesign1", "Clock1") 
     Handler("SpeedButton1Click", &TDesign1::SpeedButton1Click);
     Handler("MediaPlayer1Click", &TDesign1::MediaPlayer1Click);
     Handler("TimerTimer", &TDesign1::TimerTimer);
+    Handler("Gauge1Seek", &TDesign1::Gauge1Seek);
 }
 
 void TDesign1::FormCreate(vcl::TObject*) {
@@ -107,4 +108,8 @@ void TDesign1::MediaPlayer1Click(vcl::TObject*, vcl::TMPBtnType Button, bool&) {
 
 void TDesign1::TimerTimer(vcl::TObject*) {
     player::ProgressTick(*MediaPlayer1, *Gauge1);
+}
+
+void TDesign1::Gauge1Seek(vcl::TObject*, int Value) {
+    player::GaugeSeek(*MediaPlayer1, *Gauge1, Value);
 }

@@ -50,6 +50,7 @@ public:
     void SpeedButton1Click(vcl::TObject* Sender);
     void MediaPlayer1Click(vcl::TObject* Sender, vcl::TMPBtnType Button, bool& DoDefault);
     void TimerTimer(vcl::TObject* Sender);
+    void Gauge1Seek(vcl::TObject* Sender, int Value);
 };
 
 extern TDesign1* Design1;

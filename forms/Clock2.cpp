@@ -40,6 +40,7 @@ TDesign2::TDesign2(vcl::TComponent* owner) : TForm(owner, "TDesign2", "Clock2") 
     Handler("SpeedButton2Click", &TDesign2::SpeedButton2Click);
     Handler("MediaPlayer2Click", &TDesign2::MediaPlayer2Click);
     Handler("Timer2Timer", &TDesign2::Timer2Timer);
+    Handler("Gauge2Seek", &TDesign2::Gauge2Seek);
 }
 
 void TDesign2::FormCreate(vcl::TObject*) {
@@ -109,4 +110,8 @@ void TDesign2::MediaPlayer2Click(vcl::TObject*, vcl::TMPBtnType Button, bool&) {
 
 void TDesign2::Timer2Timer(vcl::TObject*) {
     player::ProgressTick(*MediaPlayer2, *Gauge2);
+}
+
+void TDesign2::Gauge2Seek(vcl::TObject*, int Value) {
+    player::GaugeSeek(*MediaPlayer2, *Gauge2, Value);
 }

@@ -48,6 +48,7 @@ public:
     void SpeedButton2Click(vcl::TObject* Sender);
     void MediaPlayer2Click(vcl::TObject* Sender, vcl::TMPBtnType Button, bool& DoDefault);
     void Timer2Timer(vcl::TObject* Sender);
+    void Gauge2Seek(vcl::TObject* Sender, int Value);
 };
 
 extern TDesign2* Design2;

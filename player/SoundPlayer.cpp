@@ -2,6 +2,10 @@
 
 #include "player/PositionTrace.h"
 
+#include <algorithm>
+#include <cstdio>
+#include <filesystem>
+
 namespace player {
 
 void OpenSoundFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGauge& gauge,
@@ -29,6 +33,31 @@ void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge) {
     if (trace.Enabled())
         trace.Record(position, strip.DeviceID());
     gauge.SetProgress(position);
+    // The gauge's maximum is the sound's length from the open on, so the
+    // tooltip costs no query of its own.
+    gauge.SetHint(strip.DeviceID() ? PlayingText(strip.FileName, position, gauge.MaxValue())
+                                   : std::string());
+}
+
+void GaugeSeek(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, int value) {
+    if (!strip.DeviceID())
+        return;
+    strip.Seek(value);
+    gauge.SetProgress(strip.Position());
+}
+
+namespace {
+std::string MinutesAndSeconds(int ms) {
+    const int s = std::max(ms, 0) / 1000;
+    char text[32];
+    std::snprintf(text, sizeof text, "%d:%02d", s / 60, s % 60);
+    return text;
+}
+} // namespace
+
+std::string PlayingText(const std::string& fileName, int positionMs, int lengthMs) {
+    const std::string name = std::filesystem::path(fileName).filename().string();
+    return name + "\n" + MinutesAndSeconds(positionMs) + " / " + MinutesAndSeconds(lengthMs);
 }
 
 } // namespace player

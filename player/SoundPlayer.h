@@ -8,6 +8,8 @@
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TTimer.h"
 
+#include <string>
+
 namespace player {
 
 // Shows the dialog; on a confirmed file opens it in the strip (closing the
@@ -19,7 +21,16 @@ void OpenSoundFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGau
 // shows 0% at once.
 void MediaButtonClicked(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TMPBtnType button);
 // The progress tick: copies the strip's position into the gauge (and into
-// the position trace, when DALVO_CLOCK_TRACE_POSITION asks for one).
+// the position trace, when DALVO_CLOCK_TRACE_POSITION asks for one), and
+// names what is playing in the gauge's tooltip.
 void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge);
+// The user asked the gauge for a place in the sound: while a sound is open
+// it moves there, keeping its state, and the gauge shows the new place at
+// once; without one nothing happens.
+void GaugeSeek(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, int value);
+// The gauge's tooltip for an open sound: its file name, then on a second
+// line the time played and the whole length as m:ss / m:ss. The tick leaves
+// the tooltip empty while no sound is open.
+std::string PlayingText(const std::string& fileName, int positionMs, int lengthMs);
 
 } // namespace player

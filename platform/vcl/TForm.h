@@ -96,6 +96,10 @@ protected:
         handlers_[name] = TMPBtnEvent(
             [this, m](TObject* s, TMPBtnType b, bool& d) { (static_cast<F*>(this)->*m)(s, b, d); });
     }
+    template <class F> void Handler(const std::string& name, void (F::*m)(TObject*, int)) {
+        handlers_[name] =
+            TGaugeSeekEvent([this, m](TObject* s, int v) { (static_cast<F*>(this)->*m)(s, v); });
+    }
 
     void Loaded() override;
     void ApplyBounds() override;

@@ -2,9 +2,14 @@
 
 #include "platform/vcl/PaintBox.h"
 #include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TApplication.h"
 
+#include <QHelpEvent>
 #include <QImage>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QPainter>
+#include <QToolTip>
 
 #include <algorithm>
 
@@ -42,10 +47,47 @@ void InvertText(QImage& image, const QRect& area, const QFont& font, const QStri
     }
 }
 
+// The gauge's widget: a paint box that also takes the arrow keys and shows
+// the gauge's tooltip.
+class GaugeBox : public PaintBox {
+public:
+    std::function<bool(QKeyEvent*)> key;
+    std::function<std::string()> hint;
+    // Whether the tooltip on screen is this gauge's, and where it was asked for.
+    bool tipShown = false;
+    QPoint tipAt;
+
+    void ShowHint(const std::string& text) {
+        if (text.empty()) {
+            QToolTip::hideText();
+            tipShown = false;
+            return;
+        }
+        QToolTip::showText(tipAt, Q(text), this);
+        tipShown = true;
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            tipAt = static_cast<QHelpEvent*>(e)->globalPos();
+            ShowHint(hint ? hint() : std::string());
+            return true;
+        }
+        if (e->type() == QEvent::Leave)
+            tipShown = false;
+        return PaintBox::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!key || !key(e))
+            PaintBox::keyPressEvent(e);
+    }
+};
+
 } // namespace
 
 TGauge::TGauge(TComponent* owner) : TControl(owner) {
-    auto* box = new PaintBox;
+    auto* box = new GaugeBox;
     box->paint = [this, box](QPainter& painter) {
         ++paintCount_;
         painted_ = true;
@@ -76,6 +118,40 @@ TGauge::TGauge(TComponent* owner) : TControl(owner) {
     };
     // It fills its whole rectangle.
     box->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    box->hint = [this] { return hint_; };
+    box->press = [this, box](QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton || !OnSeek) {
+            e->ignore();
+            return;
+        }
+        // A click gives the gauge the focus, so the arrow keys go on from there.
+        box->setFocus(Qt::MouseFocusReason);
+        seeking_ = true;
+        askedValue_ = ValueAt(e->position().toPoint().x());
+        Application->Guard([this] { OnSeek(this, askedValue_); });
+    };
+    box->move = [this](QMouseEvent* e) {
+        if (!seeking_ || !(e->buttons() & Qt::LeftButton) || !OnSeek)
+            return;
+        const int v = ValueAt(e->position().toPoint().x());
+        if (v == askedValue_)
+            return;
+        askedValue_ = v;
+        Application->Guard([this, v] { OnSeek(this, v); });
+    };
+    box->release = [this](QMouseEvent* e) {
+        if (e->button() == Qt::LeftButton)
+            seeking_ = false;
+    };
+    box->key = [this](QKeyEvent* e) {
+        const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+        if (!OnSeek || mods != Qt::NoModifier ||
+            (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right))
+            return false;
+        const int v = StepValue(e->key() == Qt::Key_Left ? -1 : 1);
+        Application->Guard([this, v] { OnSeek(this, v); });
+        return true;
+    };
     AttachWidget(box);
     SetBounds(0, 0, 100, 100);
     RegisterProperty("ForeColor", [this](const LayoutValue& v, const LoadContext&) {
@@ -98,6 +174,35 @@ TGauge::TGauge(TComponent* owner) : TControl(owner) {
     RegisterInt("MinValue", [this](int v) { SetMinValue(v); });
     RegisterInt("MaxValue", [this](int v) { SetMaxValue(v); });
     RegisterInt("Progress", [this](int v) { SetProgress(v); });
+    RegisterInt("LineSize", [this](int v) { LineSize = v; });
+    RegisterString("Hint", [this](const std::string& v) { SetHint(v); });
+    RegisterEvent("OnSeek", OnSeek);
+}
+
+int TGauge::ValueAt(int x) const {
+    const int border = border_ == TBorderStyle::bsSingle ? 1 : 0;
+    const int span = Width() - 2 * border - 1;
+    if (span <= 0)
+        return min_;
+    // The inner area's first column is MinValue and its last one MaxValue.
+    const std::int64_t at = std::clamp<std::int64_t>(x - border, 0, span);
+    const std::int64_t range = std::int64_t(max_) - min_;
+    return int(min_ + (at * range + span / 2) / span);
+}
+
+int TGauge::StepValue(int steps) const {
+    const std::int64_t v = std::int64_t(progress_) + std::int64_t(steps) * LineSize;
+    return int(std::clamp<std::int64_t>(v, std::min(min_, max_), std::max(min_, max_)));
+}
+
+void TGauge::SetHint(const std::string& text) {
+    if (text == hint_)
+        return;
+    hint_ = text;
+    // A tooltip on screen follows the new text at once.
+    auto* box = static_cast<GaugeBox*>(Widget());
+    if (box && box->tipShown && QToolTip::isVisible())
+        box->ShowHint(hint_);
 }
 
 void TGauge::Refresh() {

@@ -12,10 +12,22 @@
 // Painting: the whole gauge is composed off-screen and copied in one step, so
 // it never flickers. The text has no colour of its own: each pixel of its
 // glyphs inverts the colour beneath it.
+//
+// Seeking: while OnSeek is assigned, the gauge also takes the user's wishes.
+// A left press on it asks for the value under the pointer (the fraction of
+// the inner width, from MinValue at its left edge to MaxValue at its right
+// one), and so does each move while the button is held; the Left and Right
+// arrow keys ask for Progress - LineSize and Progress + LineSize (within
+// MinValue..MaxValue) while the gauge has the focus, which a click gives it.
+// The gauge itself changes nothing: the handler decides and writes Progress.
+//
+// Hint: the tooltip text, shown while the pointer rests on the gauge; a new
+// text replaces the one shown at once. Empty: no tooltip.
 
 #include "platform/vcl/TControl.h"
 
 #include <cstdint>
+#include <string>
 
 namespace vcl {
 
@@ -52,6 +64,17 @@ public:
     // repaints only when it changes something.
     int PaintCount() const { return paintCount_; }
 
+    TGaugeSeekEvent OnSeek;
+    // The step of the arrow keys, in the gauge's units.
+    int LineSize = 1;
+    // The value a press at x (in the gauge's pixels) asks for.
+    int ValueAt(int x) const;
+    // What the arrow keys ask for: Progress moved by `steps` LineSizes.
+    int StepValue(int steps) const;
+
+    const std::string& Hint() const { return hint_; }
+    void SetHint(const std::string& text);
+
 private:
     // Repaints at once, as a value write asks for.
     void Refresh();
@@ -68,6 +91,10 @@ private:
     bool painted_ = false;
     std::int64_t paintedPercent_ = 0;
     int paintedWidth_ = 0, paintedHeight_ = 0;
+    std::string hint_;
+    // A press is being dragged along the gauge; the value it asked for last.
+    bool seeking_ = false;
+    int askedValue_ = 0;
 };
 
 } // namespace vcl

@@ -188,6 +188,7 @@ void TMediaPlayer::CloseDevice() {
     // Even when the close fails the strip lets go of the device: it cannot be
     // used for anything once the strip has moved on to another file.
     device_ = 0;
+    held_ = false;
     autoEnabled_ = TButtonSet();
     canPlay_ = canRecord_ = canEject_ = hasVideo_ = canStep_ = false;
     Redraw();
@@ -261,8 +262,31 @@ int TMediaPlayer::Position() {
 
 void TMediaPlayer::SetPosition(int v) {
     CheckIfOpen();
+    held_ = false;
     // A negative position lies past any length and is refused by the layer.
     Record(mci::seek(device_, static_cast<std::uint32_t>(v)));
+}
+
+void TMediaPlayer::Seek(int v) {
+    CheckIfOpen();
+    const TMPModes before = Mode();
+    std::uint32_t len = 0;
+    if (const std::uint32_t code = mci::length(device_, len)) {
+        Record(code);
+        return;
+    }
+    const auto to = static_cast<std::uint32_t>(std::clamp<std::int64_t>(v, 0, len));
+    // The layer's seek leaves the device stopped (a play it cuts short is
+    // reported as aborted); a play going on before goes on from the new place.
+    held_ = false;
+    Record(mci::seek(device_, to));
+    if (error_ != 0)
+        return;
+    if (before == TMPModes::mpPlaying)
+        Record(mci::play(device_,
+                         [h = NotifyHandler()](mci::NotifyResult r) { h(ToNotifyValue(r)); }));
+    else if (before == TMPModes::mpPaused)
+        held_ = true;
 }
 
 TMPModes TMediaPlayer::Mode() {
@@ -271,6 +295,8 @@ TMPModes TMediaPlayer::Mode() {
     Record(code);
     if (code)
         return TMPModes::mpNotReady;
+    if (held_ && m == mci::Mode::Stopped)
+        return TMPModes::mpPaused;
     switch (m) {
     case mci::Mode::NotReady:
         return TMPModes::mpNotReady;
@@ -300,6 +326,7 @@ std::string TMediaPlayer::ErrorMessage() const {
 
 void TMediaPlayer::Play() {
     CheckIfOpen();
+    held_ = false;
     if (AutoRewind) {
         // At the very end a play would finish at once; start again instead.
         std::uint32_t pos = 0, len = 0;
@@ -328,17 +355,22 @@ void TMediaPlayer::Pause() {
 
 void TMediaPlayer::Resume() {
     CheckIfOpen();
+    // Held after a seek, the device is stopped and the resume fails, so the
+    // pause button plays on from the new place instead.
+    held_ = false;
     Record(
         mci::resume(device_, [h = NotifyHandler()](mci::NotifyResult r) { h(ToNotifyValue(r)); }));
 }
 
 void TMediaPlayer::Stop() {
     CheckIfOpen();
+    held_ = false;
     Record(mci::stop(device_));
 }
 
 void TMediaPlayer::Next() {
     CheckIfOpen();
+    held_ = false;
     std::uint32_t len = 0;
     const std::uint32_t code = mci::length(device_, len);
     Record(code ? code : mci::seek(device_, len));
@@ -346,11 +378,13 @@ void TMediaPlayer::Next() {
 
 void TMediaPlayer::Previous() {
     CheckIfOpen();
+    held_ = false;
     Record(mci::seekToStart(device_));
 }
 
 void TMediaPlayer::Rewind() {
     CheckIfOpen();
+    held_ = false;
     Record(mci::seekToStart(device_));
 }
 

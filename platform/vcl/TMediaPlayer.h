@@ -72,6 +72,13 @@ public:
     int Position();
     // Seeks there and leaves the device stopped; needs an open device.
     void SetPosition(int v);
+    // Moves the sound to v (held within 0..Length) and keeps what it was
+    // doing: a playing sound plays on from there, a stopped one stays
+    // stopped there. A paused one stays put there too: the device is left
+    // stopped at v, but the strip holds it as paused (Mode says mpPaused)
+    // until the next command, so that play, or pause pressed again, goes on
+    // from there. Needs an open device; a failure is only recorded.
+    void Seek(int v);
     TMPModes Mode();
 
     std::uint16_t DeviceID() const { return device_; }
@@ -151,6 +158,8 @@ private:
     // down (the pointer over it).
     int pressed_ = -1;
     bool down_ = false;
+    // A seek while paused left the device stopped where the pause is now.
+    bool held_ = false;
     // Shared with every pending completion notification; reset when the
     // strip is destroyed, so a late notification finds nothing to act on.
     std::shared_ptr<TMediaPlayer*> alive_;

@@ -67,4 +67,6 @@ enum class TMPBtnType {
     btEject
 };
 using TMPBtnEvent = std::function<void(TObject* Sender, TMPBtnType Button, bool& DoDefault)>;
+// The user asked a gauge for Value (a click, a drag or an arrow key on it).
+using TGaugeSeekEvent = std::function<void(TObject* Sender, int Value)>;
 } // namespace vcl

@@ -3,12 +3,16 @@
 
 #include "tests/player/PlayerFixtures.h"
 
+#include <QHelpEvent>
 #include <QImage>
+#include <QMouseEvent>
 #include <QSet>
+#include <QToolTip>
 #include <QWidget>
 #include <QtTest>
 
 #include <climits>
+#include <vector>
 
 using namespace vcl;
 using fixtures::TPlayerForm;
@@ -171,6 +175,123 @@ private slots:
             QCOMPARE(image.pixel(x, 5), qRgb(255, 255, 0));
         if (barEnd < 89 - left)
             QCOMPARE(image.pixel(barEnd, 5), qRgb(0, 0, 128));
+    }
+
+    // What the gauge asks its handler for; the gauge itself changes nothing.
+    void a_press_asks_for_the_value_under_the_pointer_data() {
+        QTest::addColumn<QString>("border");
+        QTest::addColumn<int>("maxValue");
+        QTest::addColumn<int>("x");
+        QTest::addColumn<int>("value");
+        QTest::newRow("the first inner column is the minimum") << "bsSingle" << 1000 << 1 << 0;
+        QTest::newRow("the border counts as the first column") << "bsSingle" << 1000 << 0 << 0;
+        QTest::newRow("the last inner column is the maximum") << "bsSingle" << 1000 << 87 << 1000;
+        QTest::newRow("the middle") << "bsSingle" << 1000 << 44 << 500;
+        QTest::newRow("no border: the first column") << "bsNone" << 880 << 0 << 0;
+        QTest::newRow("no border: the last column") << "bsNone" << 880 << 88 << 880;
+        QTest::newRow("no border: a tenth") << "bsNone" << 880 << 9 << 90;
+        QTest::newRow("a long sound in 64-bit arithmetic")
+            << "bsSingle" << INT_MAX << 44 << INT_MAX / 2 + 1;
+    }
+    void a_press_asks_for_the_value_under_the_pointer() {
+        QFETCH(QString, border);
+        QFETCH(int, maxValue);
+        QFETCH(int, x);
+        QFETCH(int, value);
+        TGauge& g = *gauge();
+        std::vector<int> asked;
+        g.OnSeek = [&asked](TObject*, int v) { asked.push_back(v); };
+        g.SetBorderStyle(border == "bsNone" ? TBorderStyle::bsNone : TBorderStyle::bsSingle);
+        g.SetMaxValue(maxValue);
+        QTest::mouseClick(g.Widget(), Qt::LeftButton, {}, QPoint(x, 10));
+        QCOMPARE(asked, std::vector<int>{value});
+        QCOMPARE(g.Progress(), 0);
+        QVERIFY(g.Widget()->hasFocus());
+    }
+
+    void a_drag_asks_as_the_pointer_moves() {
+        TGauge& g = *gauge();
+        std::vector<int> asked;
+        g.OnSeek = [&asked](TObject*, int v) { asked.push_back(v); };
+        g.SetMaxValue(86);
+        auto move = [&g](int x, Qt::MouseButtons held) {
+            QMouseEvent e(QEvent::MouseMove, QPointF(x, 10),
+                          g.Widget()->mapToGlobal(QPointF(x, 10)), Qt::NoButton, held, {});
+            QApplication::sendEvent(g.Widget(), &e);
+        };
+        move(30, Qt::NoButton); // hovering asks nothing
+        QTest::mousePress(g.Widget(), Qt::LeftButton, {}, QPoint(11, 10));
+        move(21, Qt::LeftButton);
+        move(21, Qt::LeftButton); // the same place is not asked twice
+        move(200, Qt::LeftButton);
+        QTest::mouseRelease(g.Widget(), Qt::LeftButton, {}, QPoint(200, 10));
+        move(50, Qt::LeftButton); // after the release nothing more
+        QCOMPARE(asked, (std::vector<int>{10, 20, 86}));
+    }
+
+    void other_buttons_and_a_gauge_without_handler_ask_nothing() {
+        TGauge& g = *gauge();
+        std::vector<int> asked;
+        g.OnSeek = [&asked](TObject*, int v) { asked.push_back(v); };
+        QTest::mouseClick(g.Widget(), Qt::RightButton, {}, QPoint(40, 10));
+        QTest::mouseClick(g.Widget(), Qt::MiddleButton, {}, QPoint(40, 10));
+        QVERIFY(asked.empty());
+        g.OnSeek = nullptr;
+        QTest::mouseClick(g.Widget(), Qt::LeftButton, {}, QPoint(40, 10));
+        QVERIFY(!g.Widget()->hasFocus());
+        QTest::keyClick(g.Widget(), Qt::Key_Right);
+        QCOMPARE(g.Progress(), 0);
+    }
+
+    void the_arrow_keys_ask_a_line_away_data() {
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<int>("key");
+        QTest::addColumn<int>("modifiers");
+        QTest::addColumn<int>("value"); // -1: nothing asked
+        QTest::newRow("right adds a line") << 50 << int(Qt::Key_Right) << 0 << 60;
+        QTest::newRow("left takes one away") << 50 << int(Qt::Key_Left) << 0 << 40;
+        QTest::newRow("right stops at the maximum") << 95 << int(Qt::Key_Right) << 0 << 100;
+        QTest::newRow("left stops at the minimum") << 5 << int(Qt::Key_Left) << 0 << 0;
+        QTest::newRow("the keypad's arrows too")
+            << 50 << int(Qt::Key_Right) << int(Qt::KeypadModifier) << 60;
+        QTest::newRow("with a modifier it asks nothing")
+            << 50 << int(Qt::Key_Right) << int(Qt::ControlModifier) << -1;
+        QTest::newRow("up asks nothing") << 50 << int(Qt::Key_Up) << 0 << -1;
+    }
+    void the_arrow_keys_ask_a_line_away() {
+        QFETCH(int, progress);
+        QFETCH(int, key);
+        QFETCH(int, modifiers);
+        QFETCH(int, value);
+        TGauge& g = *gauge();
+        std::vector<int> asked;
+        g.OnSeek = [&asked](TObject*, int v) { asked.push_back(v); };
+        g.LineSize = 10;
+        g.SetProgress(progress);
+        QTest::keyClick(g.Widget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QCOMPARE(asked, value < 0 ? std::vector<int>{} : std::vector<int>{value});
+    }
+
+    void the_tooltip_shows_the_hint_and_follows_it() {
+        TGauge& g = *gauge();
+        QWidget* w = g.Widget();
+        auto ask = [w] {
+            QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), w->mapToGlobal(QPoint(10, 10)));
+            QApplication::sendEvent(w, &help);
+        };
+        ask();
+        QVERIFY(!QToolTip::isVisible());
+        g.SetHint("one");
+        ask();
+        QTRY_VERIFY(QToolTip::isVisible());
+        QCOMPARE(QToolTip::text(), QString("one"));
+        g.SetHint("two");
+        QCOMPARE(QToolTip::text(), QString("two"));
+        g.SetHint("");
+        QTRY_VERIFY(!QToolTip::isVisible());
+        // A hint set while no tooltip is shown shows none.
+        g.SetHint("three");
+        QVERIFY(!QToolTip::isVisible());
     }
 };
 

@@ -159,6 +159,8 @@ inline const char* kPlayerLayout = R"(object PlayerForm: TPlayerForm
     Font.Height = 13
     Font.Color = clYellow
     Progress = 0
+    LineSize = 5000
+    OnSeek = Gauge1Seek
   end
   object MediaPlayer1: TMediaPlayer
     Left = 0
@@ -196,6 +198,7 @@ public:
         Handler("SpeedButton1Click", &TPlayerForm::SpeedButton1Click);
         Handler("MediaPlayer1Click", &TPlayerForm::MediaPlayer1Click);
         Handler("TimerTimer", &TPlayerForm::TimerTimer);
+        Handler("Gauge1Seek", &TPlayerForm::Gauge1Seek);
     }
     void SpeedButton1Click(vcl::TObject*) {
         player::OpenSoundFile(*OpenDialog1, *MediaPlayer1, *Gauge1, *Timer);
@@ -204,6 +207,7 @@ public:
         player::MediaButtonClicked(*MediaPlayer1, *Gauge1, Button);
     }
     void TimerTimer(vcl::TObject*) { player::ProgressTick(*MediaPlayer1, *Gauge1); }
+    void Gauge1Seek(vcl::TObject*, int Value) { player::GaugeSeek(*MediaPlayer1, *Gauge1, Value); }
 
     vcl::TSpeedButton* SpeedButton1;
     vcl::TGauge* Gauge1;
