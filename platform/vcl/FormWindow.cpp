@@ -1,5 +1,6 @@
 #include "platform/vcl/FormWindow.h"
 
+#include "platform/vcl/ModalWindows.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
 
@@ -73,8 +74,24 @@ void FormWindow::changeEvent(QEvent* e) {
 }
 
 bool FormWindow::event(QEvent* e) {
-    if (e->type() == QEvent::WindowActivate)
+    switch (e->type()) {
+    case QEvent::WindowActivate:
+        // A window that a modal window disables hands the activation on to
+        // it, as a click on it would otherwise leave the program looking
+        // stuck behind a window that cannot be used.
+        if (!isEnabled()) {
+            BringModalForward();
+            break;
+        }
         form_->FirstActivated();
+        break;
+    case QEvent::MouseButtonPress:
+        if (!isEnabled())
+            BringModalForward();
+        break;
+    default:
+        break;
+    }
     return QWidget::event(e);
 }
 

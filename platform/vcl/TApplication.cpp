@@ -3,6 +3,7 @@
 #include "platform/vcl/ArtworkPreloader.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormWindow.h"
+#include "platform/vcl/ModalWindows.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TForm.h"
@@ -190,8 +191,9 @@ int TApplication::Run(const std::function<void()>& createForms) {
             LastResortHook("Application Error", text);
         } else {
             std::fputs(text.c_str(), stderr);
+            // No window is left for it to belong to: it is a dialog of none.
             QMessageBox box(QMessageBox::Critical, "Application Error", Q(text), QMessageBox::Ok);
-            box.exec();
+            ModalBox().Run(box);
         }
         DestroyForms();
         return 1;
@@ -242,22 +244,15 @@ void TApplication::HandleException(std::exception_ptr e) noexcept {
 void TApplication::ShowException(const std::string& message) {
     const std::string text = Utf8Prefix(message, 255) + ".";
     const std::string caption = Utf8Prefix(title_, 63);
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
     FinishWarmUp();
-    QWidget* active = QApplication::activeWindow();
-    auto disabled = DisableVisibleWindows(nullptr);
+    // The box belongs to the window that was active and disables them all.
+    ModalBox modal;
     if (ErrorBoxHook) {
         ErrorBoxHook(caption, text);
     } else {
         QMessageBox box(QMessageBox::Critical, Q(caption), Q(text), QMessageBox::Ok);
-        box.exec();
+        modal.Run(box);
     }
-    EnableWindows(disabled);
-    if (active)
-        active->activateWindow();
 }
 
 std::vector<TForm*> TApplication::Forms() const {

@@ -4,6 +4,7 @@
 #include "platform/vcl/FormWindow.h"
 #include "platform/vcl/LayoutLoader.h"
 #include "platform/vcl/LayoutReader.h"
+#include "platform/vcl/ModalWindows.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TPopupMenu.h"
@@ -208,7 +209,9 @@ void TForm::ApplyBounds() {
 }
 
 void TForm::ApplyWindowFlags() {
-    Qt::WindowFlags flags = Qt::Window;
+    // Shown modally the window is a dialog of the window that was active;
+    // otherwise it is a window of its own with its own task-list entry.
+    Qt::WindowFlags flags = modal_ ? Qt::Dialog : Qt::Window;
     if (borderStyle_ == TBorderStyle::bsNone) {
         flags |= Qt::FramelessWindowHint;
     } else {
@@ -295,7 +298,7 @@ void TForm::Show() {
         window_->show();
     }
     window_->raise();
-    window_->activateWindow();
+    ActivateWindow(window_);
 }
 
 void TForm::Hide() {
@@ -337,9 +340,13 @@ TModalResult TForm::ShowModal() {
         throw EInvalidOperation("Cannot make a visible window modal");
     if (QWidget* grabber = QWidget::mouseGrabber())
         grabber->releaseMouse();
+    QWidget* owner = ModalOwner();
     modal_ = true;
     QWidget* active = QApplication::activeWindow();
     const auto disabled = Application->DisableVisibleWindows(this);
+    ApplyWindowFlags();
+    MakeDialogOf(window_, owner);
+    PushModal(window_);
     Show();
     modalResult_ = mrNone;
     do {
@@ -356,10 +363,14 @@ TModalResult TForm::ShowModal() {
     } while (modalResult_ == mrNone);
     const bool stillActive = QApplication::activeWindow() == window_;
     Hide();
+    PopModal(window_);
     Application->EnableWindows(disabled);
     if (stillActive && active)
         active->activateWindow();
     modal_ = false;
+    // Hidden, it becomes a window of its own again, for a later Show.
+    ReleaseDialog(window_);
+    ApplyWindowFlags();
     return modalResult_;
 }
 

@@ -1,13 +1,12 @@
 #include "platform/vcl/TOpenDialog.h"
 
+#include "platform/vcl/ModalWindows.h"
 #include "platform/vcl/OpenDialogWidget.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
 
-#include <QApplication>
 #include <QDir>
-#include <QPointer>
 
 namespace vcl {
 
@@ -33,37 +32,14 @@ TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner) {
     });
 }
 
-namespace {
-// Disables the program's windows while the dialog is open and, however the
-// dialog ends, enables them again before the previously active window is
-// activated, since a disabled window cannot become active.
-class WindowsDisabled {
-public:
-    WindowsDisabled() : active_(QApplication::activeWindow()) {
-        if (Application)
-            disabled_ = Application->DisableVisibleWindows(nullptr);
-    }
-    ~WindowsDisabled() {
-        if (Application)
-            Application->EnableWindows(disabled_);
-        if (active_)
-            active_->activateWindow();
-    }
-    WindowsDisabled(const WindowsDisabled&) = delete;
-    WindowsDisabled& operator=(const WindowsDisabled&) = delete;
-
-private:
-    QPointer<QWidget> active_;
-    std::vector<TForm*> disabled_;
-};
-} // namespace
-
 bool TOpenDialog::Execute() {
-    WindowsDisabled disabled;
+    // A dialog of the window that was active, which it disables with the
+    // program's other windows while it is open.
+    ModalBox modal;
     if (ExecuteHook)
         return ExecuteHook(*this);
     OpenDialogWidget dialog(*this);
-    if (dialog.exec() != QDialog::Accepted)
+    if (modal.Run(dialog) != QDialog::Accepted)
         return false;
     const QStringList files = dialog.selectedFiles();
     if (files.isEmpty())

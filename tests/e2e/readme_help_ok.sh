@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # The chooser's Help opens the read-me window modally: while it is open the
-# chooser refuses keys and clicks, and once it is closed (by OK through
-# Enter, by Alt+O, or by Alt+F4) the chooser works again. Then the About box
-# from design 1's menu: it disables the clock window and OK closes it.
+# chooser refuses clicks and hands its activation on to the read-me window,
+# and once it is closed (by OK through Enter, by Alt+O, or by Alt+F4) the
+# chooser works again. Then the About box from design 1's menu: it disables
+# the clock window and OK closes it.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windows_lib.sh"
 
@@ -19,9 +20,8 @@ a_clock_window() { [ -n "$(find_windows "Dalvo Clock v1.0")" ]; }
 # uncovered, so it reaches the chooser and not the read-me window.
 chooser_refuses_input() {
   local readme=$1 cx cy rx ry rw rh px py
-  # The window manager still activates the disabled window, so the keys
-  # are delivered to it; the program must drop them.
-  send_keys "$chooser" Return
+  # Keys cannot be typed to the disabled chooser: activating it hands the
+  # activation, and so the keyboard, on to the read-me window.
   read -r cx cy _ _ < <(window_client_geometry "$chooser")
   read -r rx ry rw rh < <(window_outer_geometry "$readme")
   # Run spans client x 240..425, y 152..185.
@@ -36,6 +36,8 @@ chooser_refuses_input() {
     e2e_fail "$2: the disabled chooser ran a clock window"
   fi
   [ "$(window_map_state "$chooser")" = IsViewable ] || e2e_fail "$2: the chooser was hidden"
+  # The click brought the read-me window forward, so the next keys reach it.
+  poll_until 5 window_is_active "$readme" || e2e_fail "$2: the click on the chooser left the read-me window inactive"
 }
 
 round=0
@@ -74,7 +76,7 @@ poll_until 5 client_size_is "$clock" 219 232 || e2e_fail "the clock window is no
 clock_menu "$clock" h a
 about=$(wait_for_window "About" 10)
 # The clock window is disabled: a right-button press on it opens no menu.
-activate_window "$clock" 5
+# (It cannot be activated first: it hands its activation on to the box.)
 read -r x y _ _ < <(window_client_geometry "$clock")
 timeout 5 xdotool mousemove $((x + 30)) $((y + 200)) click 3 || e2e_fail "xdotool could not click"
 if poll_until 2 menu_count_is 1; then

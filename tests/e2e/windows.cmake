@@ -1,7 +1,9 @@
 # End-to-end tests of the program's windows: the clock windows' states and
-# pictures, and the read-me window shown from the chooser.
+# pictures, the read-me window shown from the chooser, and the modal windows
+# as dialogs of the window they belong to.
 if(TARGET dalvo-clock)
   dc_add_e2e_test(windows_design1_states windows_design1_states.sh TIMEOUT 75)
   dc_add_e2e_test(windows_design2_states windows_design2_states.sh TIMEOUT 75)
   dc_add_e2e_test(readme_help_ok readme_help_ok.sh TIMEOUT 75)
+  dc_add_e2e_test(windows_modal_stacking windows_modal_stacking.sh TIMEOUT 90)
 endif()

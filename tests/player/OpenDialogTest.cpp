@@ -17,6 +17,7 @@
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <QWindow>
 #include <QtTest>
 
 using namespace vcl;
@@ -55,8 +56,11 @@ template <class W> QPointer<QTimer> WhenOpen(std::function<void(W*)> act) {
 void Type(QFileDialog* d, const QString& name, int* warnings = nullptr) {
     auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
     QVERIFY(edit);
-    d->activateWindow();
-    QVERIFY(QTest::qWaitForWindowActive(d));
+    // The dialog belongs to the window that opened it, which Qt counts as
+    // active along with it; the keyboard is the dialog's once it is the
+    // focus window itself.
+    d->windowHandle()->requestActivate();
+    QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
     edit->setFocus();
     QVERIFY(edit->hasFocus());
     edit->clear();

@@ -8,10 +8,13 @@
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/TimerSource.h"
 
+#include <QApplication>
 #include <QGuiApplication>
+#include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 
 using namespace vcl;
@@ -150,6 +153,48 @@ private slots:
         QVERIFY(Main->Enabled());
         QVERIFY(!Other->Visible() && !Other->Modal());
         QVERIFY(Third->Visible());
+    }
+
+    // A modal window and the error box belong to the window that was active:
+    // dialogs transient for it, which activating the disabled window brings
+    // forward. Shown again without waiting, the window is its own again.
+    void modal_windows_are_dialogs_of_the_active_window() {
+        Application->CreateForm(Main);
+        Application->CreateForm(Other);
+        Main->Show();
+        QWindow* owner = Main->Widget()->windowHandle();
+        QTRY_COMPARE(QGuiApplication::focusWindow(), owner);
+        bool checked = false;
+        QTimer::singleShot(0, [&] {
+            QWindow* modal = Other->Widget()->windowHandle();
+            QVERIFY(modal);
+            QCOMPARE(Other->Widget()->windowType(), Qt::Dialog);
+            QCOMPARE(modal->transientParent(), owner);
+            QTRY_COMPARE(QGuiApplication::focusWindow(), modal);
+            owner->requestActivate();
+            QTRY_COMPARE(QGuiApplication::focusWindow(), modal);
+            // The error box of a handler run meanwhile is the modal window's.
+            QWindow* boxOwner = nullptr;
+            Application->ErrorBoxHook = nullptr;
+            QTimer poll;
+            QObject::connect(&poll, &QTimer::timeout, [&] {
+                for (QWidget* w : QApplication::topLevelWidgets())
+                    if (auto* box = qobject_cast<QMessageBox*>(w); box && box->isVisible()) {
+                        boxOwner = box->windowHandle()->transientParent();
+                        box->accept();
+                    }
+            });
+            poll.start(10);
+            Application->Guard([] { throw EInvalidOperation("in the box"); });
+            QCOMPARE(boxOwner, modal);
+            checked = true;
+            Other->Close();
+        });
+        Other->ShowModal();
+        QVERIFY(checked);
+        QCOMPARE(Other->Widget()->windowType(), Qt::Window);
+        Other->Show();
+        QCOMPARE(Other->Widget()->windowHandle()->transientParent(), nullptr);
     }
 
     void modal_close_and_refusal_data() {
