@@ -11,12 +11,15 @@ namespace mci {
 
 // Our own reader of Standard MIDI Files (and RIFF "RMID" files wrapping one).
 //
-// It exists for two reasons: FluidSynth's player reports no time, so the length and the
-// tick of a position come from the tempo map read here; and FluidSynth's own parser is
-// lenient in ways that make its player misbehave (a track length past the end of the
-// file, a tempo of zero, a division of zero), so every file is checked here before the
-// synthesizer sees it. The checks follow what FluidSynth 2.3 can play: a file accepted
-// here is one it parses the same way.
+// The sequencer plays a file from what this reader finds: the tracks' bytes, the tempo
+// map that gives the length and the time of every tick. Every file is checked here
+// whole when it is opened, so that playing it never meets a surprise. The event rules
+// are those of MidiTrackReader: the common deviations of real files whose meaning is
+// plain are read as their authors meant them, and what is truly broken is refused.
+// Besides: a header of 6 bytes, format 0 or 1, at least one track, a positive non-SMPTE
+// division, chunk lengths inside the file (except that the last track may claim more
+// than the file holds when its own end-of-track event lies inside the file, as in files
+// cut short after writing), and a non-zero tempo of three bytes.
 //
 // The reader is pure: bytes in, a parsed file or a reason out. It never reads past the
 // given bytes, whatever they hold, and keeps no state between calls.
@@ -27,13 +30,22 @@ public:
         std::uint32_t tick = 0;
         std::uint32_t microsPerQuarter = 500000;
     };
+    // Where a track's events lie in smfBytes().
+    struct Track {
+        std::size_t offset = 0;
+        std::size_t size = 0;
+    };
 
     // Parses the bytes of a file. On failure returns nothing and sets error to a short
     // reason in plain words ("the track length runs past the end of the file").
     static std::optional<MidiFile> parse(std::span<const std::uint8_t> bytes, std::string& error);
+    // The same, keeping the bytes given rather than a copy of them.
+    static std::optional<MidiFile> parse(std::vector<std::uint8_t>&& bytes, std::string& error);
 
     std::uint16_t format() const { return format_; }
-    std::uint16_t trackCount() const { return trackCount_; }
+    // The tracks read (the header's count; any number from 1 on).
+    std::uint16_t trackCount() const { return static_cast<std::uint16_t>(tracks_.size()); }
+    const std::vector<Track>& tracks() const { return tracks_; }
     // Ticks per quarter note (always positive; SMPTE timing is refused).
     std::uint16_t division() const { return division_; }
     // Sorted by tick; the first entry is at tick 0 (120 beats a minute unless the file
@@ -45,26 +57,30 @@ public:
     std::uint32_t lengthMs() const { return lengthMs_; }
 
     // The time of a tick in microseconds, by the tempo map.
-    double microsAt(std::uint32_t tick) const;
+    double microsAt(std::uint64_t tick) const;
     // The last tick whose time is at or before the given millisecond (never past lastTick).
     std::uint32_t tickAt(std::uint32_t ms) const;
 
-    // The Standard MIDI File itself (unwrapped from an RMID file), as the synthesizer
-    // is to get it.
-    const std::vector<std::uint8_t>& smfBytes() const { return smf_; }
+    // The Standard MIDI File itself (unwrapped from an RMID file).
+    std::span<const std::uint8_t> smfBytes() const {
+        return std::span<const std::uint8_t>(bytes_).subspan(smfOffset_, smfSize_);
+    }
 
 private:
     MidiFile() = default;
+    bool read(std::string& error);
 
     std::uint16_t format_ = 0;
-    std::uint16_t trackCount_ = 0;
     std::uint16_t division_ = 0;
     std::uint32_t lastTick_ = 0;
     std::uint32_t lengthMs_ = 0;
+    std::vector<Track> tracks_;
     std::vector<Tempo> tempos_;
     // The time of each tempo entry's tick, in microseconds, parallel to tempos_.
     std::vector<double> temposMicros_;
-    std::vector<std::uint8_t> smf_;
+    std::vector<std::uint8_t> bytes_;
+    std::size_t smfOffset_ = 0;
+    std::size_t smfSize_ = 0;
 };
 
 } // namespace mci

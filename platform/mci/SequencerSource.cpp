@@ -3,18 +3,28 @@
 #include "platform/mci/ErrorLog.h"
 #include "platform/mci/SoundBank.h"
 
+#include <algorithm>
+#include <cmath>
+#include <condition_variable>
 #include <mutex>
 #include <string>
+#include <thread>
 
 namespace mci {
 
 namespace {
 
-constexpr int sampleRate = 44100;
-// The longest a sound may ring on after its last event.
-constexpr std::uint64_t maxTailFrames = sampleRate;
 // No real MIDI file comes near this; anything larger is not worth reading into memory.
 constexpr std::uint64_t maxFileBytes = 64ull << 20;
+// The synthesizer computes its sound in blocks of this many frames; events are sent
+// between them.
+constexpr int blockFrames = 64;
+// Events sent at most per block of frames: far more than any music asks for, few enough
+// that a block never takes longer to make than to play.
+constexpr int eventsPerBlock = 128;
+// A play from a point inside a file of at most this many bytes finds its start point at
+// once; in a larger file on the preparing thread.
+constexpr std::size_t preparedAtOnceBytes = 1u << 20;
 
 std::string quoted(const std::string& path) {
     return "\"" + path + "\"";
@@ -51,9 +61,240 @@ std::string lastError() {
     return lastLogError.empty() ? std::string("no reason given") : lastLogError;
 }
 
+// Sends the sequencer's events to the synthesizer.
+class SynthSink : public MidiSink {
+public:
+    explicit SynthSink(fluid_synth_t* synth) : synth_(synth) {}
+
+    void channelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override {
+        const int channel = status & 0x0F;
+        switch (status & 0xF0) {
+        case 0x80:
+            fluid_synth_noteoff(synth_, channel, data1);
+            break;
+        case 0x90:
+            if (data2 == 0) {
+                fluid_synth_noteoff(synth_, channel, data1);
+            } else {
+                fluid_synth_noteon(synth_, channel, data1, data2);
+            }
+            break;
+        case 0xA0:
+            fluid_synth_key_pressure(synth_, channel, data1, data2);
+            break;
+        case 0xB0:
+            fluid_synth_cc(synth_, channel, data1, data2);
+            break;
+        case 0xC0:
+            fluid_synth_program_change(synth_, channel, data1);
+            break;
+        case 0xD0:
+            fluid_synth_channel_pressure(synth_, channel, data1);
+            break;
+        case 0xE0:
+            fluid_synth_pitch_bend(synth_, channel, data1 | (data2 << 7));
+            break;
+        default:
+            break;
+        }
+    }
+
+    void sysEx(const std::uint8_t* data, std::size_t size) override {
+        fluid_synth_sysex(synth_, reinterpret_cast<const char*>(data), static_cast<int>(size),
+                          nullptr, nullptr, nullptr, 0);
+    }
+
+private:
+    fluid_synth_t* synth_;
+};
+
 } // namespace
 
-ErrorCode SequencerSource::open(InputFile file, std::unique_ptr<SoundSource>& out) {
+// A synthesizer with its settings and the sound bank it loaded.
+struct Synthesizer {
+    fluid_settings_t* settings = nullptr;
+    fluid_synth_t* synth = nullptr;
+    std::string bank;
+    int rate = 0;
+
+    Synthesizer() = default;
+    Synthesizer(const Synthesizer&) = delete;
+    Synthesizer& operator=(const Synthesizer&) = delete;
+    ~Synthesizer() {
+        if (synth != nullptr) {
+            delete_fluid_synth(synth);
+        }
+        if (settings != nullptr) {
+            delete_fluid_settings(settings);
+        }
+    }
+
+    void silence() {
+        // The reset comes first: in FluidSynth 2.3 a reset after "all sounds off" lets
+        // the notes ring on through their release, so it is the last word that silences
+        // them. The reset also clears the reverb and chorus.
+        fluid_synth_system_reset(synth);
+        fluid_synth_all_sounds_off(synth, -1);
+    }
+};
+
+namespace {
+
+// The synthesizer of the last source destroyed, kept for the next one. Keeping one alive
+// also keeps the synthesizer library's own set-up, which it would otherwise build anew
+// (and partly leak) with every synthesizer.
+std::mutex keptMutex;
+std::unique_ptr<Synthesizer> kept;
+
+std::unique_ptr<Synthesizer> takeKept(const std::string& bank, int rate) {
+    std::lock_guard lock(keptMutex);
+    if (kept && kept->bank == bank && kept->rate == rate) {
+        return std::move(kept);
+    }
+    return nullptr;
+}
+
+void keep(std::unique_ptr<Synthesizer> synth) {
+    std::unique_ptr<Synthesizer> old;
+    {
+        std::lock_guard lock(keptMutex);
+        old = std::move(kept);
+        kept = std::move(synth);
+    }
+    // old is freed here, outside the lock, while the kept one still lives.
+}
+
+ErrorCode makeSynthesizer(const std::vector<std::string>& banks, int rate,
+                          std::unique_ptr<Synthesizer>& out) {
+    auto synth = std::make_unique<Synthesizer>();
+    clearLastError();
+    synth->settings = new_fluid_settings();
+    if (synth->settings == nullptr) {
+        return ErrorLog::fail(error::SynthFailed,
+                              "The MIDI synthesizer could not be started (" + lastError() + ")");
+    }
+    fluid_settings_setnum(synth->settings, "synth.sample-rate", rate);
+    // Locking the sound bank into memory fails for ordinary users and is not needed.
+    fluid_settings_setint(synth->settings, "synth.lock-memory", 0);
+    synth->synth = new_fluid_synth(synth->settings);
+    if (synth->synth == nullptr) {
+        return ErrorLog::fail(error::SynthFailed,
+                              "The MIDI synthesizer could not be started (" + lastError() + ")");
+    }
+    std::string failedBank;
+    std::string failure;
+    for (const std::string& bank : banks) {
+        clearLastError();
+        if (fluid_synth_sfload(synth->synth, bank.c_str(), 1) != FLUID_FAILED) {
+            synth->bank = bank;
+            synth->rate = rate;
+            out = std::move(synth);
+            return 0;
+        }
+        if (failedBank.empty()) {
+            failedBank = bank;
+            failure = lastError();
+        }
+    }
+    return ErrorLog::fail(error::SoundBankFailed, "The sound bank " + quoted(failedBank) +
+                                                      " for MIDI playback could not be loaded (" +
+                                                      failure + "); " + SoundBank::howToGetOne());
+}
+
+} // namespace
+
+// Finds start points on a thread of its own: the latest one asked for, the one before it
+// given up. The thread starts with the first request and ends with the source.
+class MidiPreparer {
+public:
+    explicit MidiPreparer(std::shared_ptr<const MidiFile> midi) : midi_(std::move(midi)) {}
+    ~MidiPreparer() {
+        {
+            std::lock_guard lock(mutex_);
+            quit_ = true;
+            cancel_ = true;
+        }
+        wake_.notify_one();
+        if (thread_.joinable()) {
+            thread_.join();
+        }
+    }
+
+    void request(std::uint64_t tick, std::uint64_t generation) {
+        {
+            std::lock_guard lock(mutex_);
+            job_ = Job{tick, generation};
+            hasJob_ = true;
+            cancel_ = true;
+            result_.reset();
+            if (!thread_.joinable()) {
+                thread_ = std::thread([this] { run(); });
+            }
+        }
+        wake_.notify_one();
+    }
+
+    void cancel() {
+        std::lock_guard lock(mutex_);
+        hasJob_ = false;
+        cancel_ = true;
+        result_.reset();
+    }
+
+    // The start point for generation once it is found; never waits for the thread.
+    std::unique_ptr<MidiStartPoint> take(std::uint64_t generation) {
+        std::unique_lock lock(mutex_, std::try_to_lock);
+        if (!lock.owns_lock() || !result_ || resultGeneration_ != generation) {
+            return nullptr;
+        }
+        return std::move(result_);
+    }
+
+    bool has(std::uint64_t generation) const {
+        std::lock_guard lock(mutex_);
+        return result_ && resultGeneration_ == generation;
+    }
+
+private:
+    struct Job {
+        std::uint64_t tick = 0;
+        std::uint64_t generation = 0;
+    };
+
+    void run() {
+        std::unique_lock lock(mutex_);
+        for (;;) {
+            wake_.wait(lock, [this] { return quit_ || hasJob_; });
+            if (quit_) {
+                return;
+            }
+            const Job job = job_;
+            hasJob_ = false;
+            cancel_ = false;
+            lock.unlock();
+            std::unique_ptr<MidiStartPoint> start =
+                MidiSequencer::prepare(*midi_, job.tick, &cancel_);
+            lock.lock();
+            if (start && !cancel_ && !hasJob_) {
+                result_ = std::move(start);
+                resultGeneration_ = job.generation;
+            }
+        }
+    }
+
+    std::shared_ptr<const MidiFile> midi_;
+    mutable std::mutex mutex_;
+    std::condition_variable wake_;
+    std::thread thread_;
+    Job job_;
+    bool hasJob_ = false;
+    bool quit_ = false;
+    std::atomic<bool> cancel_ = false;
+    std::unique_ptr<MidiStartPoint> result_;
+    std::uint64_t resultGeneration_ = 0;
+};
+
+ErrorCode SequencerSource::open(InputFile file, std::unique_ptr<SoundSource>& out, int rate) {
     installLog();
     const std::string path = file.path();
     std::vector<std::uint8_t> bytes;
@@ -61,7 +302,7 @@ ErrorCode SequencerSource::open(InputFile file, std::unique_ptr<SoundSource>& ou
         return e;
     }
     std::string reason;
-    std::optional<MidiFile> midi = MidiFile::parse(bytes, reason);
+    std::optional<MidiFile> midi = MidiFile::parse(std::move(bytes), reason);
     if (!midi) {
         return ErrorLog::fail(error::BadFile,
                               "The file " + quoted(path) +
@@ -79,100 +320,100 @@ ErrorCode SequencerSource::open(InputFile file, std::unique_ptr<SoundSource>& ou
         return ErrorLog::fail(error::NoSoundBank, "No sound bank for MIDI playback was found" +
                                                       named + "; " + SoundBank::howToGetOne());
     }
-
-    std::unique_ptr<SequencerSource> source(new SequencerSource(std::move(*midi)));
-    clearLastError();
-    source->settings_ = new_fluid_settings();
-    if (source->settings_ == nullptr) {
-        return ErrorLog::fail(error::SynthFailed,
-                              "The MIDI synthesizer could not be started (" + lastError() + ")");
-    }
-    fluid_settings_setnum(source->settings_, "synth.sample-rate", sampleRate);
-    // The player's clock is the synthesizer's rendered samples, never the wall clock.
-    fluid_settings_setstr(source->settings_, "player.timing-source", "sample");
-    // Locking the sound bank into memory fails for ordinary users and is not needed.
-    fluid_settings_setint(source->settings_, "synth.lock-memory", 0);
-    source->synth_ = new_fluid_synth(source->settings_);
-    if (source->synth_ == nullptr) {
-        return ErrorLog::fail(error::SynthFailed,
-                              "The MIDI synthesizer could not be started (" + lastError() + ")");
-    }
-    std::string failedBank;
-    std::string failure;
-    bool loaded = false;
-    for (const std::string& bank : banks) {
-        clearLastError();
-        if (fluid_synth_sfload(source->synth_, bank.c_str(), 1) != FLUID_FAILED) {
-            loaded = true;
-            break;
-        }
-        if (failedBank.empty()) {
-            failedBank = bank;
-            failure = lastError();
+    std::unique_ptr<Synthesizer> synth = takeKept(banks.front(), rate);
+    if (!synth) {
+        if (ErrorCode e = makeSynthesizer(banks, rate, synth)) {
+            return e;
         }
     }
-    if (!loaded) {
-        return ErrorLog::fail(error::SoundBankFailed,
-                              "The sound bank " + quoted(failedBank) +
-                                  " for MIDI playback could not be loaded (" + failure + "); " +
-                                  SoundBank::howToGetOne());
-    }
+    std::unique_ptr<SequencerSource> source(
+        new SequencerSource(std::make_shared<const MidiFile>(std::move(*midi)), rate));
+    source->synth_ = std::move(synth);
+    source->sink_ = std::make_unique<SynthSink>(source->synth_->synth);
+    source->synth_->silence();
     out = std::move(source);
     return 0;
 }
 
-SequencerSource::~SequencerSource() {
-    // The player refers to the synthesizer, the synthesizer to the settings.
-    if (player_ != nullptr) {
-        delete_fluid_player(player_);
-    }
-    if (synth_ != nullptr) {
-        delete_fluid_synth(synth_);
-    }
-    if (settings_ != nullptr) {
-        delete_fluid_settings(settings_);
-    }
-}
+SequencerSource::SequencerSource(std::shared_ptr<const MidiFile> midi, int rate)
+    : midi_(std::move(midi)), rate_(rate), sequencer_(midi_) {}
 
-int SequencerSource::rate() const {
-    return sampleRate;
+SequencerSource::~SequencerSource() {
+    preparer_.reset();
+    if (synth_) {
+        synth_->silence();
+        keep(std::move(synth_));
+    }
 }
 
 void SequencerSource::start(std::uint32_t ms) {
     halt();
-    player_ = new_fluid_player(synth_);
-    if (player_ == nullptr) {
-        return; // time still runs, in silence
+    ++generation_;
+    playing_ = true;
+    frames_ = 0;
+    startMicros_ = ms * 1000.0;
+    const std::uint32_t tick = ms == 0 ? 0 : midi_->tickAt(ms);
+    if (tick == 0) {
+        sequencer_.beginAtStart();
+    } else if (midi_->smfBytes().size() <= preparedAtOnceBytes) {
+        sequencer_.begin(*MidiSequencer::prepare(*midi_, tick), *sink_);
+    } else {
+        if (!preparer_) {
+            preparer_ = std::make_unique<MidiPreparer>(midi_);
+        }
+        preparer_->request(tick, generation_);
+        waiting_ = true;
     }
-    fluid_player_add_mem(player_, midi_.smfBytes().data(), midi_.smfBytes().size());
-    // A player that has not started takes the seek at once and carries it out with its
-    // first events, all tempo changes before the tick included; a seek while playing
-    // would not be reliable.
-    const std::uint32_t tick = midi_.tickAt(ms);
-    if (tick > 0) {
-        fluid_player_seek(player_, static_cast<int>(tick));
-    }
-    fluid_player_play(player_);
 }
 
 void SequencerSource::halt() {
-    if (player_ != nullptr) {
-        delete_fluid_player(player_);
-        player_ = nullptr;
+    playing_ = false;
+    waiting_ = false;
+    if (preparer_) {
+        preparer_->cancel();
     }
-    // Deleting the player leaves its voices sounding. The reset comes first:
-    // in FluidSynth 2.3 a reset after "all sounds off" lets the notes ring on
-    // through their release, so it is the last word that silences them.
-    fluid_synth_system_reset(synth_);
-    fluid_synth_all_sounds_off(synth_, -1);
+    synth_->silence();
+}
+
+bool SequencerSource::ready() const {
+    return !waiting_ || (preparer_ && preparer_->has(generation_));
+}
+
+void SequencerSource::beginPrepared() {
+    if (std::unique_ptr<MidiStartPoint> start = preparer_->take(generation_)) {
+        sequencer_.begin(*start, *sink_);
+        waiting_ = false;
+    }
 }
 
 void SequencerSource::render(float* samples, int frames) {
-    fluid_synth_write_float(synth_, frames, samples, 0, 2, samples, 1, 2);
+    if (waiting_) {
+        beginPrepared();
+    }
+    int done = 0;
+    while (done < frames) {
+        int count = frames - done;
+        if (playing_ && !waiting_) {
+            const double now = startMicros_ + static_cast<double>(frames_) * 1e6 / rate_;
+            const double next = sequencer_.dispatch(now, *sink_, eventsPerBlock);
+            if (next <= now) {
+                count = std::min(count, blockFrames); // more are due: after one block
+            } else if (std::isfinite(next)) {
+                const double until = std::ceil((next - now) * rate_ / 1e6 / blockFrames);
+                count = static_cast<int>(
+                    std::min<double>(count, std::max(1.0, until) * blockFrames));
+            }
+        }
+        fluid_synth_write_float(synth_->synth, count, samples, 2 * done, 2, samples, 2 * done + 1,
+                                2);
+        done += count;
+        frames_ += static_cast<std::uint64_t>(count);
+    }
 }
 
 bool SequencerSource::tailDone(std::uint64_t framesPastEnd) const {
-    return framesPastEnd >= maxTailFrames || fluid_synth_get_active_voice_count(synth_) == 0;
+    return framesPastEnd >= static_cast<std::uint64_t>(rate_) ||
+           fluid_synth_get_active_voice_count(synth_->synth) == 0;
 }
 
 } // namespace mci

@@ -2,6 +2,7 @@
 
 #include "platform/mci/InputFile.h"
 #include "platform/mci/MidiFile.h"
+#include "platform/mci/MidiSequencer.h"
 #include "platform/mci/SoundSource.h"
 
 #include <fluidsynth.h>
@@ -9,26 +10,38 @@
 
 namespace mci {
 
-// The sequencer device's source: a MIDI file played by FluidSynth 2.3 into the output,
-// with no FluidSynth audio driver (the output's thread renders the synthesizer).
+class MidiPreparer;
+struct Synthesizer;
+
+// The sequencer device's source: a MIDI file whose events our own sequencer sends to a
+// FluidSynth synthesizer, rendered by the output's thread (no FluidSynth audio driver and
+// no FluidSynth player).
 //
-// FluidSynth's player is used only to send the file's events at the right time; the
-// player reports no milliseconds, its seek while playing is unreliable and its "done" comes
-// late or never (a hanging note), so the device keeps time by the frames rendered and
-// decides the end itself. Every start() therefore silences the synthesizer and begins a
-// fresh player, positioned at its tick before it plays; halt() deletes the player and then
-// silences what it left sounding (deleting a player does not end its notes).
+// Time is the frames rendered since the play started, so the position is exact and the
+// device decides the end itself. A play from the start begins at once, whatever the size
+// of the file; a play from elsewhere begins with the state of every channel at that point
+// (programs, controllers, the notes held then struck again), found by reading the file up
+// to it: at once for an ordinary file, on a thread of its own for a large one, while the
+// output renders silence for the few milliseconds it takes. The events sent in one block
+// are bounded, so a file of millions of events at one instant costs the output's thread
+// no more than a busy piece of music.
+//
+// The synthesizer with its sound bank is kept when the source is destroyed and taken by
+// the next source that needs the same bank at the same rate: an open then loads nothing.
 class SequencerSource : public SoundSource {
 public:
-    // Reads and checks the file, finds a sound bank and sets the synthesizer up; on failure
-    // records and returns the code.
-    static ErrorCode open(InputFile file, std::unique_ptr<SoundSource>& out);
+    static constexpr int defaultRate = 44100;
+
+    // Reads and checks the file, finds a sound bank and sets the synthesizer up at rate
+    // frames a second; on failure records and returns the code.
+    static ErrorCode open(InputFile file, std::unique_ptr<SoundSource>& out,
+                          int rate = defaultRate);
     ~SequencerSource() override;
 
     DeviceType type() const override { return DeviceType::Sequencer; }
-    int rate() const override;
+    int rate() const override { return rate_; }
     int channels() const override { return 2; }
-    std::uint32_t lengthMs() const override { return midi_.lengthMs(); }
+    std::uint32_t lengthMs() const override { return midi_->lengthMs(); }
     void start(std::uint32_t ms) override;
     void halt() override;
     void render(float* samples, int frames) override;
@@ -36,13 +49,24 @@ public:
     // never released would sound for ever).
     bool tailDone(std::uint64_t framesPastEnd) const override;
 
-private:
-    explicit SequencerSource(MidiFile midi) : midi_(std::move(midi)) {}
+    // False while the start point of a play is still being found (for the tests).
+    bool ready() const;
 
-    MidiFile midi_;
-    fluid_settings_t* settings_ = nullptr;
-    fluid_synth_t* synth_ = nullptr;
-    fluid_player_t* player_ = nullptr;
+private:
+    SequencerSource(std::shared_ptr<const MidiFile> midi, int rate);
+    void beginPrepared();
+
+    std::shared_ptr<const MidiFile> midi_;
+    int rate_;
+    std::unique_ptr<Synthesizer> synth_;
+    std::unique_ptr<MidiSink> sink_;
+    MidiSequencer sequencer_;
+    std::unique_ptr<MidiPreparer> preparer_;
+    bool playing_ = false;
+    bool waiting_ = false;
+    std::uint64_t generation_ = 0;
+    std::uint64_t frames_ = 0;
+    double startMicros_ = 0;
 };
 
 } // namespace mci

@@ -107,7 +107,7 @@ DC_FORWARD(g_sdl, int, SDL_GetDefaultAudioInfo, (char** name, SDL_AudioSpec* spe
            (name, spec, iscapture), -1)
 DC_FORWARD(g_sdl, void, SDL_free, (void* mem), (mem), DC_NOTHING)
 
-// FluidSynth: settings, synthesizer and player, rendered by us.
+// FluidSynth: settings and synthesizer, played and rendered by us.
 DC_FORWARD(g_fluid, fluid_log_function_t, fluid_set_log_function,
            (int level, fluid_log_function_t fun, void* data), (level, fun, data), nullptr)
 DC_FORWARD(g_fluid, fluid_settings_t*, new_fluid_settings, (void), (), nullptr)
@@ -136,14 +136,25 @@ DC_FORWARD(g_fluid, int, fluid_synth_write_float,
            (fluid_synth_t * synth, int len, void* lout, int loff, int lincr, void* rout, int roff,
             int rincr),
            (synth, len, lout, loff, lincr, rout, roff, rincr), FLUID_FAILED)
-DC_FORWARD(g_fluid, fluid_player_t*, new_fluid_player, (fluid_synth_t * synth), (synth), nullptr)
-DC_FORWARD(g_fluid, void, delete_fluid_player, (fluid_player_t * player), (player), DC_NOTHING)
-DC_FORWARD(g_fluid, int, fluid_player_add_mem,
-           (fluid_player_t * player, const void* buffer, size_t len), (player, buffer, len),
+DC_FORWARD(g_fluid, int, fluid_synth_noteon, (fluid_synth_t * synth, int chan, int key, int vel),
+           (synth, chan, key, vel), FLUID_FAILED)
+DC_FORWARD(g_fluid, int, fluid_synth_noteoff, (fluid_synth_t * synth, int chan, int key),
+           (synth, chan, key), FLUID_FAILED)
+DC_FORWARD(g_fluid, int, fluid_synth_cc, (fluid_synth_t * synth, int chan, int num, int val),
+           (synth, chan, num, val), FLUID_FAILED)
+DC_FORWARD(g_fluid, int, fluid_synth_program_change, (fluid_synth_t * synth, int chan, int program),
+           (synth, chan, program), FLUID_FAILED)
+DC_FORWARD(g_fluid, int, fluid_synth_channel_pressure, (fluid_synth_t * synth, int chan, int val),
+           (synth, chan, val), FLUID_FAILED)
+DC_FORWARD(g_fluid, int, fluid_synth_key_pressure,
+           (fluid_synth_t * synth, int chan, int key, int val), (synth, chan, key, val),
            FLUID_FAILED)
-DC_FORWARD(g_fluid, int, fluid_player_play, (fluid_player_t * player), (player), FLUID_FAILED)
-DC_FORWARD(g_fluid, int, fluid_player_seek, (fluid_player_t * player, int ticks), (player, ticks),
-           FLUID_FAILED)
+DC_FORWARD(g_fluid, int, fluid_synth_pitch_bend, (fluid_synth_t * synth, int chan, int val),
+           (synth, chan, val), FLUID_FAILED)
+DC_FORWARD(g_fluid, int, fluid_synth_sysex,
+           (fluid_synth_t * synth, const char* data, int len, char* response, int* response_len,
+            int* handled, int dryrun),
+           (synth, data, len, response, response_len, handled, dryrun), FLUID_FAILED)
 
 // libsndfile: decoding from a file descriptor we opened ourselves.
 DC_FORWARD(g_sndfile, SNDFILE*, sf_open_fd, (int fd, int mode, SF_INFO* sfinfo, int close_desc),

@@ -28,7 +28,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Require(midi->division() > 0);
-    Require(midi->trackCount() >= 1 && midi->trackCount() <= 128);
+    Require(midi->trackCount() >= 1 && midi->tracks().size() == midi->trackCount());
     Require(midi->format() <= 1);
     const auto& tempos = midi->tempoMap();
     Require(!tempos.empty() && tempos.front().tick == 0);

@@ -863,12 +863,13 @@ void MciTest::badInputIsRefused_data() {
     QTest::newRow("MIDI with SMPTE division")
         << "smpte.mid"
         << "file" << MidiBytes::file(0, 0xE250, {good}) << mci::error::BadFile << "SMPTE";
-    QTest::newRow("MIDI with 129 tracks")
-        << "tracks.mid"
-        << "file" << MidiBytes::file(1, 96, std::vector<Track>(129, good)) << mci::error::BadFile
-        << "129 tracks";
+    QTest::newRow("MIDI with format 2")
+        << "format2.mid"
+        << "file" << MidiBytes::file(2, 96, {good, good}) << mci::error::BadFile << "format 2";
     {
-        Bytes b = MidiBytes::file(0, 96, {good});
+        Track endless; // without an end event the track cannot be said to end inside the file
+        endless.noteOn(0, 60).noteOff(96, 60);
+        Bytes b = MidiBytes::file(0, 96, {endless});
         b[21] = 0x7F;
         QTest::newRow("MIDI chunk length past the end")
             << "chunk.mid"

@@ -52,6 +52,8 @@ private slots:
     void lengthFollowsTheTempoMap();
     void tickAtInvertsTheTempoMap();
     void smfBytesAreUnwrappedFromRmid();
+    void deviationsOfRealFilesAreRead_data();
+    void deviationsOfRealFilesAreRead();
     void badInputIsRefused_data();
     void badInputIsRefused();
     void everyTruncationIsHandled();
@@ -159,7 +161,86 @@ void MidiFileTest::smfBytesAreUnwrappedFromRmid() {
     std::string error;
     const auto midi = parse(rmid(MidiBytes::twoTempos()), error);
     QVERIFY(midi.has_value());
-    QCOMPARE(midi->smfBytes(), MidiBytes::twoTempos());
+    const auto smf = midi->smfBytes();
+    QCOMPARE(Bytes(smf.begin(), smf.end()), MidiBytes::twoTempos());
+}
+
+// Deviations from the standard that real files show, whose meaning is plain: each is read
+// as its author meant it (the figures it gives), not refused.
+void MidiFileTest::deviationsOfRealFilesAreRead_data() {
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<quint32>("tracks");
+    QTest::addColumn<quint32>("lastTick");
+    QTest::addColumn<quint32>("lengthMs");
+
+    {
+        Track t; // notes go on by running status right after a meta event
+        t.noteOn(0, 60).event(0, {0xFF, 0x01, 0x02, 'h', 'i'}).raw({0x60, 0x3C, 0x00});
+        t.event(0, {0xFF, 0x06, 0x01, 'x'}).raw({0x00, 0x3E, 0x40, 0x60, 0x3E, 0x00}).end(0);
+        QTest::newRow("running status after meta events")
+            << MidiBytes::file(0, 96, {t}) << 1u << 192u << 1000u;
+    }
+    {
+        Track t;
+        t.noteOn(0, 60).event(0, {0xF0, 0x02, 0x7E, 0xF7}).raw({0x60, 0x3C, 0x00}).end(0);
+        QTest::newRow("running status after a system-exclusive message")
+            << MidiBytes::file(0, 96, {t}) << 1u << 96u << 500u;
+    }
+    {
+        Track t;
+        t.event(0, {0xF7, 0x01, 0x00}).noteOn(0, 60).noteOff(96, 60).end(0);
+        QTest::newRow("an escaped system-exclusive packet")
+            << MidiBytes::file(0, 96, {t}) << 1u << 96u << 500u;
+    }
+    {
+        Track t;
+        t.noteOn(0, 60).event(0, {0xF8}).event(0, {0xF2, 0x01, 0x02}).raw({0x60, 0x3C, 0x00});
+        t.end(0);
+        QTest::newRow("stray system messages of known length")
+            << MidiBytes::file(0, 96, {t}) << 1u << 96u << 500u;
+    }
+    {
+        Track t;
+        t.noteOn(0, 60).noteOff(96, 60).event(0, {0xFF, 0x2F, 0x01, 0x00});
+        QTest::newRow("an end-of-track event with a length")
+            << MidiBytes::file(0, 96, {t}) << 1u << 96u << 500u;
+    }
+    {
+        Track t;
+        t.event(0, {0xFF, 0x58, 0x02, 4, 2}).event(0, {0xFF, 0x59, 0x03, 0, 0, 0});
+        t.noteOn(0, 60).noteOff(96, 60).end(0);
+        QTest::newRow("time and key signatures of odd lengths")
+            << MidiBytes::file(0, 96, {t}) << 1u << 96u << 500u;
+    }
+    {
+        Track t;
+        t.noteOn(0, 60).noteOff(96, 60).end(0);
+        Bytes b = MidiBytes::file(0, 96, {t});
+        b[14 + 7] = std::uint8_t(b[14 + 7] + 9); // claims more than the file holds
+        QTest::newRow("the last track's length past the end, its end event inside")
+            << b << 1u << 96u << 500u;
+    }
+    {
+        Track good;
+        good.noteOn(0, 60).noteOff(96, 60).end(0);
+        QTest::newRow("128 tracks")
+            << MidiBytes::file(1, 96, std::vector<Track>(128, good)) << 128u << 96u << 500u;
+        QTest::newRow("300 tracks")
+            << MidiBytes::file(1, 96, std::vector<Track>(300, good)) << 300u << 96u << 500u;
+    }
+}
+
+void MidiFileTest::deviationsOfRealFilesAreRead() {
+    QFETCH(Bytes, bytes);
+    QFETCH(quint32, tracks);
+    QFETCH(quint32, lastTick);
+    QFETCH(quint32, lengthMs);
+    std::string error;
+    const auto midi = parse(bytes, error);
+    QVERIFY2(midi.has_value(), error.c_str());
+    QCOMPARE(quint32(midi->trackCount()), tracks);
+    QCOMPARE(midi->lastTick(), lastTick);
+    QCOMPARE(midi->lengthMs(), lengthMs);
 }
 
 void MidiFileTest::badInputIsRefused_data() {
@@ -187,16 +268,40 @@ void MidiFileTest::badInputIsRefused_data() {
     }
     QTest::newRow("format 2") << MidiBytes::file(2, 96, {good}) << "format 2";
     QTest::newRow("zero tracks") << MidiBytes::header(1, 0, 96) << "0 tracks";
-    {
-        std::vector<Track> tracks(129, good);
-        QTest::newRow("129 tracks") << MidiBytes::file(1, 96, tracks) << "129 tracks";
-    }
     QTest::newRow("SMPTE division") << MidiBytes::file(0, 0xE728, {good}) << "SMPTE";
     QTest::newRow("zero division") << MidiBytes::file(0, 0, {good}) << "division is zero";
     {
-        Bytes b = MidiBytes::file(0, 96, {good});
+        Track t; // no end-of-track event, so where the track ends is not known
+        t.noteOn(0, 60).noteOff(96, 60);
+        Bytes b = MidiBytes::file(0, 96, {t});
         b[14 + 7] = std::uint8_t(b[14 + 7] + 1); // the track claims one byte more than there is
         QTest::newRow("track length past the end") << b << "past the end of the file";
+    }
+    {
+        Bytes b = MidiBytes::file(1, 96, {good, good});
+        b[14 + 7] = std::uint8_t(b[14 + 7] + 1); // the first track's length shifts the second
+        QTest::newRow("track length into the next track") << b << "past the end of the file";
+    }
+    {
+        Track t;
+        t.event(0, {0xF4}).end(0);
+        QTest::newRow("undefined system byte") << MidiBytes::file(0, 96, {t}) << "undefined";
+    }
+    {
+        Track t;
+        t.event(0, {0x90, 0x40, 0x40}).event(0, {0xF1}); // a time code byte without its data
+        QTest::newRow("system message cut off") << MidiBytes::file(0, 96, {t}) << "cut-off";
+    }
+    {
+        Track t;
+        t.event(0, {0xFF, 0x51, 0x04, 0x07, 0xA1, 0x20, 0x00}).end(0);
+        QTest::newRow("tempo of four bytes") << MidiBytes::file(0, 96, {t}) << "three bytes";
+    }
+    {
+        Track t;
+        t.event(0, {0xFF, 0x01, 0x00}).raw({0x00, 0x40, 0x40}).end(0);
+        QTest::newRow("data byte after a meta event with no channel status before")
+            << MidiBytes::file(0, 96, {t}) << "running status";
     }
     {
         Bytes b = MidiBytes::header(0, 1, 96);
@@ -242,12 +347,6 @@ void MidiFileTest::badInputIsRefused_data() {
     }
     {
         Track t;
-        t.event(0, {0xFF, 0x2F, 0x01, 0x00});
-        QTest::newRow("end of track with a length")
-            << MidiBytes::file(0, 96, {t}) << "end-of-track";
-    }
-    {
-        Track t;
         t.raw({0x00, 0x40, 0x40}).end(0);
         QTest::newRow("data byte without a status")
             << MidiBytes::file(0, 96, {t}) << "running status";
@@ -261,11 +360,6 @@ void MidiFileTest::badInputIsRefused_data() {
         Track t;
         t.event(0, {0x90, 0x40, 0xC0}).end(0);
         QTest::newRow("data byte above 127") << MidiBytes::file(0, 96, {t}) << "above 127";
-    }
-    {
-        Track t;
-        t.event(0, {0xF7, 0x01, 0x00}).end(0);
-        QTest::newRow("escaped sysex") << MidiBytes::file(0, 96, {t}) << "system message";
     }
     {
         Track t;
