@@ -24,13 +24,13 @@ using Channel = MidiStartPoint::Channel;
 bool isReplayedAsValue(int cc) {
     switch (cc) {
     case 0:
-    case 32:  // bank select: sent with the program
-    case 6:   // data entry, MSB and LSB: sent per parameter
+    case 32: // bank select: sent with the program
+    case 6:  // data entry, MSB and LSB: sent per parameter
     case 38:
-    case 64:  // sustain: sent after the others, before the notes
-    case 96:  // increment and decrement: already in the parameters
+    case 64: // sustain: sent after the others, before the notes
+    case 96: // increment and decrement: already in the parameters
     case 97:
-    case 98:  // parameter numbers: sent per parameter and the last chosen at the end
+    case 98: // parameter numbers: sent per parameter and the last chosen at the end
     case 99:
     case 100:
     case 101:
@@ -209,13 +209,19 @@ std::unique_ptr<MidiStartPoint> MidiSequencer::prepare(const MidiFile& file, std
     start->tick = tick;
     const std::uint8_t* const smf = file.smfBytes().data();
     std::size_t count = 0;
-    while (!sequencer.queue_.empty() && sequencer.queue_.front().first < tick) {
+    // At the tick itself, what comes before a track's first note there (a release, a
+    // controller) is state too; from that note on, the track plays.
+    while (!sequencer.queue_.empty() && sequencer.queue_.front().first <= tick) {
         if (cancel != nullptr && ++count % cancelCheckEvents == 0 && cancel->load()) {
             return nullptr;
         }
         const std::uint32_t track = sequencer.pop();
         Cursor& cursor = sequencer.cursors_[track];
         const MidiEvent& e = cursor.pending;
+        if (cursor.tick == tick && e.kind == MidiEvent::Kind::Channel &&
+            (e.status & 0xF0u) == 0x90 && e.data2 != 0) {
+            continue; // left out of the queue; begin() takes it up again
+        }
         if (e.kind == MidiEvent::Kind::Channel) {
             applyToState(start->channels[e.status & 0x0Fu], e, cursor.tick);
         } else if (e.kind == MidiEvent::Kind::SysEx) {

@@ -21,7 +21,7 @@ constexpr std::uint64_t maxFileBytes = 64ull << 20;
 constexpr int blockFrames = 64;
 // Events sent at most per block of frames: far more than any music asks for, few enough
 // that a block never takes longer to make than to play.
-constexpr int eventsPerBlock = 128;
+constexpr int eventsPerBlock = 32;
 // A play from a point inside a file of at most this many bytes finds its start point at
 // once; in a larger file on the preparing thread.
 constexpr std::size_t preparedAtOnceBytes = 1u << 20;
@@ -400,8 +400,8 @@ void SequencerSource::render(float* samples, int frames) {
                 count = std::min(count, blockFrames); // more are due: after one block
             } else if (std::isfinite(next)) {
                 const double until = std::ceil((next - now) * rate_ / 1e6 / blockFrames);
-                count = static_cast<int>(
-                    std::min<double>(count, std::max(1.0, until) * blockFrames));
+                count =
+                    static_cast<int>(std::min<double>(count, std::max(1.0, until) * blockFrames));
             }
         }
         fluid_synth_write_float(synth_->synth, count, samples, 2 * done, 2, samples, 2 * done + 1,

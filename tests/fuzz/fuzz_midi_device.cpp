@@ -1,8 +1,8 @@
 // Arbitrary bytes opened as a .mid file by the sequencer device's source: our
-// reader checks them, and what it lets through goes to FluidSynth's player,
-// which is then rendered for a few hundred milliseconds of frames without real
-// time, from the start and again after a seek to the middle, as play, seek and
-// play again would. The output is never opened.
+// reader checks them, and what it lets through is played by our sequencer into
+// FluidSynth's synthesizer, which is then rendered for a few hundred milliseconds of frames without
+// real time, from the start and again after a seek to the middle, as play, seek and play again
+// would. The output is never opened.
 //
 // The sound bank is the first one the layer finds (TimGM6mb on a machine set
 // up with ./dev); $DALVO_CLOCK_SOUND_BANK chooses another.

@@ -88,6 +88,29 @@ public:
         return out;
     }
 
+    // A valid file of about megabytes million bytes: a few tracks of notes struck and
+    // released with no time between them (three bytes an event, by running status), with
+    // a held note in the first track and one quarter of time after them all, so that
+    // almost all of its events lie at one instant.
+    static Bytes zeroDeltaFlood(std::size_t megabytes) {
+        constexpr int tracks = 4;
+        const std::size_t perTrack = megabytes * 1000000 / tracks / 3;
+        Bytes out = header(1, tracks, 96);
+        for (int t = 0; t < tracks; ++t) {
+            Bytes body;
+            body.reserve(perTrack * 4 + 32);
+            append(body, {0x00, std::uint8_t(0xC0 | t), 0x00}); // a piano on the track's channel
+            append(body, {0x00, std::uint8_t(0x90 | t), 0x30, 0x50});
+            for (std::size_t i = 0; i < perTrack / 2; ++i) {
+                const auto key = std::uint8_t(0x3C + (i % 24));
+                append(body, {0x00, key, 0x40, 0x00, key, 0x00});
+            }
+            append(body, {0x60, 0xFF, 0x2F, 0x00});
+            append(out, MidiBytes::chunk("MTrk", body));
+        }
+        return out;
+    }
+
     // A file of one track: at 96 ticks a quarter, a quarter note at 250000 us (250 ms), a
     // tempo change to 500000 us, then half a quarter (250 ms) more: 500 ms in all.
     static Bytes twoTempos() {

@@ -1,12 +1,19 @@
 // The MIDI source on its own, rendered without an output: a stop silences
-// the notes that were sounding, and many opens leave no threads behind.
+// the notes that were sounding, a play from a point sounds what sounds there
+// and nothing else, a large file never holds up the thread that commands it,
+// and many opens leave no threads behind.
 
 #include "platform/mci/SequencerSource.h"
 #include "MidiBytes.h"
 #include "platform/mci/InputFile.h"
 
+#include <QElapsedTimer>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QtTest>
+
+#include <atomic>
+#include <mutex>
 
 #include <chrono>
 #include <cmath>
@@ -36,6 +43,29 @@ std::unique_ptr<mci::SoundSource> openSource(const QString& path) {
         return nullptr;
     }
     return source;
+}
+
+// The loudest sample of frames rendered from the source's current place.
+float loudness(mci::SoundSource& source, int frames) {
+    std::vector<float> block(2 * 1024);
+    float loudest = 0;
+    for (int done = 0; done < frames; done += 1024) {
+        source.render(block.data(), 1024);
+        for (float v : block)
+            loudest = std::max(loudest, std::fabs(v));
+    }
+    return loudest;
+}
+
+// Renders until the start point of a play is found (the preparing thread's work).
+bool renderUntilReady(mci::SoundSource& source) {
+    auto& sequencer = static_cast<mci::SequencerSource&>(source);
+    std::vector<float> block(2 * 1024);
+    for (int i = 0; i < 2000 && !sequencer.ready(); ++i) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    source.render(block.data(), 1024);
+    return sequencer.ready();
 }
 
 int threadCount() {
@@ -91,6 +121,140 @@ private slots:
         // Silence within one block: below -60 dB, the end of a fade of a few samples.
         QVERIFY2(after < 1e-3f, qPrintable(QString("still sounding at %1").arg(after)));
         QVERIFY(source->tailDone(0));
+    }
+
+    // A play from a point strikes the notes held there, and nothing that ended before:
+    // neither the notes skipped nor a burst of them.
+    void a_play_from_a_point_sounds_what_sounds_there_data() {
+        QTest::addColumn<MidiBytes::Bytes>("bytes");
+        QTest::addColumn<quint32>("ms");
+        QTest::addColumn<bool>("sounds");
+        {
+            MidiBytes::Track t; // an organ note held for five seconds
+            t.program(0, 19).noteOn(0, 60).noteOff(960, 60).end(0);
+            QTest::newRow("a held note") << MidiBytes::file(0, 96, {t}) << 2500u << true;
+        }
+        {
+            MidiBytes::Track t; // two hundred short notes, then silence to the end
+            t.program(0, 0);
+            for (int i = 0; i < 200; ++i)
+                t.noteOn(0, std::uint8_t(40 + i % 40)).noteOff(3, std::uint8_t(40 + i % 40));
+            t.end(960);
+            QTest::newRow("short notes long before")
+                << MidiBytes::file(0, 96, {t}) << 4500u << false;
+        }
+        {
+            MidiBytes::Track t; // a note, the volume down, then silence to the end
+            t.program(0, 0).noteOn(0, 60).noteOff(96, 60).event(0, {0xB0, 0x07, 0x00});
+            t.end(960);
+            QTest::newRow("a note that ended") << MidiBytes::file(0, 96, {t}) << 3000u << false;
+        }
+    }
+    void a_play_from_a_point_sounds_what_sounds_there() {
+        if (!haveSoundBank())
+            QSKIP("no General MIDI sound bank installed");
+        QFETCH(MidiBytes::Bytes, bytes);
+        QFETCH(quint32, ms);
+        QFETCH(bool, sounds);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("seek.mid");
+        writeFile(path, bytes);
+        const auto source = openSource(path);
+        QVERIFY(source);
+        source->start(0);
+        loudness(*source, 4096);
+        source->start(ms);
+        const float loudest = loudness(*source, 8192);
+        if (sounds)
+            QVERIFY2(loudest > 0.01f, qPrintable(QString("silent (%1)").arg(loudest)));
+        else
+            QVERIFY2(loudest < 1e-3f, qPrintable(QString("sounding at %1").arg(loudest)));
+    }
+
+    // A large file: a play from the start has nothing to prepare; a play from a point
+    // finds its start point on another thread, in silence, then sounds the held note.
+    void a_large_file_starts_at_once_and_prepares_elsewhere() {
+        if (!haveSoundBank())
+            QSKIP("no General MIDI sound bank installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("large.mid");
+        writeFile(path, MidiBytes::zeroDeltaFlood(10));
+        const auto source = openSource(path);
+        QVERIFY(source);
+        auto& sequencer = static_cast<mci::SequencerSource&>(*source);
+        source->start(0);
+        QVERIFY(sequencer.ready());
+        source->start(source->lengthMs() / 2);
+        QVERIFY(!sequencer.ready()); // the file is not read on the commanding thread
+        QVERIFY(renderUntilReady(*source));
+        QVERIFY2(loudness(*source, 4096) > 0.01f, "the held note sounds once prepared");
+        source->halt();
+        source->start(0);
+        QVERIFY(sequencer.ready());
+    }
+
+    // Commands come from the user-interface thread while the output's thread renders:
+    // a 13 MB file of millions of events at one instant opens, plays and plays from
+    // its middle while a 100 ms timer on the commanding thread keeps its rhythm.
+    void a_large_file_never_holds_up_the_commanding_thread() {
+        if (!haveSoundBank())
+            QSKIP("no General MIDI sound bank installed");
+        QTemporaryDir dir;
+        const QString path = dir.filePath("flood.mid");
+        writeFile(path, MidiBytes::zeroDeltaFlood(13));
+
+        QElapsedTimer clock;
+        qint64 last = 0;
+        qint64 longestGap = 0;
+        QTimer timer;
+        QObject::connect(&timer, &QTimer::timeout, [&] {
+            const qint64 now = clock.elapsed();
+            longestGap = std::max(longestGap, now - last);
+            last = now;
+        });
+        clock.start();
+        timer.start(100);
+        QTest::qWait(300);
+
+        std::unique_ptr<mci::SoundSource> source = openSource(path);
+        QVERIFY(source);
+        std::mutex outputLock; // as the output's: commands and renders never overlap
+        std::atomic<bool> stop = false;
+        std::atomic<bool> playing = false;
+        std::thread output([&] {
+            std::vector<float> block(2 * 1024);
+            while (!stop) {
+                {
+                    std::lock_guard lock(outputLock);
+                    if (playing)
+                        source->render(block.data(), 1024);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(20));
+            }
+        });
+        {
+            std::lock_guard lock(outputLock);
+            source->start(0);
+            playing = true;
+        }
+        QTest::qWait(800);
+        {
+            std::lock_guard lock(outputLock);
+            source->start(source->lengthMs() / 2);
+        }
+        QTest::qWait(800);
+        {
+            std::lock_guard lock(outputLock);
+            source->halt();
+            playing = false;
+        }
+        stop = true;
+        output.join();
+        source.reset();
+        QTest::qWait(200);
+        // Ten ticks: far more than any command takes, far less than reading the file
+        // into a player would.
+        QVERIFY2(longestGap < 1000, qPrintable(QString("the timer stood %1 ms").arg(longestGap)));
     }
 
     // Loading a sound bank wakes a team of worker threads inside the synthesizer's
