@@ -9,7 +9,16 @@ namespace vcl {
 
 class TOpenDialog;
 
-class OpenDialogWidget : public QFileDialog {
+// Qt's file dialog reads its history, last folder, side bar and view from
+// the user's configuration ($XDG_CONFIG_HOME/QtProject.conf) when it is made
+// and writes them back when it goes. The program writes nothing behind the
+// user's back, so before the first dialog is made Qt's own settings are sent
+// where no file can be: made first, as the dialog's first base.
+struct QtSettingsOffDisk {
+    QtSettingsOffDisk();
+};
+
+class OpenDialogWidget : private QtSettingsOffDisk, public QFileDialog {
 public:
     explicit OpenDialogWidget(const TOpenDialog& settings);
 

@@ -10,7 +10,10 @@
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QDir>
+#include <QDirIterator>
+#include <QFile>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
@@ -86,10 +89,26 @@ void Type(QFileDialog* d, const QString& name, int* warnings = nullptr) {
 
 class OpenDialogTest : public QObject {
     Q_OBJECT
+public:
+    explicit OpenDialogTest(QString configDir) : config(std::move(configDir)) {}
+
 private:
+    const QString config;
     QTemporaryDir dir;
     TPlayerForm* form = nullptr;
     TOpenDialog* dialog = nullptr;
+
+    // What the user's configuration folder holds, folders and hidden files
+    // included.
+    QStringList ConfigEntries() const {
+        QStringList found;
+        QDirIterator it(config,
+                        QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot,
+                        QDirIterator::Subdirectories);
+        while (it.hasNext())
+            found << it.next();
+        return found;
+    }
 
 private slots:
     void initTestCase() {
@@ -102,6 +121,9 @@ private slots:
         QVERIFY(fixtures::WriteWav(dir.filePath("wave.wav"), 100));
         QVERIFY(QDir(dir.path()).mkdir("folder"));
     }
+    // Nothing the dialogs of the whole run did is left in the configuration.
+    void cleanupTestCase() { QCOMPARE(ConfigEntries(), QStringList()); }
+
     void init() {
         Application->ResetForTesting();
         fixtures::RecordBoxes();
@@ -258,6 +280,28 @@ private slots:
         }
     }
 
+    // A confirmed dialog and a cancelled one leave the user's configuration
+    // as it was, empty here: Qt's file-dialog history is not written.
+    void the_dialog_writes_nothing() {
+        QVERIFY(QFileInfo(config).isDir());
+        QCOMPARE(ConfigEntries(), QStringList());
+        WhenOpen<QFileDialog>([&](QFileDialog* d) {
+            d->setDirectory(dir.path());
+            Type(d, "tune.mid");
+            if (d->isVisible())
+                d->reject();
+        });
+        QVERIFY(dialog->Execute());
+        QCOMPARE(QString::fromStdString(dialog->FileName), dir.filePath("tune.mid"));
+        WhenOpen<QFileDialog>([&](QFileDialog* d) {
+            // The folder of the last choice, kept for the run.
+            QCOMPARE(QDir(d->directory()).canonicalPath(), QDir(dir.path()).canonicalPath());
+            d->reject();
+        });
+        QVERIFY(!dialog->Execute());
+        QCOMPARE(ConfigEntries(), QStringList());
+    }
+
     // A name that leads nowhere is refused with the dialog's own warning,
     // and the dialog stays open.
     void a_missing_file_keeps_the_dialog_open() {
@@ -309,9 +353,13 @@ private slots:
 };
 
 int main(int argc, char** argv) {
+    // The user's configuration is a folder of the test's own, set before Qt
+    // first looks for it; the dialog must leave it empty.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     TApplication app(argc, argv);
     app.SetTitle("Dalvo Clock");
-    OpenDialogTest t;
+    OpenDialogTest t(config.path());
     return QTest::qExec(&t, argc, argv);
 }
 #include "OpenDialogTest.moc"

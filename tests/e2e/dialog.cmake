@@ -1,0 +1,4 @@
+# The open dialog in the real program.
+if(TARGET dalvo-clock)
+  dc_add_e2e_test(dialog_writes_nothing dialog_writes_nothing.sh)
+endif()
