@@ -32,6 +32,7 @@ TDesign1::TDesign1(vcl::TComponent* owner) : TForm(owner, "TDesign1", "Clock1") 
     Member("Exit1", Exit1);
     Handler("FormCreate", &TDesign1::FormCreate);
     Handler("FormClose", &TDesign1::FormClose);
+    Handler("FormDropFile", &TDesign1::FormDropFile);
     Handler("TimeTimer", &TDesign1::TimeTimer);
     Handler("Options1Click", &TDesign1::Options1Click);
     Handler("Player1Click", &TDesign1::Player1Click);
@@ -112,4 +113,8 @@ void TDesign1::TimerTimer(vcl::TObject*) {
 
 void TDesign1::Gauge1Seek(vcl::TObject*, int Value) {
     player::GaugeSeek(*MediaPlayer1, *Gauge1, Value);
+}
+
+void TDesign1::FormDropFile(vcl::TObject*, const std::string& FileName) {
+    player::OpenDroppedFile(FileName, *OpenDialog1, *MediaPlayer1, *Gauge1, *Timer);
 }

@@ -40,6 +40,7 @@ public:
 
     void FormCreate(vcl::TObject* Sender);
     void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+    void FormDropFile(vcl::TObject* Sender, const std::string& FileName);
     void TimeTimer(vcl::TObject* Sender);
     void Options1Click(vcl::TObject* Sender);
     void Player1Click(vcl::TObject* Sender);

@@ -30,6 +30,7 @@ TDesign2::TDesign2(vcl::TComponent* owner) : TForm(owner, "TDesign2", "Clock2") 
     Member("Exit2", Exit2);
     Handler("FormCreate", &TDesign2::FormCreate);
     Handler("FormClose", &TDesign2::FormClose);
+    Handler("FormDropFile", &TDesign2::FormDropFile);
     Handler("Time2Timer", &TDesign2::Time2Timer);
     Handler("Options1Click", &TDesign2::Options1Click);
     Handler("Player2Click", &TDesign2::Player2Click);
@@ -114,4 +115,8 @@ void TDesign2::Timer2Timer(vcl::TObject*) {
 
 void TDesign2::Gauge2Seek(vcl::TObject*, int Value) {
     player::GaugeSeek(*MediaPlayer2, *Gauge2, Value);
+}
+
+void TDesign2::FormDropFile(vcl::TObject*, const std::string& FileName) {
+    player::OpenDroppedFile(FileName, *OpenDialog2, *MediaPlayer2, *Gauge2, *Timer2);
 }

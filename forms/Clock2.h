@@ -38,6 +38,7 @@ public:
 
     void FormCreate(vcl::TObject* Sender);
     void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
+    void FormDropFile(vcl::TObject* Sender, const std::string& FileName);
     void Time2Timer(vcl::TObject* Sender);
     void Options1Click(vcl::TObject* Sender);
     void Player2Click(vcl::TObject* Sender);

@@ -8,15 +8,33 @@
 
 namespace player {
 
-void OpenSoundFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGauge& gauge,
-                   vcl::TTimer& progressTimer) {
-    if (!dialog.Execute())
-        return;
+namespace {
+// The open handler's steps after a confirmed dialog: the chosen file goes to
+// the strip, which opens it; the gauge is sized to it and the progress timer
+// runs.
+void OpenChosenFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGauge& gauge,
+                    vcl::TTimer& progressTimer) {
     strip.FileName = dialog.FileName;
     strip.Open();
     gauge.SetMaxValue(strip.Length());
     gauge.SetProgress(0);
     progressTimer.SetEnabled(true);
+}
+} // namespace
+
+void OpenSoundFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGauge& gauge,
+                   vcl::TTimer& progressTimer) {
+    if (!dialog.Execute())
+        return;
+    OpenChosenFile(dialog, strip, gauge, progressTimer);
+}
+
+void OpenDroppedFile(const std::string& fileName, vcl::TOpenDialog& dialog,
+                     vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TTimer& progressTimer) {
+    dialog.FileName = fileName;
+    OpenChosenFile(dialog, strip, gauge, progressTimer);
+    if (strip.ButtonEnabled(vcl::TMPBtnType::btPlay))
+        strip.ClickButton(vcl::TMPBtnType::btPlay);
 }
 
 void MediaButtonClicked(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TMPBtnType button) {

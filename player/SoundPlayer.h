@@ -17,6 +17,11 @@ namespace player {
 // the progress timer.
 void OpenSoundFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGauge& gauge,
                    vcl::TTimer& progressTimer);
+// A file dropped on the window: opened exactly as if it had been confirmed
+// in the dialog (it becomes the dialog's FileName, then the open steps
+// follow), then played as by a press of play.
+void OpenDroppedFile(const std::string& fileName, vcl::TOpenDialog& dialog,
+                     vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TTimer& progressTimer);
 // Runs before a media button's own action: stop rewinds to the start and
 // shows 0% at once.
 void MediaButtonClicked(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TMPBtnType button);

@@ -1,5 +1,6 @@
 #include "platform/vcl/FormWindow.h"
 
+#include "platform/vcl/FileDrop.h"
 #include "platform/vcl/ModalWindows.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
@@ -16,6 +17,19 @@ namespace vcl {
 FormWindow::FormWindow(TForm* form) : QWidget(nullptr, Qt::Window), form_(form) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
+    setAcceptDrops(true);
+}
+
+void FormWindow::dragEnterEvent(QDragEnterEvent* e) {
+    FileDrop::Hover(*form_, this, e);
+}
+
+void FormWindow::dragMoveEvent(QDragMoveEvent* e) {
+    FileDrop::Hover(*form_, this, e);
+}
+
+void FormWindow::dropEvent(QDropEvent* e) {
+    FileDrop::Drop(*form_, this, e);
 }
 
 void FormWindow::closeEvent(QCloseEvent* e) {

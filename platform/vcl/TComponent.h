@@ -20,8 +20,8 @@ namespace vcl {
 class TComponent;
 
 // A handler method of a window, as the window registered it by name.
-using AnyHandler =
-    std::variant<TNotifyEvent, TCloseEvent, TCloseQueryEvent, TMPBtnEvent, TGaugeSeekEvent>;
+using AnyHandler = std::variant<TNotifyEvent, TCloseEvent, TCloseQueryEvent, TMPBtnEvent,
+                                TGaugeSeekEvent, TDropFileEvent>;
 
 // What a property setter may need from the layout being read.
 struct LoadContext {

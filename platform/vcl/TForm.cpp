@@ -77,6 +77,7 @@ TForm::TForm(TComponent* owner, std::string className, std::string layout)
     RegisterEvent("OnCreate", OnCreate);
     RegisterEvent("OnClose", OnClose);
     RegisterEvent("OnCloseQuery", OnCloseQuery);
+    RegisterEvent("OnDropFile", OnDropFile);
     ApplyWindowFlags();
 }
 

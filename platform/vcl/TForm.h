@@ -54,6 +54,10 @@ public:
     TNotifyEvent OnCreate;
     TCloseEvent OnClose;
     TCloseQueryEvent OnCloseQuery;
+    // One regular file dragged from a file manager and dropped anywhere on
+    // the window (FileDrop.h says what is taken); without a handler the
+    // window takes no drops.
+    TDropFileEvent OnDropFile;
 
     // The first control of the tab order that takes the focus.
     TControl* FirstFocusable() const;
@@ -99,6 +103,11 @@ protected:
     template <class F> void Handler(const std::string& name, void (F::*m)(TObject*, int)) {
         handlers_[name] =
             TGaugeSeekEvent([this, m](TObject* s, int v) { (static_cast<F*>(this)->*m)(s, v); });
+    }
+    template <class F>
+    void Handler(const std::string& name, void (F::*m)(TObject*, const std::string&)) {
+        handlers_[name] = TDropFileEvent(
+            [this, m](TObject* s, const std::string& f) { (static_cast<F*>(this)->*m)(s, f); });
     }
 
     void Loaded() override;

@@ -69,4 +69,6 @@ enum class TMPBtnType {
 using TMPBtnEvent = std::function<void(TObject* Sender, TMPBtnType Button, bool& DoDefault)>;
 // The user asked a gauge for Value (a click, a drag or an arrow key on it).
 using TGaugeSeekEvent = std::function<void(TObject* Sender, int Value)>;
+// One file dropped on a window, by its full path.
+using TDropFileEvent = std::function<void(TObject* Sender, const std::string& FileName)>;
 } // namespace vcl

@@ -139,6 +139,7 @@ inline const char* kPlayerLayout = R"(object PlayerForm: TPlayerForm
   Caption = 'Player'
   ClientWidth = 219
   ClientHeight = 40
+  OnDropFile = FormDropFile
   object SpeedButton1: TSpeedButton
     Left = 88
     Top = 0
@@ -199,6 +200,7 @@ public:
         Handler("MediaPlayer1Click", &TPlayerForm::MediaPlayer1Click);
         Handler("TimerTimer", &TPlayerForm::TimerTimer);
         Handler("Gauge1Seek", &TPlayerForm::Gauge1Seek);
+        Handler("FormDropFile", &TPlayerForm::FormDropFile);
     }
     void SpeedButton1Click(vcl::TObject*) {
         player::OpenSoundFile(*OpenDialog1, *MediaPlayer1, *Gauge1, *Timer);
@@ -207,6 +209,9 @@ public:
         player::MediaButtonClicked(*MediaPlayer1, *Gauge1, Button);
     }
     void TimerTimer(vcl::TObject*) { player::ProgressTick(*MediaPlayer1, *Gauge1); }
+    void FormDropFile(vcl::TObject*, const std::string& FileName) {
+        player::OpenDroppedFile(FileName, *OpenDialog1, *MediaPlayer1, *Gauge1, *Timer);
+    }
     void Gauge1Seek(vcl::TObject*, int Value) { player::GaugeSeek(*MediaPlayer1, *Gauge1, Value); }
 
     vcl::TSpeedButton* SpeedButton1;
