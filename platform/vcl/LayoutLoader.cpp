@@ -7,8 +7,6 @@
 
 #include <QFile>
 
-#include <set>
-
 namespace vcl {
 
 namespace {
@@ -52,6 +50,16 @@ void LayoutLoader::Load(const LayoutNode& root) {
         if (!bind(c))
             Fail(root.line, name, "member " + name + " is not of the class the window expects");
     }
+    // Binding is checked both ways: a named component the window does not
+    // bind, or a handler it registers that no line names, is a layout and a
+    // window out of step (a lost "OnClick = Exit1Click" line would silently
+    // turn the menu item off).
+    for (const auto& [name, line] : created_)
+        if (!form_.members_.count(name))
+            Fail(line, name, "component " + name + " is not a member of the window");
+    for (const auto& [name, handler] : form_.handlers_)
+        if (!named_.count(name))
+            Fail(root.line, name, "handler " + name + " is not named in the layout");
     try {
         form_.Loaded();
     } catch (const EReadError& e) {
@@ -62,6 +70,7 @@ void LayoutLoader::Load(const LayoutNode& root) {
 void LayoutLoader::ApplyProperties(TComponent& target, const LayoutNode& node) {
     LoadContext ctx;
     ctx.findHandler = [this](const std::string& name) -> const AnyHandler* {
+        named_.insert(name);
         auto it = form_.handlers_.find(name);
         return it == form_.handlers_.end() ? nullptr : &it->second;
     };
@@ -82,6 +91,8 @@ void LayoutLoader::CreateChildren(TComponent& parent, const LayoutNode& node) {
         if (!c)
             Fail(child->line, child->className, "unknown class " + child->className);
         c->Name = child->name;
+        if (!child->name.empty())
+            created_.emplace_back(child->name, child->line);
         try {
             parent.InsertChild(c);
         } catch (const EReadError& e) {

@@ -2,10 +2,15 @@
 // Applies a read layout to a window: creates each control with its defaults,
 // applies its properties, places it on its parent, binds the window's members
 // and handlers by name. An unknown class, property, value, member or handler
-// is an EReadError naming the layout, the line and the key.
+// is an EReadError naming the layout, the line and the key; so are a named
+// component the window does not bind and a handler the window registers that
+// no line of the layout names.
 
 #include <functional>
+#include <set>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace vcl {
 
@@ -25,6 +30,10 @@ private:
 
     TForm& form_;
     std::string name_;
+    // The named components created, with their lines, and the handler names
+    // the layout's lines give.
+    std::vector<std::pair<std::string, int>> created_;
+    std::set<std::string> named_;
 };
 
 // The text of a layout resource ("Options" -> the file layouts/Options.layout).

@@ -28,12 +28,15 @@ std::string Simple(const std::string& name, const std::string& body = "") {
            "end\n";
 }
 
-class TWithMember : public TTestForm {
+// A window with one member and one handler, as the program's windows bind them.
+class TWithMember : public TForm {
 public:
-    explicit TWithMember(TComponent* owner) : TTestForm(owner, "TWithMember", "WithMember") {
+    explicit TWithMember(TComponent* owner) : TForm(owner, "TWithMember", "WithMember") {
         Member("Button1", Button1);
+        Handler("Button1Click", &TWithMember::Button1Click);
     }
     TButton* Button1;
+    void Button1Click(TObject*) {}
 };
 TWithMember* WithMember = nullptr;
 
@@ -321,12 +324,22 @@ private slots:
     void members_are_bound_and_checked_data() {
         QTest::addColumn<QString>("body");
         QTest::addColumn<QString>("error");
-        QTest::newRow("bound") << "  object Button1: TButton\n  end\n"
-                               << "";
+        const QString button = "  object Button1: TButton\n    OnClick = Button1Click\n  end\n";
+        QTest::newRow("bound") << button << "";
         QTest::newRow("missing") << ""
-                                 << "member Button1 is not in the layout";
-        QTest::newRow("wrong class") << "  object Button1: TLabel\n  end\n"
-                                     << "member Button1 is not of the class the window expects";
+                                 << "WithMember.layout, line 1, Button1: member Button1 is not in "
+                                    "the layout";
+        QTest::newRow("wrong class")
+            << "  object Button1: TLabel\n  end\n"
+            << "WithMember.layout, line 1, Button1: member Button1 is not of the class the "
+               "window expects";
+        QTest::newRow("handler named by no line")
+            << "  object Button1: TButton\n  end\n"
+            << "WithMember.layout, line 1, Button1Click: handler Button1Click is not named in "
+               "the layout";
+        QTest::newRow("component bound to no member")
+            << button + "  object Label1: TLabel\n  end\n"
+            << "WithMember.layout, line 9, Label1: component Label1 is not a member of the window";
     }
     void members_are_bound_and_checked() {
         QFETCH(QString, body);
@@ -338,6 +351,7 @@ private slots:
             QVERIFY(WithMember->Button1 != nullptr);
         } catch (const EReadError& e) {
             QVERIFY2(!error.isEmpty() && QString(e.what()).contains(error), e.what());
+            QVERIFY(WithMember == nullptr);
         }
     }
 

@@ -10,6 +10,8 @@
 
 #include <functional>
 #include <map>
+#include <regex>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -39,16 +41,32 @@ inline void InstallLayoutTable() {
     });
 }
 
+// The window binds what its layout names, as a window written for that
+// layout would: each named component to a member, and those of its handlers
+// the layout's lines name.
 class TTestForm : public vcl::TForm {
 public:
     TTestForm(vcl::TComponent* owner, std::string cls, std::string layout)
         : TForm(owner, cls, layout), tag_(std::move(layout)) {
-        Handler("FormCreate", &TTestForm::FormCreate);
-        Handler("FormClose", &TTestForm::FormClose);
-        Handler("FormCloseQuery", &TTestForm::FormCloseQuery);
-        Handler("Click", &TTestForm::Click);
-        Handler("Click2", &TTestForm::Click2);
-        Handler("Tick", &TTestForm::Tick);
+        const auto it = layouts.find(tag_);
+        const std::string text = it == layouts.end() ? "" : it->second;
+        static const std::regex component(R"(\n\s*object (\w+):)");
+        for (std::sregex_iterator m(text.begin(), text.end(), component), end; m != end; ++m)
+            Member((*m)[1].str(), bound_[(*m)[1].str()]);
+        static const std::regex handler(R"(\bOn\w+ = (\w+))");
+        std::set<std::string> named;
+        for (std::sregex_iterator m(text.begin(), text.end(), handler), end; m != end; ++m)
+            named.insert((*m)[1].str());
+        auto bind = [&](const std::string& name, auto method) {
+            if (named.count(name))
+                Handler(name, method);
+        };
+        bind("FormCreate", &TTestForm::FormCreate);
+        bind("FormClose", &TTestForm::FormClose);
+        bind("FormCloseQuery", &TTestForm::FormCloseQuery);
+        bind("Click", &TTestForm::Click);
+        bind("Click2", &TTestForm::Click2);
+        bind("Tick", &TTestForm::Tick);
     }
     void FormCreate(vcl::TObject*) { Run("FormCreate"); }
     void FormClose(vcl::TObject*, vcl::TCloseAction& a) {
@@ -71,6 +89,7 @@ private:
             it->second();
     }
     std::string tag_;
+    std::map<std::string, vcl::TComponent*> bound_;
 };
 
 #define TEST_FORM(Name)                                                                            \
