@@ -1,0 +1,118 @@
+#!/usr/bin/env bash
+# bench/midi_cost.sh [--span SECONDS] [--rate HZ] [--runs N] [--build DIR]
+#
+# What MIDI playback costs, against FluidSynth's own programs with the same
+# sound bank, rate and file, in one private session (Xvfb + openbox +
+# PulseAudio null sink, started through the end-to-end harness):
+#
+#   real time   the clock playing a MIDI file of SPAN seconds in design 1:
+#               its CPU per second over the middle of the play less the
+#               same clock idle with the file open; against
+#               `fluidsynth -a pulseaudio -i -z 1024 -r RATE BANK FILE`, the
+#               whole process per second over the middle of its play (both
+#               read from the process's own CPU-time clock)
+#   synthesis   the marginal cost of synthesis alone: the CPU of rendering
+#               the SPAN-second file less that of a 10-second one, per second
+#               of difference; ours by dc-midi-render (the sequencer device's
+#               source without output, blocks of 1024 frames), FluidSynth's
+#               by `fluidsynth -F /dev/null -T raw -r RATE BANK FILE` (one
+#               synthesis thread, its default), median of RUNS
+#
+# The file is a three-note piano chord every half second (make_midi_long).
+# Prints a table. Nothing is asserted.
+set -euo pipefail
+
+here=$(cd "$(dirname "$0")" && pwd)
+top=$(dirname "$here")
+span=30
+rate=44100
+runs=3
+build=${DC_BUILD_DIR:-$top/build}
+while [ $# -gt 0 ]; do
+  case "$1" in
+    --span) span=$2; shift 2 ;;
+    --rate) rate=$2; shift 2 ;;
+    --runs) runs=$2; shift 2 ;;
+    --build) build=$2; shift 2 ;;
+    *) echo "usage: bench/midi_cost.sh [--span S] [--rate HZ] [--runs N] [--build DIR]" >&2; exit 2 ;;
+  esac
+done
+build=$(cd "$build" && pwd)
+export DC_APP=$build/app/dalvo-clock
+[ -x "$DC_APP" ] || { echo "midi_cost: $DC_APP is not built" >&2; exit 2; }
+[ -x "$build/bench/dc-midi-render" ] || { echo "midi_cost: dc-midi-render is not built" >&2; exit 2; }
+
+if [ -z "${DC_SESSION_DIR:-}" ]; then
+  export DC_E2E_TIMEOUT=$((120 + span * (4 + 2 * runs)))
+  exec "$top/tests/e2e/session.sh" "$0" --span "$span" --rate "$rate" --runs "$runs" --build "$build"
+fi
+
+e2e_name=bench_midi_cost
+source "$top/tests/e2e/sound_lib.sh"
+source "$here/sound_cpu.sh"
+
+bank=/usr/share/sounds/sf2/default-GM.sf2
+[ -r "$bank" ] || e2e_fail "no sound bank at $bank (Debian: timgm6mb-soundfont)"
+dir=$(e2e_make_dir)
+make_midi_long "$dir/work/long.mid" "$span"
+make_midi_long "$dir/work/short.mid" 10
+
+# --- synthesis alone -----------------------------------------------------------
+# rusage_ms CMD...: user + system CPU of CMD and its children, in ms.
+rusage_ms() {
+  python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=True)
+r = resource.getrusage(resource.RUSAGE_CHILDREN)
+print("%.3f" % ((r.ru_utime + r.ru_stime) * 1000))' "$@"
+}
+e2e_log "synthesis: $runs renders of ${span} s and 10 s each"
+: >"$dir/ours" && : >"$dir/theirs"
+for ((r = 1; r <= runs; r++)); do
+  long=$("$build/bench/dc-midi-render" "$dir/work/long.mid" "$rate" | cut -d' ' -f1)
+  short=$("$build/bench/dc-midi-render" "$dir/work/short.mid" "$rate" | cut -d' ' -f1)
+  awk -v a="$long" -v b="$short" -v s="$span" 'BEGIN { printf "%.3f\n", (a - b) / (s - 10) }' >>"$dir/ours"
+  long=$(rusage_ms fluidsynth -q -F /dev/null -T raw -r "$rate" "$bank" "$dir/work/long.mid")
+  short=$(rusage_ms fluidsynth -q -F /dev/null -T raw -r "$rate" "$bank" "$dir/work/short.mid")
+  awk -v a="$long" -v b="$short" -v s="$span" 'BEGIN { printf "%.3f\n", (a - b) / (s - 10) }' >>"$dir/theirs"
+done
+read -r synth_ours synth_ours_min synth_ours_max < <(med_min_max <"$dir/ours")
+read -r synth_fs synth_fs_min synth_fs_max < <(med_min_max <"$dir/theirs")
+
+# --- real time -----------------------------------------------------------------
+# The middle of a play: from 2 s after its start to 2 s before its end.
+middle=$((span - 4))
+start_clock "$dir" 1
+clock=$CLOCK
+show_player "$clock" 219 266
+open_sound "$clock" "$D1_OPEN" "$dir/work/long.mid"
+poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play not enabled"
+e2e_log "real time: the clock idle, then playing, $middle s each"
+i0=$(cpu_ns "$APP_PID"); wait_ms $((middle * 1000)); i1=$(cpu_ns "$APP_PID")
+click_client "$clock" $D1_PLAY >/dev/null
+wait_ms 2000
+c0=$(cpu_ns "$APP_PID"); wait_ms $((middle * 1000)); c1=$(cpu_ns "$APP_PID")
+poll_until $((span + 10)) client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "the play did not end"
+rt_ours=$(awk -v c=$((c1 - c0)) -v i=$((i1 - i0)) -v s="$middle" 'BEGIN { printf "%.3f", (c - i) / 1e6 / s }')
+rt_idle=$(awk -v i=$((i1 - i0)) -v s="$middle" 'BEGIN { printf "%.3f", i / 1e6 / s }')
+open_menu "$clock"
+menu_keys x
+wait_app_exit 10
+
+e2e_log "real time: fluidsynth plays the same file"
+fluidsynth -a pulseaudio -i -q -z 1024 -r "$rate" "$bank" "$dir/work/long.mid" >/dev/null 2>&1 &
+fs=$!
+wait_ms 2000
+f0=$(cpu_ns "$fs"); wait_ms $((middle * 1000)); f1=$(cpu_ns "$fs")
+wait "$fs" || true
+rt_fs=$(awk -v c=$((f1 - f0)) -v s="$middle" 'BEGIN { printf "%.3f", c / 1e6 / s }')
+
+ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
+cat <<TABLE
+| figure | Dalvo Clock | peer | ratio (goal) |
+|---|---|---|---|
+| MIDI in real time, CPU ms per s of sound | $rt_ours (the clock less its idle $rt_idle) | $rt_fs (fluidsynth -a pulseaudio -z 1024) | $(ratio "$rt_ours" "$rt_fs") (≤ 1.0) |
+| MIDI synthesis alone, marginal CPU ms per s, median (min – max) of $runs | $synth_ours ($synth_ours_min – $synth_ours_max) | $synth_fs ($synth_fs_min – $synth_fs_max) (fluidsynth -F) | $(ratio "$synth_ours" "$synth_fs") (≤ 1.3) |
+
+Rate $rate Hz, bank $bank, span $span s; measured $(date +%F) on $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1) ($(nproc) cores), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end.
+TABLE
+e2e_pass
