@@ -31,8 +31,8 @@ public:
 struct MidiStartPoint {
     struct Cursor {
         MidiTrackReader reader;
-        std::uint64_t tick = 0;  // of the pending event
-        bool ended = false;      // no pending event
+        std::uint64_t tick = 0; // of the pending event
+        bool ended = false;     // no pending event
         MidiEvent pending;
     };
     struct Channel {
