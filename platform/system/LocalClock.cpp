@@ -1,6 +1,7 @@
 #include "platform/system/LocalClock.h"
 
 #include <atomic>
+#include <cstdint>
 #include <ctime>
 
 namespace sys {
@@ -15,16 +16,21 @@ const SystemLocalClock& SystemClock() {
 
 } // namespace
 
-LocalTime SystemLocalClock::now() const {
+LocalTime LocalTimeAt(std::int64_t realtimeNs) {
     // localtime_r need not read TZ by itself; tzset makes sure it has been.
     static const bool zoneRead = (::tzset(), true);
     (void)zoneRead;
 
-    timespec ts{};
-    ::clock_gettime(CLOCK_REALTIME, &ts);
+    std::int64_t seconds = realtimeNs / 1'000'000'000;
+    std::int64_t nanoseconds = realtimeNs % 1'000'000'000;
+    if (nanoseconds < 0) {
+        --seconds;
+        nanoseconds += 1'000'000'000;
+    }
+    const auto sec = static_cast<std::time_t>(seconds);
     std::tm tm{};
     LocalTime t;
-    if (::localtime_r(&ts.tv_sec, &tm) == nullptr) {
+    if (::localtime_r(&sec, &tm) == nullptr) {
         return t; // a time beyond what the calendar can hold; never in practice
     }
     t.hour = tm.tm_hour;
@@ -32,11 +38,17 @@ LocalTime SystemLocalClock::now() const {
     t.second = tm.tm_sec;
     // Truncated: 59.999 seconds is still second 59, the next second never
     // shows early.
-    t.hundredths = static_cast<int>(ts.tv_nsec / 10'000'000);
+    t.hundredths = static_cast<int>(nanoseconds / 10'000'000);
     t.year = tm.tm_year + 1900;
     t.month = tm.tm_mon + 1;
     t.day = tm.tm_mday;
     return t;
+}
+
+LocalTime SystemLocalClock::now() const {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return LocalTimeAt(static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec);
 }
 
 void SetLocalClock(const LocalClock* clock) {

@@ -8,6 +8,8 @@
 // SetLocalClock(nullptr) (LocalClockOverride does both by scope). Only the
 // user-interface thread reads the clock.
 
+#include <cstdint>
+
 namespace sys {
 
 struct LocalTime {
@@ -31,6 +33,11 @@ class SystemLocalClock final : public LocalClock {
 public:
     LocalTime now() const override;
 };
+
+// The local date and time of a wall-clock time (nanoseconds since the
+// epoch, as CLOCK_REALTIME gives it) in the zone of TZ, daylight saving
+// time included.
+LocalTime LocalTimeAt(std::int64_t realtimeNs);
 
 // Installs clock as the current one; nullptr goes back to the system clock.
 void SetLocalClock(const LocalClock* clock);

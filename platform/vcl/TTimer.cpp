@@ -4,6 +4,8 @@
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TimerSource.h"
 
+#include <utility>
+
 namespace vcl {
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
@@ -51,7 +53,14 @@ void TTimer::UpdateTimer() {
     }
     if (!enabled_ || interval_ <= 0 || !OnTimer)
         return;
-    id_ = CurrentTimerSource().Start(interval_, [this] { Tick(); });
+    auto tick = [this] { Tick(); };
+    // A timer of whole seconds is paced by the wall clock: it ticks just
+    // after the turn of the second, so a clock it drives shows the true
+    // second, and it follows a step of the system clock at once. Other
+    // intervals (the progress gauge's 100 ms) are ordinary timers.
+    id_ = interval_ % 1000 == 0
+              ? CurrentTimerSource().StartOnSecond(interval_ / 1000, std::move(tick))
+              : CurrentTimerSource().Start(interval_, std::move(tick));
     if (id_ == 0)
         throw EOutOfResources("Not enough timers available");
 }

@@ -1,5 +1,7 @@
 #pragma once
 // A repeating timer. It runs while Enabled, Interval and OnTimer allow it;
+// an Interval of whole seconds ticks just after the turn of the wall-clock
+// second (see WallSecondTimers.h), any other one every Interval ms.
 // Enabled is recorded before the timer is asked for, so a timer that cannot
 // be had still counts as enabled, and the error "Not enough timers
 // available" (EOutOfResources) is raised at that moment.

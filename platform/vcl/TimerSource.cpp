@@ -1,5 +1,7 @@
 #include "platform/vcl/TimerSource.h"
 
+#include "platform/vcl/WallSecondTimers.h"
+
 #include <QObject>
 #include <QTimerEvent>
 
@@ -9,7 +11,9 @@ namespace vcl {
 namespace {
 
 // Qt's timers on one object; coarse timers let the system bundle wake-ups,
-// which keeps an idle clock cheap.
+// which keeps an idle clock cheap. The timers paced by the wall clock are
+// the desktop's wall-clock alarms; their ids are negative, so they never
+// meet Qt's, which are positive.
 class QtTimerSource : public QObject, public TimerSource {
 public:
     int Start(int intervalMs, std::function<void()> tick) override {
@@ -18,8 +22,13 @@ public:
             ticks_[id] = std::move(tick);
         return id;
     }
+    int StartOnSecond(int seconds, std::function<void()> tick) override {
+        return -wall_.Start(seconds, std::move(tick));
+    }
     void Stop(int id) override {
-        if (ticks_.erase(id))
+        if (id < 0)
+            wall_.Stop(-id);
+        else if (ticks_.erase(id))
             killTimer(id);
     }
 
@@ -35,6 +44,8 @@ protected:
 
 private:
     std::unordered_map<int, std::function<void()>> ticks_;
+    // Made while this source is: the alarms then outlive the timers on them.
+    WallSecondTimers wall_{DesktopWallAlarms()};
 };
 
 TimerSource* g_override = nullptr;

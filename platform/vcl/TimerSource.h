@@ -1,6 +1,7 @@
 #pragma once
 // Where timers come from. The desktop's timers are behind this small
-// interface so that tests can stand in a source that has none left.
+// interface so that tests can stand in a source of their own: one that has
+// none left, one that ticks when told, or one on a clock that the test steps.
 
 #include <functional>
 
@@ -11,6 +12,14 @@ public:
     virtual ~TimerSource() = default;
     // Starts a repeating timer; returns its id, or 0 when no timer can be had.
     virtual int Start(int intervalMs, std::function<void()> tick) = 0;
+    // Starts a repeating timer that ticks just after every `seconds`-th turn
+    // of the wall-clock second, and at once when the wall clock is set (a
+    // time synchronisation step, a manual change, a resume from suspend).
+    // Returns its id, or 0 when no timer can be had; Stop ends it. A source
+    // without a wall clock of its own ticks it as an ordinary timer.
+    virtual int StartOnSecond(int seconds, std::function<void()> tick) {
+        return Start(seconds * 1000, std::move(tick));
+    }
     virtual void Stop(int id) = 0;
 };
 
