@@ -4,9 +4,38 @@
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TimerSource.h"
 
+#include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <ctime>
 #include <utility>
 
 namespace vcl {
+namespace {
+
+std::int64_t WallNs() {
+    timespec ts{};
+    ::clock_gettime(CLOCK_REALTIME, &ts);
+    return static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec;
+}
+
+// With DALVO_CLOCK_TRACE_TICKS naming a file, each tick of a whole-second
+// timer appends a line: the timer's name and the wall-clock times (ns) at
+// which its handler began and ended, so a benchmark can tell which second
+// a display was given.
+std::FILE* TickTrace() {
+    static std::FILE* file = [] {
+        const char* path = std::getenv("DALVO_CLOCK_TRACE_TICKS");
+        std::FILE* f = path != nullptr && path[0] != '\0' ? std::fopen(path, "ae") : nullptr;
+        if (f != nullptr) {
+            std::setvbuf(f, nullptr, _IOLBF, 0);
+        }
+        return f;
+    }();
+    return file;
+}
+
+} // namespace
 
 TTimer::TTimer(TComponent* owner) : TComponent(owner) {
     RegisterBool("Enabled", [this](bool v) { SetEnabled(v); });
@@ -66,10 +95,16 @@ void TTimer::UpdateTimer() {
 }
 
 void TTimer::Tick() {
+    std::FILE* trace = interval_ % 1000 == 0 ? TickTrace() : nullptr;
+    const std::int64_t began = trace != nullptr ? WallNs() : 0;
     Application->Guard([this] {
         if (OnTimer)
             OnTimer(this);
     });
+    if (trace != nullptr) {
+        std::fprintf(trace, "%s %lld %lld\n", Name.empty() ? "-" : Name.c_str(),
+                     static_cast<long long>(began), static_cast<long long>(WallNs()));
+    }
 }
 
 } // namespace vcl
