@@ -1,5 +1,6 @@
 #include "platform/vcl/FileDrop.h"
 
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
 
@@ -59,9 +60,10 @@ void Drop(TForm& form, QWidget* window, QDropEvent* e) {
     }
     Accept(e);
     QTimer::singleShot(0, window, [&form, path = *file] {
-        // The window may have been disabled in between (a box opened first).
-        if (Application && form.OnDropFile && form.Enabled())
-            Application->Guard([&form, &path] { form.OnDropFile(&form, path); });
+        // The window may have been disabled in between (a box opened first);
+        // the dispatch point then refuses the drop.
+        if (form.OnDropFile)
+            Dispatch(&form, EventSource::User, [&form, &path] { form.OnDropFile(&form, path); });
     });
 }
 

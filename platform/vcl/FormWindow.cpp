@@ -1,5 +1,6 @@
 #include "platform/vcl/FormWindow.h"
 
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/FileDrop.h"
 #include "platform/vcl/ModalWindows.h"
 #include "platform/vcl/TApplication.h"
@@ -35,7 +36,7 @@ void FormWindow::dropEvent(QDropEvent* e) {
 void FormWindow::closeEvent(QCloseEvent* e) {
     // The close rule decides; Qt never closes a window on its own.
     e->ignore();
-    Application->Guard([this] { form_->UserClosed(); });
+    Dispatch(form_, EventSource::User, [this] { form_->UserClosed(); });
 }
 
 void FormWindow::PlaceFrame(QPoint at) {
@@ -119,7 +120,7 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
             return;
         }
         if (TControl* def = form_->DefaultButton()) {
-            Application->Guard([def] { def->Accelerate(); });
+            Dispatch(form_, EventSource::User, [def] { def->Accelerate(); });
             return;
         }
     }
@@ -130,7 +131,7 @@ void FormWindow::keyPressEvent(QKeyEvent* e) {
         // while the focused control takes no text.
         const char ch = static_cast<char>(text[0].toLower().toLatin1());
         bool handled = false;
-        Application->Guard([&] { handled = form_->AcceleratorKey(ch); });
+        Dispatch(form_, EventSource::User, [&] { handled = form_->AcceleratorKey(ch); });
         if (handled)
             return;
     }

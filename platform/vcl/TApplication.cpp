@@ -1,6 +1,7 @@
 #include "platform/vcl/TApplication.h"
 
 #include "platform/vcl/ArtworkPreloader.h"
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormWindow.h"
 #include "platform/vcl/ModalWindows.h"
@@ -130,14 +131,14 @@ struct TApplication::Impl : QObject {
         if (me->button() != Qt::RightButton || !obj->isWidgetType())
             return false;
         auto* window = dynamic_cast<FormWindow*>(static_cast<QWidget*>(obj)->window());
-        if (!window || !window->isEnabled())
+        if (!window)
             return false;
         TPopupMenu* menu = window->Form()->PopupMenu();
         if (!menu)
             return false;
         const QPoint at = me->globalPosition().toPoint();
-        app_->Guard([&] { menu->Popup(at.x(), at.y()); });
-        return true;
+        // A disabled window lets the press go on to Qt, which drops it.
+        return Dispatch(window->Form(), EventSource::User, [&] { menu->Popup(at.x(), at.y()); });
     }
 
     QApplication qt;
@@ -199,7 +200,7 @@ int TApplication::Run(const std::function<void()>& createForms) {
         return 1;
     }
     if (mainForm_)
-        Guard([this] { mainForm_->Show(); });
+        Dispatch(mainForm_, EventSource::Program, [this] { mainForm_->Show(); });
     while (!terminated_)
         HandleMessage();
     DestroyForms();

@@ -3,9 +3,9 @@
 // the request to end the program, and the standard error box.
 //
 // Every handler the loop delivers (click, menu item, timer tick, close,
-// notification) and every OnCreate runs inside Guard(), which shows the
-// program's errors in the standard error box; no exception ever unwinds
-// into Qt.
+// notification) and every OnCreate reaches the program through Dispatch()
+// (Dispatch.h), which runs it inside Guard(): the program's errors go to the
+// standard error box; no exception ever unwinds into Qt.
 
 #include "platform/vcl/TComponent.h"
 

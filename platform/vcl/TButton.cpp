@@ -1,5 +1,6 @@
 #include "platform/vcl/TButton.h"
 
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
@@ -14,7 +15,7 @@ TButton::TButton(TComponent* owner, QPushButton* button) : TControl(owner), butt
     button_->setFocusPolicy(Qt::StrongFocus);
     button_->setAutoDefault(false);
     QObject::connect(button_, &QPushButton::clicked,
-                     [this] { Application->Guard([this] { Click(); }); });
+                     [this] { Dispatch(this, EventSource::User, [this] { Click(); }); });
     AttachWidget(button_);
     SetBounds(0, 0, 75, 25);
     RegisterInt("ModalResult", [this](int v) { modalResult_ = v; });

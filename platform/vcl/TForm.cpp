@@ -1,5 +1,6 @@
 #include "platform/vcl/TForm.h"
 
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/FormWindow.h"
 #include "platform/vcl/LayoutLoader.h"
@@ -94,7 +95,7 @@ void TForm::Create() {
     LayoutLoader(*this, layout_ + ".layout").Load(*root);
     loading_ = false;
     if (OnCreate)
-        Application->Guard([this] { OnCreate(this); });
+        Dispatch(this, EventSource::Program, [this] { OnCreate(this); });
     if (visible_) {
         visible_ = false;
         Show();
@@ -356,8 +357,8 @@ TModalResult TForm::ShowModal() {
             modalResult_ = mrCancel;
         } else if (modalResult_ != mrNone) {
             bool refused = true;
-            Application->Guard(
-                [&] { refused = !CloseQuery() || RunOnClose() == TCloseAction::caNone; });
+            Dispatch(this, EventSource::Program,
+                     [&] { refused = !CloseQuery() || RunOnClose() == TCloseAction::caNone; });
             if (refused)
                 modalResult_ = mrNone;
         }
@@ -376,9 +377,8 @@ TModalResult TForm::ShowModal() {
 }
 
 void TForm::UserClosed() {
-    // A disabled window refuses the user, its close box included.
-    if (!Enabled())
-        return;
+    // A disabled window refuses the user, its close box included: the
+    // dispatch point refuses it before this runs.
     Close();
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/TGauge.h"
 
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/PaintBox.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
@@ -128,7 +129,7 @@ TGauge::TGauge(TComponent* owner) : TControl(owner) {
         box->setFocus(Qt::MouseFocusReason);
         seeking_ = true;
         askedValue_ = ValueAt(e->position().toPoint().x());
-        Application->Guard([this] { OnSeek(this, askedValue_); });
+        Dispatch(this, EventSource::User, [this] { OnSeek(this, askedValue_); });
     };
     box->move = [this](QMouseEvent* e) {
         if (!seeking_ || !(e->buttons() & Qt::LeftButton) || !OnSeek)
@@ -137,7 +138,7 @@ TGauge::TGauge(TComponent* owner) : TControl(owner) {
         if (v == askedValue_)
             return;
         askedValue_ = v;
-        Application->Guard([this, v] { OnSeek(this, v); });
+        Dispatch(this, EventSource::User, [this, v] { OnSeek(this, v); });
     };
     box->release = [this](QMouseEvent* e) {
         if (e->button() == Qt::LeftButton)
@@ -149,7 +150,7 @@ TGauge::TGauge(TComponent* owner) : TControl(owner) {
             (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right))
             return false;
         const int v = StepValue(e->key() == Qt::Key_Left ? -1 : 1);
-        Application->Guard([this, v] { OnSeek(this, v); });
+        Dispatch(this, EventSource::User, [this, v] { OnSeek(this, v); });
         return true;
     };
     AttachWidget(box);

@@ -1,6 +1,7 @@
 #include "platform/vcl/TMediaPlayer.h"
 
 #include "platform/mci/Mci.h"
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/MediaPlayerGlyphs.h"
 #include "platform/vcl/PaintBox.h"
@@ -133,7 +134,7 @@ TMediaPlayer::TMediaPlayer(TComponent* owner)
         down_ = false;
         Redraw();
         if (over)
-            Application->Guard([this, button] { ClickButton(button); });
+            Dispatch(this, EventSource::User, [this, button] { ClickButton(button); });
     };
     AttachWidget(box);
     SetBounds(0, 0, 253, 30);
@@ -173,7 +174,7 @@ void TMediaPlayer::Loaded() {
     // An error here is the open's, not the layout's: it goes to the error box
     // and the window is built all the same.
     if (AutoOpen && !FileName.empty())
-        Application->Guard([this] { Open(); });
+        Dispatch(this, EventSource::Program, [this] { Open(); });
 }
 
 // --- The device -------------------------------------------------------------
@@ -488,10 +489,10 @@ void TMediaPlayer::UpdateAfter(TMPBtnType b) {
 std::function<void(TMPNotifyValues)> TMediaPlayer::NotifyHandler() const {
     return [weak = std::weak_ptr<TMediaPlayer*>(alive_)](TMPNotifyValues result) {
         const auto alive = weak.lock();
-        if (!alive || !Application)
+        if (!alive)
             return;
         TMediaPlayer* self = *alive;
-        Application->Guard([self, result] { self->Notified(result); });
+        Dispatch(self, EventSource::Program, [self, result] { self->Notified(result); });
     };
 }
 

@@ -1,5 +1,6 @@
 #include "platform/vcl/TMenuItem.h"
 
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
@@ -70,7 +71,7 @@ void TMenuItem::AddTo(QMenu* menu) {
         QObject::connect(action_, &QAction::triggered, [this] {
             // Qt toggles a checkable action itself; the mark is the handler's.
             UpdateAction();
-            Application->Guard([this] { Click(); });
+            Dispatch(this, EventSource::User, [this] { Click(); });
         });
     }
     UpdateAction();

@@ -27,6 +27,8 @@ public:
     // Adds the item (and its submenu) to a Qt menu; the menu builds itself
     // from its items once they have all been read.
     void AddTo(QMenu* menu);
+    // The Qt action the user chooses once the item is in its menu.
+    QAction* Action() const { return action_; }
 
 private:
     void UpdateAction();

@@ -1,5 +1,6 @@
 #include "platform/vcl/TRadioButton.h"
 
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
 
@@ -25,7 +26,7 @@ TRadioButton::TRadioButton(TComponent* owner) : TControl(owner) {
     w->setAutoExclusive(false);
     w->setFocusPolicy(Qt::NoFocus);
     QObject::connect(w, &QRadioButton::clicked, [this] {
-        Application->Guard([this] {
+        Dispatch(this, EventSource::User, [this] {
             SetChecked(true);
             SetFocus();
         });

@@ -1,5 +1,6 @@
 #include "platform/vcl/TSpeedButton.h"
 
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/PaintBox.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
@@ -57,7 +58,7 @@ TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
         down_ = false;
         box->update();
         if (over)
-            Application->Guard([this] { Click(); });
+            Dispatch(this, EventSource::User, [this] { Click(); });
     };
     AttachWidget(box);
     SetBounds(0, 0, 25, 25);

@@ -1,5 +1,6 @@
 #include "platform/vcl/TTimer.h"
 
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TimerSource.h"
@@ -97,7 +98,7 @@ void TTimer::UpdateTimer() {
 void TTimer::Tick() {
     std::FILE* trace = interval_ % 1000 == 0 ? TickTrace() : nullptr;
     const std::int64_t began = trace != nullptr ? WallNs() : 0;
-    Application->Guard([this] {
+    Dispatch(this, EventSource::Program, [this] {
         if (OnTimer)
             OnTimer(this);
     });

@@ -1,0 +1,217 @@
+// The one dispatch point: an error from a handler reached through any kind of
+// event the component library delivers (a mouse click, a menu item's action,
+// a key, the close box, a timer tick, a seek, a window's creation, a modal
+// window's close query) shows the standard error box and leaves the program
+// working; a window disabled by a modal wait refuses the user's events but
+// not the program's own.
+
+#include "TestForm.h"
+#include "tests/support/ErrorBoxRecorder.h"
+#include "tests/support/ManualTimers.h"
+
+#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/TGauge.h"
+#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/TRadioButton.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QtTest>
+
+using namespace vcl;
+using namespace testforms;
+using namespace testsupport;
+
+namespace {
+
+std::string Window(const std::string& body) {
+    return "object Main: TMain\n  Caption = 'Main'\n  BorderStyle = bsSingle\n"
+           "  ClientWidth = 300\n  ClientHeight = 200\n"
+           "  OnCloseQuery = FormCloseQuery\n" +
+           body + "end\n";
+}
+
+const std::string kButton = "  object B: TButton\n    Caption = '&Go'\n    Default = True\n"
+                            "    OnClick = Click\n  end\n";
+
+// Each kind of event, with the layout that carries it and the handler it reaches.
+struct Route {
+    const char* body;
+    const char* handler;
+};
+
+TControl* Control(const char* name) {
+    return dynamic_cast<TControl*>(Main->FindComponent(name));
+}
+
+// Delivers the event as the user or the program would.
+void Deliver(const QString& kind, ManualTimers& timers) {
+    if (kind == "button click") {
+        QTest::mouseClick(Control("B")->Widget(), Qt::LeftButton);
+    } else if (kind == "speed button click") {
+        QTest::mouseClick(Control("S")->Widget(), Qt::LeftButton);
+    } else if (kind == "radio button click") {
+        // On its round mark.
+        QWidget* w = Control("S")->Widget();
+        QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
+    } else if (kind == "menu item action") {
+        auto* item = dynamic_cast<TMenuItem*>(Main->FindComponent("Item1"));
+        item->Action()->trigger();
+    } else if (kind == "accelerator key") {
+        QTest::keyClick(Main->Widget(), Qt::Key_G);
+    } else if (kind == "Enter on the default button") {
+        Main->Widget()->setFocus();
+        QTest::keyClick(Main->Widget(), Qt::Key_Return);
+    } else if (kind == "close box") {
+        Main->Widget()->close();
+    } else if (kind == "timer tick") {
+        timers.TickAll();
+    } else if (kind == "gauge seek") {
+        QTest::mousePress(Control("G")->Widget(), Qt::LeftButton, {}, QPoint(50, 5));
+        QTest::mouseRelease(Control("G")->Widget(), Qt::LeftButton, {}, QPoint(50, 5));
+    } else {
+        qFatal("no such event: %s", qPrintable(kind));
+    }
+}
+
+std::string Body(const QString& kind) {
+    if (kind == "speed button click")
+        return "  object S: TSpeedButton\n    OnClick = Click\n  end\n";
+    if (kind == "radio button click")
+        return "  object S: TRadioButton\n    Caption = 'One'\n    Width = 100\n"
+               "    OnClick = Click\n  end\n";
+    if (kind == "menu item action")
+        return "  PopupMenu = Menu1\n  object Menu1: TPopupMenu\n"
+               "    object Item1: TMenuItem\n      Caption = '&Item'\n      OnClick = Click\n"
+               "    end\n  end\n";
+    if (kind == "timer tick")
+        return "  object T: TTimer\n    Interval = 100\n    OnTimer = Tick\n  end\n";
+    if (kind == "gauge seek")
+        return "  object G: TGauge\n    Width = 100\n    Height = 10\n  end\n";
+    return kButton;
+}
+
+std::string Handler(const QString& kind) {
+    if (kind == "close box")
+        return "Main.FormCloseQuery";
+    if (kind == "timer tick")
+        return "Main.Tick";
+    if (kind == "gauge seek")
+        return "Main.Seek";
+    return "Main.Click";
+}
+
+} // namespace
+
+class DispatchTest : public QObject {
+    Q_OBJECT
+
+    ErrorBoxRecorder recorder;
+    ManualTimers timers;
+
+private slots:
+    void init() {
+        Reset();
+        Application->ResetForTesting();
+        recorder.Install();
+        timers = ManualTimers();
+        SetTimerSource(&timers);
+        InstallLayoutTable();
+    }
+    void cleanup() {
+        Application->DestroyForms();
+        SetTimerSource(nullptr);
+    }
+
+    void a_failing_handler_shows_the_error_box_data() {
+        QTest::addColumn<QString>("kind");
+        for (const char* kind :
+             {"button click", "speed button click", "radio button click", "menu item action",
+              "accelerator key", "Enter on the default button", "close box", "timer tick",
+              "gauge seek"})
+            QTest::newRow(kind) << kind;
+    }
+    void a_failing_handler_shows_the_error_box() {
+        QFETCH(QString, kind);
+        layouts["Main"] = Window(Body(kind));
+        Application->CreateForm(Main);
+        if (auto* gauge = dynamic_cast<TGauge*>(Main->FindComponent("G")))
+            gauge->OnSeek = [](TObject*, int) { throw EInvalidOperation("Main.Seek failed"); };
+        Main->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main->Widget()));
+        const std::string handler = Handler(kind);
+        hooks[handler] = [handler] { throw Exception(handler + " failed"); };
+        Deliver(kind, timers);
+        QCOMPARE(recorder.Texts(), std::vector<std::string>{handler + " failed."});
+        // The program goes on: the same event reaches the handler again.
+        hooks.erase(handler);
+        events.clear();
+        if (kind == "gauge seek")
+            return;
+        // A checked radio button's click changes nothing.
+        if (auto* radio = dynamic_cast<TRadioButton*>(Main->FindComponent("S")))
+            radio->SetChecked(false);
+        events.clear();
+        Deliver(kind, timers);
+        QVERIFY2(std::find(events.begin(), events.end(), handler) != events.end(),
+                 qPrintable(kind));
+        QCOMPARE(recorder.boxes.size(), size_t(1));
+    }
+
+    void a_failing_oncreate_shows_the_error_box_and_the_window_is_made() {
+        layouts["Main"] = Window("  OnCreate = FormCreate\n");
+        hooks["Main.FormCreate"] = [] { throw EOutOfResources("Not enough timers available"); };
+        Application->CreateForm(Main);
+        QVERIFY(Main != nullptr);
+        QCOMPARE(recorder.Texts(), std::vector<std::string>{"Not enough timers available."});
+    }
+
+    void a_failing_close_query_of_a_modal_window_shows_the_box_and_keeps_it_open() {
+        layouts["Main"] = Window("");
+        Application->CreateForm(Main);
+        int queries = 0;
+        hooks["Main.FormCloseQuery"] = [&] {
+            if (++queries == 1) {
+                // Asked again once the box is gone; this time it may close.
+                QTimer::singleShot(0, [] { Main->SetModalResult(mrOk); });
+                throw Exception("query failed");
+            }
+        };
+        QTimer::singleShot(0, [] { Main->SetModalResult(mrOk); });
+        QCOMPARE(Main->ShowModal(), mrOk);
+        QCOMPARE(queries, 2);
+        QCOMPARE(recorder.Texts(), std::vector<std::string>{"query failed."});
+    }
+
+    void a_disabled_window_refuses_the_user_but_not_the_program_data() {
+        QTest::addColumn<QString>("kind");
+        QTest::addColumn<bool>("delivered");
+        QTest::newRow("close box") << "close box" << false;
+        QTest::newRow("accelerator key") << "accelerator key" << false;
+        QTest::newRow("timer tick") << "timer tick" << true;
+    }
+    void a_disabled_window_refuses_the_user_but_not_the_program() {
+        QFETCH(QString, kind);
+        QFETCH(bool, delivered);
+        layouts["Main"] = Window(Body(kind));
+        Application->CreateForm(Main);
+        Main->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main->Widget()));
+        // As a modal wait or a box disables it.
+        const auto disabled = Application->DisableVisibleWindows(nullptr);
+        Deliver(kind, timers);
+        Application->EnableWindows(disabled);
+        const std::string handler = Handler(kind);
+        QCOMPARE(std::find(events.begin(), events.end(), handler) != events.end(), delivered);
+        QVERIFY(Main->Visible());
+    }
+};
+
+int main(int argc, char** argv) {
+    TApplication app(argc, argv);
+    app.SetTitle("Dalvo Clock");
+    DispatchTest t;
+    return QTest::qExec(&t, argc, argv);
+}
+
+#include "DispatchTest.moc"
