@@ -3,8 +3,12 @@
 #include "platform/system/SystemText.h"
 
 #include <clocale>
+#include <cstdint>
 #include <langinfo.h>
 #include <locale.h>
+#include <optional>
+#include <vector>
+#include <wctype.h>
 
 namespace sys {
 namespace {
@@ -42,19 +46,25 @@ std::string Expand(std::string_view format, std::string_view ampmFormat, int dep
     return out;
 }
 
-std::string Info(nl_item item, locale_t loc) {
-    const char* text = ::nl_langinfo_l(item, loc);
-    return text != nullptr ? std::string(text) : std::string();
-}
+// One piece of a time format: a conversion (with its flag) or the literal
+// text up to the next one.
+struct Piece {
+    char conv = 0; // 0 for literal text
+    char flag = 0;
+    std::string text;
+};
 
-} // namespace
-
-IntlKeys IntlKeysFromLangInfo(std::string_view timeFormat, std::string_view timeFormatAmPm,
-                              std::string_view amText, std::string_view pmText) {
-    IntlKeys keys;
-    const std::string format = DecodeSystemText(Expand(timeFormat, timeFormatAmPm, 2));
+std::vector<Piece> Split(std::string_view format) {
+    std::vector<Piece> pieces;
+    auto literal = [&pieces](std::string_view text) {
+        if (pieces.empty() || pieces.back().conv != 0) {
+            pieces.push_back(Piece{});
+        }
+        pieces.back().text += text;
+    };
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%') {
+            literal(format.substr(i, 1));
             continue;
         }
         std::size_t j = i + 1;
@@ -69,34 +79,125 @@ IntlKeys IntlKeysFromLangInfo(std::string_view timeFormat, std::string_view time
             ++j; // the alternative-era or alternative-digit modifier
         }
         if (j >= format.size()) {
+            literal(format.substr(i)); // a lone per cent sign at the end
             break;
         }
-        const char conv = format[j];
-        if (conv == '%') {
-            i = j; // a literal per cent sign
-            continue;
+        if (format[j] == '%') {
+            literal("%");
+        } else {
+            pieces.push_back(Piece{format[j], flag, {}});
         }
-        if (conv != 'H' && conv != 'I' && conv != 'k' && conv != 'l') {
-            i = j;
-            continue;
+        i = j;
+    }
+    return pieces;
+}
+
+std::optional<std::size_t> FindConv(const std::vector<Piece>& pieces, std::size_t from,
+                                    std::string_view convs) {
+    for (std::size_t i = from; i < pieces.size(); ++i) {
+        if (pieces[i].conv != 0 && convs.find(pieces[i].conv) != std::string_view::npos) {
+            return i;
         }
-        const bool twelveHour = conv == 'I' || conv == 'l';
-        bool zero = conv == 'H' || conv == 'I';
-        if (flag == '-' || flag == '_') {
+    }
+    return std::nullopt;
+}
+
+// The text between two conversions that follow each other; nullopt when
+// another conversion stands between them.
+std::optional<std::string> Between(const std::vector<Piece>& pieces, std::size_t a, std::size_t b) {
+    if (b == a + 1) {
+        return std::string();
+    }
+    if (b == a + 2 && pieces[a + 1].conv == 0) {
+        return pieces[a + 1].text;
+    }
+    return std::nullopt;
+}
+
+// The first Unicode character of UTF-8 text.
+char32_t FirstCodePoint(std::string_view text) {
+    const auto c = static_cast<unsigned char>(text[0]);
+    const std::size_t n = Utf8CharLength(text, 0);
+    if (n == 1) {
+        return c;
+    }
+    char32_t cp = c & (0x7F >> n);
+    for (std::size_t k = 1; k < n; ++k) {
+        cp = (cp << 6) | (static_cast<unsigned char>(text[k]) & 0x3F);
+    }
+    return cp;
+}
+
+// True when text is one character the keys can write between the numbers:
+// not a letter and not a digit (a separator such as ":" or "." rather than
+// an hour or minute word).
+bool IsSeparator(std::string_view text) {
+    if (text.empty() || Utf8CharLength(text, 0) != text.size()) {
+        return false;
+    }
+    const char32_t cp = FirstCodePoint(text);
+    static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
+    if (cp < 0x80 || unicode == nullptr) {
+        const auto c = static_cast<unsigned char>(cp);
+        return cp < 0x80 && !(c >= '0' && c <= '9') && !((c | 0x20) >= 'a' && (c | 0x20) <= 'z');
+    }
+    const auto wc = static_cast<wint_t>(cp);
+    return ::iswalnum_l(wc, unicode) == 0;
+}
+
+std::string Info(nl_item item, locale_t loc) {
+    const char* text = ::nl_langinfo_l(item, loc);
+    return text != nullptr ? std::string(text) : std::string();
+}
+
+} // namespace
+
+IntlKeys IntlKeysFromLangInfo(std::string_view timeFormat, std::string_view timeFormatAmPm,
+                              std::string_view amText, std::string_view pmText) {
+    IntlKeys keys;
+    const std::string am = DecodeSystemText(amText);
+    const std::string pm = DecodeSystemText(pmText);
+    const std::vector<Piece> pieces =
+        Split(DecodeSystemText(Expand(timeFormat, timeFormatAmPm, 2)));
+
+    if (const auto hour = FindConv(pieces, 0, "HIkl")) {
+        const Piece& h = pieces[*hour];
+        // A 12-hour clock whose markers are both empty could not tell
+        // morning from evening; it is shown in 24 hours.
+        const bool twelveHour = (h.conv == 'I' || h.conv == 'l') && !(am.empty() && pm.empty());
+        bool zero = h.conv == 'H' || h.conv == 'I';
+        if (h.flag == '-' || h.flag == '_') {
             zero = false;
-        } else if (flag == '0') {
+        } else if (h.flag == '0') {
             zero = true;
         }
         keys.emplace_back("iTime", twelveHour ? "0" : "1");
         keys.emplace_back("iTLZero", zero ? "1" : "0");
-        const std::size_t after = j + 1;
-        if (after < format.size() && format[after] != '%') {
-            keys.emplace_back("sTime", format.substr(after, Utf8CharLength(format, after)));
+
+        // The separator, when the format is one the keys can write: one
+        // character, the same between hours, minutes and seconds, and no
+        // marker before the time. Otherwise the nearest form they can
+        // write, with ":" between the numbers.
+        const auto minute = FindConv(pieces, *hour + 1, "M");
+        const auto marker = FindConv(pieces, 0, "pP");
+        std::optional<std::string> separator;
+        if (minute) {
+            separator = Between(pieces, *hour, *minute);
+            const auto second = FindConv(pieces, *minute + 1, "S");
+            if (separator && second && Between(pieces, *minute, *second) != separator) {
+                separator.reset();
+            }
+            if (separator && (!IsSeparator(*separator) || (marker && *marker < *hour))) {
+                separator.reset();
+            }
+            keys.emplace_back("sTime", separator.value_or(":"));
+        } else if (*hour + 1 < pieces.size()) {
+            // An hour with no minutes after it is no time the keys can write.
+            keys.emplace_back("sTime", ":");
         }
-        break;
     }
-    keys.emplace_back("s1159", DecodeSystemText(amText));
-    keys.emplace_back("s2359", DecodeSystemText(pmText));
+    keys.emplace_back("s1159", am);
+    keys.emplace_back("s2359", pm);
     return keys;
 }
 

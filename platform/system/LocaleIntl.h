@@ -1,19 +1,29 @@
 #pragma once
-// The "intl" time keys derived from a locale, for a desktop that has no
-// profile with an "intl" section.
+// The "intl" time keys derived from a locale, for the keys that the user's
+// profile does not give.
 //
 //   iTime    0 when the locale's time format uses a 12-hour conversion
-//            (%I, %l, or %r), 1 for a 24-hour one (%H, %k, %T, %R)
+//            (%I, %l, or %r), 1 for a 24-hour one (%H, %k, %T, %R); also 1
+//            for a 12-hour locale whose AM and PM texts are both empty,
+//            which could not tell morning from evening
 //   iTLZero  1 when the hour is padded with a zero (%H, %I, or %k/%l with
 //            the 0 flag), 0 when it is not (%k, %l, or the - and _ flags)
-//   sTime    the character written right after the hour conversion
+//   sTime    the character between the hours and the minutes (and the
+//            minutes and the seconds), when the format is one the keys can
+//            write; ":" when it is not: different texts between the
+//            numbers, a separator of several characters or a letter (the
+//            hour and minute words of Korean, Japanese and Chinese), or the
+//            marker before the time. The nearest form the keys can write
+//            keeps the locale's 12 or 24 hours, leading zero and markers.
 //   s1159    the locale's AM text (AM_STR); empty in many 24-hour locales
 //   s2359    the locale's PM text (PM_STR)
 //
-// %r stands for the locale's 12-hour format (T_FMT_AMPM), %T for %H:%M:%S
-// and %R for %H:%M. A key that the format does not settle (no hour
-// conversion at all, nothing after the hour) is left out, so the caller's
-// default applies. Texts are made UTF-8 with DecodeSystemText.
+// %r stands for the locale's 12-hour format (T_FMT_AMPM, or the POSIX one
+// when that is empty), %T for %H:%M:%S and %R for %H:%M. Text before the
+// hour (a time zone, a word) is left out, as the keys write none. A key
+// that the format does not settle (no hour conversion at all, nothing
+// after the hour) is left out, so the caller's default applies. Texts are
+// made UTF-8 with DecodeSystemText.
 
 #include <string>
 #include <string_view>

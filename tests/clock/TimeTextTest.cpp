@@ -260,13 +260,18 @@ void TimeTextTest::userSettings_data() {
                                   << "13:07:00";
     QTest::newRow("unknown locale") << none << QByteArray("zz_ZZ.UTF-8") << "09:30:15"
                                     << "13:07:00";
-    QTest::newRow("profile file over the locale")
+    // The profile's keys count; the 24 hours with a zero are the locale's.
+    QTest::newRow("profile keys over the locale's")
         << QByteArray("[intl]\r\nsTime = .\r\ns1159=\"vorm.\"\r\ns2359=nachmittags\r\n")
-        << QByteArray("de_DE.UTF-8") << "9.30.15 vorm."
-        << "1.07.00 nachmit";
-    QTest::newRow("empty profile file gives the defaults")
-        << QByteArray("") << QByteArray("de_DE.UTF-8") << "9:30:15 am"
-        << "1:07:00 pm";
+        << QByteArray("de_DE.UTF-8") << "09.30.15"
+        << "13.07.00";
+    QTest::newRow("profile in 12 hours over the locale")
+        << QByteArray("[intl]\r\niTime=0\r\ns1159=\"vorm.\"\r\ns2359=nachmittags\r\n")
+        << QByteArray("de_DE.UTF-8") << "09:30:15 vorm."
+        << "01:07:00 nachmit";
+    QTest::newRow("empty profile file takes the locale")
+        << QByteArray("") << QByteArray("de_DE.UTF-8") << "09:30:15"
+        << "13:07:00";
 }
 
 void TimeTextTest::userSettings() {

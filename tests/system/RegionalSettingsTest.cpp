@@ -1,8 +1,10 @@
 // The "intl" keys: derived from the time formats of a locale, and taken from
-// the profile file instead when there is one.
+// the profile file, key by key, where it has them.
 
 #include "platform/system/RegionalSettings.h"
+#include "clock/TimeSettings.h"
 #include "platform/system/LocaleIntl.h"
+#include "platform/system/Profile.h"
 
 #include <QDir>
 #include <QFile>
@@ -79,6 +81,13 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 
 const char* const kCKeys = "iTime=1;iTLZero=1;sTime=:;s1159=AM;s2359=PM";
 
+// The texts of a morning and an evening time under the settings.
+QString morningAndEvening(const sys::RegionalSettings& source) {
+    const clk::TimeSettings settings = clk::LoadTimeSettings(source);
+    return QString::fromStdString(clk::FormatTimeText(9, 5, 7, settings) + " | " +
+                                  clk::FormatTimeText(21, 5, 7, settings));
+}
+
 } // namespace
 
 class RegionalSettingsTest : public QObject {
@@ -87,6 +96,12 @@ class RegionalSettingsTest : public QObject {
 private slots:
     void langInfo_data();
     void langInfo();
+    void twelveHoursWithoutMarkers_data();
+    void twelveHoursWithoutMarkers();
+    void glibcLocales_data();
+    void glibcLocales();
+    void profileKeysOverTheLocale_data();
+    void profileKeysOverTheLocale();
     void userLocale_data();
     void userLocale();
     void globalLocaleIsLeftAlone();
@@ -114,12 +129,22 @@ void RegionalSettingsTest::langInfo_data() {
     QTest::newRow("underscore flag drops the zero") << QByteArray("%_I:%M %p") << QByteArray("") << "iTime=0;iTLZero=0;sTime=:;s1159=a;s2359=p";
     QTest::newRow("zero flag adds the zero") << QByteArray("%0k:%M") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p";
     QTest::newRow("alternative digits modifier") << QByteArray("%OH:%OM") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p";
-    QTest::newRow("separator is what follows the hour") << QByteArray("%Hh%M") << QByteArray("") << "iTime=1;iTLZero=1;sTime=h;s1159=a;s2359=p";
+    QTest::newRow("separator is what follows the hour") << QByteArray("%H.%M.%S") << QByteArray("") << "iTime=1;iTLZero=1;sTime=.;s1159=a;s2359=p";
+    QTest::newRow("a letter between the numbers gives :") << QByteArray("%Hh%M") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p";
+    QTest::newRow("hour and minute words give :") << QByteArray("%H\xEC\x8B\x9C %M\xEB\xB6\x84 %S\xEC\xB4\x88") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p";
+    QTest::newRow("different texts between the numbers give :") << QByteArray("%H.%M:%S") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p";
+    QTest::newRow("several characters between the numbers give :") << QByteArray("%H - %M - %S") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p";
+    QTest::newRow("the marker before the time gives :") << QByteArray("%p %I.%M.%S") << QByteArray("") << "iTime=0;iTLZero=1;sTime=:;s1159=a;s2359=p";
+    QTest::newRow("the marker after the time keeps the separator") << QByteArray("%I.%M.%S %p") << QByteArray("") << "iTime=0;iTLZero=1;sTime=.;s1159=a;s2359=p";
+    QTest::newRow("%r with a marker first gives :") << QByteArray("%r") << QByteArray("%p %I.%M.%S") << "iTime=0;iTLZero=1;sTime=:;s1159=a;s2359=p";
     QTest::newRow("text before the hour") << QByteArray("at %H.%M") << QByteArray("") << "iTime=1;iTLZero=1;sTime=.;s1159=a;s2359=p";
-    QTest::newRow("multi-byte separator") << QByteArray("%H\xE6\x97\xB6%M") << QByteArray("") << QString::fromUtf8("iTime=1;iTLZero=1;sTime=\xE6\x97\xB6;s1159=a;s2359=p");
+    QTest::newRow("multi-byte letter gives :") << QByteArray("%H\xE6\x97\xB6%M") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p";
+    QTest::newRow("multi-byte separator") << QByteArray("%H\xEF\xBC\x9A%M") << QByteArray("") << QString::fromUtf8("iTime=1;iTLZero=1;sTime=\xEF\xBC\x9A;s1159=a;s2359=p");
     QTest::newRow("8-bit separator made UTF-8") << QByteArray("%H\xB7%M") << QByteArray("") << QString::fromUtf8("iTime=1;iTLZero=1;sTime=\xC2\xB7;s1159=a;s2359=p");
     QTest::newRow("nothing after the hour") << QByteArray("%H") << QByteArray("") << "iTime=1;iTLZero=1;s1159=a;s2359=p";
-    QTest::newRow("another conversion after the hour") << QByteArray("%H%M") << QByteArray("") << "iTime=1;iTLZero=1;s1159=a;s2359=p";
+    QTest::newRow("nothing between hour and minute gives :") << QByteArray("%H%M") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p";
+    QTest::newRow("another conversion between hour and minute gives :") << QByteArray("%H:%Z:%M") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p";
+    QTest::newRow("a time zone before the hour") << QByteArray("%Z %I:%M:%S %p") << QByteArray("") << "iTime=0;iTLZero=1;sTime=:;s1159=a;s2359=p";
     QTest::newRow("no hour at all") << QByteArray("%M:%S") << QByteArray("") << "s1159=a;s2359=p";
     QTest::newRow("literal per cent before H") << QByteArray("%%H:%M") << QByteArray("") << "s1159=a;s2359=p";
     QTest::newRow("empty format") << QByteArray("") << QByteArray("") << "s1159=a;s2359=p";
@@ -135,6 +160,181 @@ void RegionalSettingsTest::langInfo() {
     const sys::IntlKeys keys = sys::IntlKeysFromLangInfo(tFmt.toStdString(), tFmtAmPm.toStdString(),
                                                          std::string("a"), std::string("p"));
     QCOMPARE(joined(keys), expected);
+}
+
+void RegionalSettingsTest::twelveHoursWithoutMarkers_data() {
+    QTest::addColumn<QByteArray>("am");
+    QTest::addColumn<QByteArray>("pm");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("both empty: 24 hours")
+        << QByteArray("") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=";
+    QTest::newRow("morning only: 12 hours")
+        << QByteArray("a.m.") << QByteArray("") << "iTime=0;iTLZero=1;sTime=:;s1159=a.m.;s2359=";
+    QTest::newRow("evening only: 12 hours")
+        << QByteArray("") << QByteArray("PM") << "iTime=0;iTLZero=1;sTime=:;s1159=;s2359=PM";
+}
+
+void RegionalSettingsTest::twelveHoursWithoutMarkers() {
+    QFETCH(QByteArray, am);
+    QFETCH(QByteArray, pm);
+    QFETCH(QString, expected);
+    QCOMPARE(joined(sys::IntlKeysFromLangInfo("%r", "", am.toStdString(), pm.toStdString())),
+             expected);
+}
+
+// The time formats of real glibc locales, compiled into a folder of the
+// test's own (DC_TEST_LOCALES, made by make_locales.sh). The texts are for
+// 09:05:07 and 21:05:07; each was checked by eye against the locale's own
+// `date +%X` and kept.
+void RegionalSettingsTest::glibcLocales_data() {
+    QTest::addColumn<QByteArray>("name");
+    QTest::addColumn<QString>("keys");
+    QTest::addColumn<QString>("texts");
+
+    // clang-format off
+    const auto row = [](const char* name, const char* keys, const char* texts) {
+        QTest::newRow(name) << QByteArray(name) << QString::fromUtf8(keys) << QString::fromUtf8(texts);
+    };
+    row("C", "iTime=1;iTLZero=1;sTime=:;s1159=AM;s2359=PM", "09:05:07 | 21:05:07");
+    row("en_US", "iTime=0;iTLZero=1;sTime=:;s1159=AM;s2359=PM", "09:05:07 AM | 09:05:07 PM");
+    row("en_GB", "iTime=1;iTLZero=1;sTime=:;s1159=am;s2359=pm", "09:05:07 | 21:05:07");
+    row("de_DE", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("fr_FR", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("ru_RU", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("ar_EG", "iTime=0;iTLZero=1;sTime=:;s1159=ص;s2359=م", "09:05:07 ص | 09:05:07 م");
+    row("ko_KR", "iTime=1;iTLZero=1;sTime=:;s1159=오전;s2359=오후", "09:05:07 | 21:05:07");
+    row("ja_JP", "iTime=1;iTLZero=1;sTime=:;s1159=午前;s2359=午後", "09:05:07 | 21:05:07");
+    row("zh_CN", "iTime=1;iTLZero=1;sTime=:;s1159=上午;s2359=下午", "09:05:07 | 21:05:07");
+    row("zh_TW", "iTime=1;iTLZero=1;sTime=:;s1159=上午;s2359=下午", "09:05:07 | 21:05:07");
+    row("zh_HK", "iTime=0;iTLZero=1;sTime=:;s1159=上午;s2359=下午", "09:05:07 上午 | 09:05:07 下午");
+    row("hy_AM", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("fi_FI", "iTime=1;iTLZero=1;sTime=.;s1159=;s2359=", "09.05.07 | 21.05.07");
+    row("bg_BG", "iTime=1;iTLZero=0;sTime=:;s1159=;s2359=", "9:05:07 | 21:05:07");
+    row("am_ET", "iTime=0;iTLZero=0;sTime=:;s1159=ጡዋት;s2359=ከሰዓት", "9:05:07 ጡዋት | 9:05:07 ከሰዓት");
+    row("sq_AL", "iTime=0;iTLZero=1;sTime=:;s1159=PD;s2359=MD", "09:05:07 PD | 09:05:07 MD");
+    row("ta_IN", "iTime=0;iTLZero=1;sTime=:;s1159=காலை;s2359=மாலை", "09:05:07 காலை | 09:05:07 மாலை");
+    row("tr_TR", "iTime=1;iTLZero=1;sTime=:;s1159=ÖÖ;s2359=ÖS", "09:05:07 | 21:05:07");
+    row("el_GR", "iTime=0;iTLZero=1;sTime=:;s1159=πμ;s2359=μμ", "09:05:07 πμ | 09:05:07 μμ");
+    row("hi_IN", "iTime=0;iTLZero=1;sTime=:;s1159=पूर्वाह्न;s2359=अपराह्न", "09:05:07 पूर्वाह | 09:05:07 अपराह्न");
+    row("ur_PK", "iTime=1;iTLZero=1;sTime=:;s1159=ص;s2359=ش", "09:05:07 | 21:05:07");
+    row("km_KH", "iTime=1;iTLZero=1;sTime=:;s1159=ព្រឹក;s2359=ល្ងាច", "09:05:07 | 21:05:07");
+    row("fa_IR", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("is_IS", "iTime=1;iTLZero=1;sTime=:;s1159=fh;s2359=eh", "09:05:07 | 21:05:07");
+    row("af_ZA", "iTime=1;iTLZero=1;sTime=:;s1159=VM;s2359=NM", "09:05:07 | 21:05:07");
+    row("sv_SE", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("he_IL", "iTime=1;iTLZero=1;sTime=:;s1159=AM;s2359=PM", "09:05:07 | 21:05:07");
+    row("vi_VN", "iTime=1;iTLZero=1;sTime=:;s1159=AM;s2359=PM", "09:05:07 | 21:05:07");
+    row("th_TH", "iTime=1;iTLZero=1;sTime=:;s1159=AM;s2359=PM", "09:05:07 | 21:05:07");
+    row("en_IN", "iTime=0;iTLZero=1;sTime=:;s1159=AM;s2359=PM", "09:05:07 AM | 09:05:07 PM");
+    row("ca_ES", "iTime=1;iTLZero=1;sTime=:;s1159=a. m.;s2359=p. m.", "09:05:07 | 21:05:07");
+    row("cy_GB", "iTime=1;iTLZero=1;sTime=:;s1159=am;s2359=pm", "09:05:07 | 21:05:07");
+    row("it_IT", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("es_ES", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("pt_BR", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("pl_PL", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("nl_NL", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("uk_UA", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("my_MM", "iTime=0;iTLZero=1;sTime=:;s1159=နံနက်;s2359=ညနေ", "09:05:07 နံနက် | 09:05:07 ညနေ");
+    row("ne_NP", "iTime=1;iTLZero=1;sTime=:;s1159=पूर्वाह्न;s2359=अपराह्न", "09:05:07 | 21:05:07");
+    row("sw_KE", "iTime=0;iTLZero=1;sTime=:;s1159=asubuhi;s2359=alasiri", "09:05:07 asubuhi | 09:05:07 alasiri");
+    row("hu_HU", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("mt_MT", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    // clang-format on
+}
+
+void RegionalSettingsTest::glibcLocales() {
+    QFETCH(QByteArray, name);
+    QFETCH(QString, keys);
+    QFETCH(QString, texts);
+
+    const QByteArray folder = qgetenv("DC_TEST_LOCALES");
+    const QByteArray full = name == "C" ? name : name + ".UTF-8";
+    if (name != "C" && (folder.isEmpty() || !QFile::exists(folder + "/" + full + "/LC_TIME"))) {
+        QSKIP(qPrintable("locale " + name + " was not made (needs the locales package)"));
+    }
+    const EnvGuard keepLocPath("LOCPATH");
+    ::setenv("LOCPATH", folder.constData(), 1);
+    const sys::IntlKeys derived = sys::IntlKeysFromLocale(full.constData());
+    const QString shown = morningAndEvening(sys::RegionalSettings::FromKeys(derived));
+    QCOMPARE(joined(derived), keys);
+    QCOMPARE(shown, texts);
+}
+
+// Each key comes from the profile when it has it, else from the locale.
+void RegionalSettingsTest::profileKeysOverTheLocale_data() {
+    QTest::addColumn<QByteArray>("locale");
+    QTest::addColumn<QByteArray>("profile");
+    QTest::addColumn<QString>("texts");
+    QTest::addColumn<QString>("fromProfile");
+
+    QTest::newRow("German, separator only")
+        << QByteArray("de_DE.UTF-8") << QByteArray("[intl]\nsTime=.\n") << "09.05.07 | 21.05.07"
+        << "sTime";
+    QTest::newRow("German, key names in any case")
+        << QByteArray("de_DE.UTF-8") << QByteArray("[INTL]\nSTIME=.\n") << "09.05.07 | 21.05.07"
+        << "sTime";
+    QTest::newRow("German, no leading zero")
+        << QByteArray("de_DE.UTF-8") << QByteArray("[intl]\niTLZero=0\n") << "9:05:07 | 21:05:07"
+        << "iTLZero";
+    QTest::newRow("German, 12 hours with markers")
+        << QByteArray("de_DE.UTF-8") << QByteArray("[intl]\niTime=0\ns1159=vorm.\ns2359=nachm.\n")
+        << "09:05:07 vorm. | 09:05:07 nachm."
+        << "iTime,s1159,s2359";
+    QTest::newRow("German, 12 hours without markers")
+        << QByteArray("de_DE.UTF-8") << QByteArray("[intl]\niTime=0\n") << "09:05:07  | 09:05:07 "
+        << "iTime";
+    QTest::newRow("US, markers only")
+        << QByteArray("en_US.UTF-8") << QByteArray("[intl]\ns1159=a\ns2359=p\n")
+        << "09:05:07 a | 09:05:07 p"
+        << "s1159,s2359";
+    QTest::newRow("US, 24 hours without zero")
+        << QByteArray("en_US.UTF-8") << QByteArray("[intl]\niTime=1\niTLZero=0\n")
+        << "9:05:07 | 21:05:07"
+        << "iTime,iTLZero";
+    QTest::newRow("US, an empty marker stays empty")
+        << QByteArray("en_US.UTF-8") << QByteArray("[intl]\ns1159=\n") << "09:05:07  | 09:05:07 PM"
+        << "s1159";
+    QTest::newRow("German, empty profile")
+        << QByteArray("de_DE.UTF-8") << QByteArray("") << "09:05:07 | 21:05:07"
+        << "";
+    QTest::newRow("German, [intl] of another section only")
+        << QByteArray("de_DE.UTF-8") << QByteArray("[other]\nsTime=.\n") << "09:05:07 | 21:05:07"
+        << "";
+    QTest::newRow("German, all five keys")
+        << QByteArray("de_DE.UTF-8")
+        << QByteArray("[intl]\nsTime=-\ns1159=am\ns2359=pm\niTime=0\niTLZero=0\n")
+        << "9-05-07 am | 9-05-07 pm"
+        << "sTime,s1159,s2359,iTime,iTLZero";
+    QTest::newRow("C, separator only")
+        << QByteArray("C") << QByteArray("[intl]\nsTime=.\n") << "09.05.07 | 21.05.07"
+        << "sTime";
+}
+
+void RegionalSettingsTest::profileKeysOverTheLocale() {
+    QFETCH(QByteArray, locale);
+    QFETCH(QByteArray, profile);
+    QFETCH(QString, texts);
+    QFETCH(QString, fromProfile);
+    if (locale != "C" && !localeInstalled(locale.constData())) {
+        QSKIP(qPrintable("locale " + locale + " is not generated (./dev test makes it)"));
+    }
+    QTemporaryDir config;
+    QVERIFY(config.isValid());
+    QVERIFY(QDir(config.path()).mkpath("dalvo-clock"));
+    QVERIFY(writeFile(config.path() + "/dalvo-clock/profile.ini", profile));
+    const EnvGuard keepXdg("XDG_CONFIG_HOME");
+    ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    const LocaleEnv env;
+    ::setenv("LANG", locale.constData(), 1);
+
+    const auto settings = sys::RegionalSettings::ForUser();
+    QCOMPARE(settings.origin(), sys::RegionalSettings::Origin::Profile);
+    QCOMPARE(morningAndEvening(settings), texts);
+    const QStringList own = fromProfile.split(',', Qt::SkipEmptyParts);
+    for (const char* key : {"sTime", "s1159", "s2359", "iTime", "iTLZero"}) {
+        QCOMPARE(settings.originOf(key), own.contains(key) ? sys::RegionalSettings::Origin::Profile
+                                                           : sys::RegionalSettings::Origin::Locale);
+    }
 }
 
 void RegionalSettingsTest::userLocale_data() {
@@ -205,9 +405,12 @@ void RegionalSettingsTest::profileFileComesFirst() {
     QCOMPARE(settings.origin(), sys::RegionalSettings::Origin::Profile);
     QCOMPARE(settings.getString("STIME", "-"), std::string("."));
     QCOMPARE(settings.getInt("itime", 0), 1);
-    // The locale does not fill the gaps of a profile: absent stays absent.
-    QVERIFY(!settings.find("s1159"));
-    QCOMPARE(settings.getInt("iTLZero", 9), 9);
+    // The locale fills the keys the profile does not have.
+    QCOMPARE(settings.getString("s1159", "-"), std::string("AM"));
+    QCOMPARE(settings.originOf("s1159"), sys::RegionalSettings::Origin::Locale);
+    QCOMPARE(settings.getInt("iTLZero", 9), 1);
+    QCOMPARE(settings.originOf("sTime"), sys::RegionalSettings::Origin::Profile);
+    QCOMPARE(settings.originOf("nothing"), std::nullopt);
 }
 
 void RegionalSettingsTest::profileThatIsAFolderLeavesTheLocale() {
@@ -227,9 +430,13 @@ void RegionalSettingsTest::profileWithoutIntlGivesNoKeys() {
     QVERIFY(writeFile(config.path() + "/dalvo-clock/profile.ini", ""));
     const EnvGuard keepXdg("XDG_CONFIG_HOME");
     ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    const LocaleEnv env;
     const auto settings = sys::RegionalSettings::ForUser();
     QCOMPARE(settings.origin(), sys::RegionalSettings::Origin::Profile);
-    QCOMPARE(settings.getString("sTime", "dflt"), std::string("dflt"));
+    // Every key then comes from the locale (C here); one no source has is absent.
+    QCOMPARE(settings.getString("sTime", "dflt"), std::string(":"));
+    QCOMPARE(settings.originOf("sTime"), sys::RegionalSettings::Origin::Locale);
+    QCOMPARE(settings.getString("sOther", "dflt"), std::string("dflt"));
 }
 
 void RegionalSettingsTest::profileTextBecomesUtf8() {
