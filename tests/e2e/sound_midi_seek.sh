@@ -1,0 +1,78 @@
+#!/usr/bin/env bash
+# Seeking a MIDI sound on the gauge: the notes that sound at the clicked
+# place sound at once, though they were struck long before it, and the notes
+# of the place left behind stop. The file is two held organ notes, 262 Hz
+# for its first 3 s and 330 Hz for its last 3 s (not 392 Hz: the organ's
+# lower octave puts a harmonic there), so the recording tells where it
+# played from; the positions the progress tick read tell it too.
+source "$(dirname "$0")/sound_lib.sh"
+
+dir=$(e2e_make_dir)
+# 96 ticks a quarter at 120 beats a minute: 576 ticks are 3 s.
+python3 - "$dir/work/two notes.mid" <<'PY' || e2e_fail "the MIDI file could not be made"
+import struct, sys
+def var(v):
+    out = [v & 0x7F]
+    while v > 0x7F:
+        v >>= 7
+        out.insert(0, 0x80 | (v & 0x7F))
+    return bytes(out)
+body = bytes([0, 0xC0, 19])                                   # church organ
+body += bytes([0, 0x90, 60, 100]) + var(576) + bytes([0x80, 60, 0])
+body += bytes([0, 0x90, 64, 100]) + var(576) + bytes([0x80, 64, 0])
+body += b"\x00\xff\x2f\x00"
+open(sys.argv[1], "wb").write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) +
+                               b"MTrk" + struct.pack(">I", len(body)) + body)
+PY
+export DALVO_CLOCK_TRACE_POSITION=$dir/trace
+start_clock "$dir" 1
+clock=$CLOCK
+show_player "$clock" 219 266
+open_sound "$clock" "$D1_OPEN" "$dir/work/two notes.mid"
+poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+  e2e_fail "play is not enabled after the open"
+
+# The gauge's inner area runs from x 129 (the start) to 215 (the end).
+gauge_x() { awk -v f="$1" 'BEGIN { printf "%d\n", 129 + f * 86 + 0.5 }'; }
+trace_after() { awk -v t="$1" '$1 > t + 150 { print $2; exit }' "$DALVO_CLOCK_TRACE_POSITION"; }
+trace_has_after() { [ -n "$(trace_after "$1")" ]; }
+band_of() {
+  timeout 30 sox "$1" "$dir/part.wav" trim "$2" "$3" || e2e_fail "sox could not cut $1"
+  band_rms "$dir/part.wav" "$4"
+}
+play_ended() { client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN"; }
+
+record_start_timed "$dir/rec.wav"
+click_client "$clock" $D1_PLAY >/dev/null
+poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play did not start"
+sleep 0.4
+forward=$(click_client "$clock" "$(gauge_x 0.75)" 248)
+sleep 0.8
+back=$(click_client "$clock" "$(gauge_x 0.25)" 248)
+sleep 0.8
+click_client "$clock" $D1_STOP >/dev/null
+poll_until 5 play_ended || e2e_fail "play was not enabled after stop"
+sleep 0.2
+record_stop
+
+poll_until 3 trace_has_after "$back" || e2e_fail "no position was read after the second click"
+assert_near "$(trace_after "$forward")" 4500 400 "position read after the click at 75%"
+assert_near "$(trace_after "$back")" 1500 400 "position read after the click at 25%"
+
+check_part() { # NAME CLICK_EPOCH_MS LOUD_HZ QUIET_HZ
+  local from loud quiet
+  from=$(awk -v c="$2" -v t="$REC_T0" 'BEGIN { printf "%.3f", (c - t) / 1000 + 0.25 }')
+  loud=$(band_of "$dir/rec.wav" "$from" 0.45 "$3")
+  quiet=$(band_of "$dir/rec.wav" "$from" 0.45 "$4")
+  e2e_log "$1: $3 Hz band $loud, $4 Hz band $quiet"
+  assert_float "$loud" ">" 0.001 "$3 Hz after the $1"
+  assert_float "$quiet" "<" "$(awk -v l="$loud" 'BEGIN { print l / 10 }')" "$4 Hz after the $1"
+}
+check_part "click at 75%" "$forward" 330 262
+check_part "click at 25%" "$back" 262 330
+
+open_menu "$clock"
+menu_keys x
+wait_app_exit 10
+assert_eq "$APP_RC" 0 "exit code"
+e2e_pass
