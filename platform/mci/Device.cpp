@@ -3,53 +3,46 @@
 #include "platform/mci/ErrorLog.h"
 #include "platform/mci/Poster.h"
 
-#include <SDL2/SDL.h>
 #include <algorithm>
 
 namespace mci {
 
 namespace {
 
-// Source frames rendered at a time.
-constexpr int chunkFrames = 1024;
-
-// Holds the output's lock for the scope of a command.
-class OutputLock {
-public:
-    OutputLock() { Mixer::lock(); }
-    ~OutputLock() { Mixer::unlock(); }
-    OutputLock(const OutputLock&) = delete;
-    OutputLock& operator=(const OutputLock&) = delete;
-};
+// What a synthesizer's release is rendered in once the sound's events are over, so
+// that its end is noticed soon after the voices have died.
+constexpr std::uint64_t tailChunkMs = 20;
 
 std::uint64_t framesFor(std::uint64_t ms, int rate) {
     return (ms * static_cast<std::uint64_t>(rate) + 999) / 1000;
 }
 
+ErrorCode lostOutput() {
+    return ErrorLog::fail(error::OutputLost,
+                          "The sound stopped because the sound server (PipeWire or "
+                          "PulseAudio) went away; play it again once the server runs");
+}
+
 } // namespace
 
-ErrorCode Device::create(std::unique_ptr<SoundSource> source, std::unique_ptr<Device>& out) {
+ErrorCode Device::create(std::unique_ptr<SoundSource> source, std::shared_ptr<Output> output,
+                         std::string title, std::unique_ptr<Device>& out) {
     std::unique_ptr<Device> device(new Device);
     device->type_ = source->type();
     device->lengthMs_ = source->lengthMs();
-    device->sourceRate_ = source->rate();
-    const int channels = source->channels();
+    device->rate_ = source->rate();
+    device->format_.rate = source->rate();
+    device->format_.speakers = source->speakers();
+    device->format_.title = std::move(title);
     device->source_ = std::move(source);
-    // The output is joined last, when everything it mixes from is in place.
-    if (ErrorCode e = Mixer::acquire()) {
-        return e;
+    device->output_ = std::move(output);
+    {
+        OutputLock lock(*device->output_);
+        if (ErrorCode e =
+                device->output_->openStream(device->format_, device.get(), device->stream_)) {
+            return e;
+        }
     }
-    device->joined_ = true;
-    device->outputRate_ = Mixer::rate();
-    device->stream_ = SDL_NewAudioStream(AUDIO_F32SYS, static_cast<Uint8>(channels),
-                                         device->sourceRate_, AUDIO_F32SYS, 2, device->outputRate_);
-    if (device->stream_ == nullptr) {
-        return ErrorLog::fail(error::NoSoundOutput,
-                              std::string("The sound cannot be converted for the output (") +
-                                  SDL_GetError() + ")");
-    }
-    device->sourceChunk_.resize(static_cast<std::size_t>(chunkFrames * channels));
-    Mixer::add(device.get());
     out = std::move(device);
     return 0;
 }
@@ -58,34 +51,65 @@ Device::~Device() {
     close();
 }
 
-void Device::close() {
-    if (!joined_) {
-        return;
-    }
-    if (stream_ != nullptr) {
+void Device::dropStream() {
+    if (output_) {
         {
-            OutputLock lock;
+            OutputLock lock(*output_);
             endPending(NotifyResult::Aborted);
             state_ = State::Stopped;
+            // After this no call of the stream reaches the device.
+            stream_.reset();
         }
-        // After this no mix reaches the device; only then may its parts go.
-        Mixer::remove(this);
-        SDL_FreeAudioStream(stream_);
-        stream_ = nullptr;
+        // Outside the lock: the last holder of an output ends its thread.
+        output_.reset();
     }
-    source_.reset();
-    joined_ = false;
-    Mixer::release();
 }
 
-std::uint32_t Device::heardMs() const {
-    if (state_ == State::Stopped) {
-        return stoppedAtMs_;
+void Device::close() {
+    std::lock_guard commands(commands_);
+    dropStream();
+    source_.reset();
+}
+
+ErrorCode Device::ensureStream() {
+    if (output_) {
+        OutputLock lock(*output_);
+        if (stream_ && !stream_->failed() && !output_->failed()) {
+            return 0;
+        }
+        // Lost with its server: whatever played has ended.
+        if (state_ != State::Stopped) {
+            lostOutput();
+            stoppedAtMs_ = heardMs();
+            state_ = State::Stopped;
+            source_->halt();
+            endPending(NotifyResult::Failure);
+        }
     }
-    const std::uint64_t latency = Mixer::latencyFrames();
-    const std::uint64_t heard = outputFrames_ > latency ? outputFrames_ - latency : 0;
+    dropStream();
+    std::shared_ptr<Output> output;
+    if (ErrorCode e = Output::acquire(output)) {
+        return e;
+    }
+    std::unique_ptr<Stream> stream;
+    {
+        OutputLock lock(*output);
+        if (ErrorCode e = output->openStream(format_, this, stream)) {
+            stream.reset();
+            return e;
+        }
+        stream_ = std::move(stream);
+    }
+    output_ = std::move(output);
+    return 0;
+}
+
+std::uint32_t Device::heardMs() {
+    if (state_ == State::Stopped || !stream_) {
+        return state_ == State::Stopped ? stoppedAtMs_ : segmentStartMs_;
+    }
     const std::uint64_t ms =
-        segmentStartMs_ + heard * 1000 / static_cast<std::uint64_t>(outputRate_);
+        segmentStartMs_ + stream_->heardFrames() * 1000 / static_cast<std::uint64_t>(rate_);
     return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, lengthMs_));
 }
 
@@ -103,26 +127,37 @@ void Device::halt(NotifyResult result) {
     }
     stoppedAtMs_ = heardMs();
     state_ = State::Stopped;
+    if (stream_) {
+        stream_->stop();
+    }
     source_->halt();
-    Mixer::update();
     endPending(result);
 }
 
-void Device::noticeLostOutput() {
-    if (state_ == State::Playing && Mixer::lost()) {
-        halt(NotifyResult::Failure);
+std::uint32_t Device::lengthMs() {
+    std::lock_guard commands(commands_);
+    if (!output_) {
+        return lengthMs_;
     }
+    OutputLock lock(*output_);
+    return lengthMs_;
 }
 
 std::uint32_t Device::positionMs() {
-    OutputLock lock;
-    noticeLostOutput();
+    std::lock_guard commands(commands_);
+    if (!output_) {
+        return stoppedAtMs_;
+    }
+    OutputLock lock(*output_);
     return heardMs();
 }
 
 Mode Device::mode() {
-    OutputLock lock;
-    noticeLostOutput();
+    std::lock_guard commands(commands_);
+    if (!output_) {
+        return Mode::Stopped;
+    }
+    OutputLock lock(*output_);
     switch (state_) {
     case State::Playing:
         return Mode::Playing;
@@ -135,28 +170,37 @@ Mode Device::mode() {
 }
 
 ErrorCode Device::seek(std::uint32_t ms) {
+    std::lock_guard commands(commands_);
+    if (!output_) {
+        if (ms > lengthMs_) {
+            return ErrorLog::fail(error::OutOfRange, "The position " + std::to_string(ms) +
+                                                         " ms lies past the end of the sound (" +
+                                                         std::to_string(lengthMs_) + " ms)");
+        }
+        stoppedAtMs_ = ms;
+        return 0;
+    }
+    OutputLock lock(*output_);
     if (ms > lengthMs_) {
         return ErrorLog::fail(error::OutOfRange, "The position " + std::to_string(ms) +
                                                      " ms lies past the end of the sound (" +
                                                      std::to_string(lengthMs_) + " ms)");
     }
-    OutputLock lock;
     halt(NotifyResult::Aborted);
     stoppedAtMs_ = ms;
     return 0;
 }
 
 ErrorCode Device::play(Notify notify) {
-    OutputLock lock;
+    std::lock_guard commands(commands_);
+    if (ErrorCode e = ensureStream()) {
+        return e;
+    }
+    OutputLock lock(*output_);
     return playLocked(std::move(notify));
 }
 
 ErrorCode Device::playLocked(Notify notify) {
-    noticeLostOutput();
-    if (Mixer::lost()) {
-        return ErrorLog::fail(error::OutputLost,
-                              "The sound output stopped working; open the file again");
-    }
     endPending(NotifyResult::Superseded);
     if (state_ == State::Stopped) {
         if (stoppedAtMs_ >= lengthMs_) {
@@ -165,33 +209,52 @@ ErrorCode Device::playLocked(Notify notify) {
             return 0;
         }
         segmentStartMs_ = stoppedAtMs_;
-        const std::uint64_t remainingMs = lengthMs_ - segmentStartMs_;
         sourceFrames_ = 0;
-        sourceEnd_ = framesFor(remainingMs, sourceRate_);
-        outputFrames_ = 0;
-        outputEnd_ = framesFor(remainingMs, outputRate_);
-        SDL_AudioStreamClear(stream_);
+        sourceEnd_ = framesFor(lengthMs_ - segmentStartMs_, rate_);
+        draining_ = false;
         source_->start(segmentStartMs_);
+        state_ = State::Playing;
+        pending_ = std::move(notify);
+        stream_->start();
+    } else {
+        // From a pause, the source and the queue are where they were left: the very next
+        // frame follows.
+        const bool paused = state_ == State::Paused;
+        state_ = State::Playing;
+        pending_ = std::move(notify);
+        if (paused) {
+            stream_->resume();
+        }
     }
-    // From a pause, the source and the stream are where they were left: the very next
-    // frame follows.
-    state_ = State::Playing;
-    pending_ = std::move(notify);
-    Mixer::update();
+    if (stream_->failed()) {
+        state_ = State::Stopped;
+        stoppedAtMs_ = segmentStartMs_;
+        source_->halt();
+        pending_ = nullptr;
+        return lostOutput();
+    }
     return 0;
 }
 
 ErrorCode Device::pause() {
-    OutputLock lock;
+    std::lock_guard commands(commands_);
+    if (!output_) {
+        return 0;
+    }
+    OutputLock lock(*output_);
     if (state_ == State::Playing) {
         state_ = State::Paused;
-        Mixer::update();
+        stream_->pause();
     }
     return 0;
 }
 
 ErrorCode Device::resume(Notify notify) {
-    OutputLock lock;
+    std::lock_guard commands(commands_);
+    if (!output_) {
+        return ErrorLog::fail(error::NotPaused, "The sound is not paused, so it cannot be resumed");
+    }
+    OutputLock lock(*output_);
     if (state_ != State::Paused) {
         return ErrorLog::fail(error::NotPaused, "The sound is not paused, so it cannot be resumed");
     }
@@ -199,44 +262,68 @@ ErrorCode Device::resume(Notify notify) {
 }
 
 ErrorCode Device::stop() {
-    OutputLock lock;
+    std::lock_guard commands(commands_);
+    if (!output_) {
+        return 0;
+    }
+    OutputLock lock(*output_);
     halt(NotifyResult::Aborted);
     return 0;
 }
 
-bool Device::fill(int bytes) {
-    while (SDL_AudioStreamAvailable(stream_) < bytes) {
-        source_->render(sourceChunk_.data(), chunkFrames);
-        sourceFrames_ += chunkFrames;
-        if (SDL_AudioStreamPut(stream_, sourceChunk_.data(),
-                               static_cast<int>(sourceChunk_.size() * sizeof(float))) != 0) {
-            return false;
+std::size_t Device::fill(float* samples, std::size_t frames) {
+    if (state_ != State::Playing || draining_) {
+        return 0;
+    }
+    if (sourceFrames_ < sourceEnd_) {
+        std::size_t n =
+            static_cast<std::size_t>(std::min<std::uint64_t>(frames, sourceEnd_ - sourceFrames_));
+        source_->render(samples, static_cast<int>(n));
+        if (const std::optional<std::uint64_t> sound = source_->endedEarly()) {
+            // The file gave out before its length: the sound ends there, and so does the
+            // length.
+            if (*sound < sourceEnd_) {
+                sourceEnd_ = std::max(*sound, sourceFrames_);
+                const std::uint64_t ms =
+                    segmentStartMs_ + sourceEnd_ * 1000 / static_cast<std::uint64_t>(rate_);
+                lengthMs_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, lengthMs_));
+                n = static_cast<std::size_t>(sourceEnd_ - sourceFrames_);
+            }
+        }
+        sourceFrames_ += n;
+        if (n > 0) {
+            return n;
         }
     }
-    return true;
+    // The sound's frames are all written; whatever still rings after them follows.
+    if (source_->tailDone(sourceFrames_ - sourceEnd_)) {
+        draining_ = true;
+        stream_->drain();
+        return 0;
+    }
+    const auto n =
+        static_cast<std::size_t>(std::min<std::uint64_t>(frames, framesFor(tailChunkMs, rate_)));
+    source_->render(samples, static_cast<int>(n));
+    sourceFrames_ += n;
+    return n;
 }
 
-void Device::mix(float* out, int frames) {
-    const int bytes = frames * 2 * static_cast<int>(sizeof(float));
-    converted_.resize(static_cast<std::size_t>(frames) * 2);
-    int got = 0;
-    if (fill(bytes)) {
-        got = SDL_AudioStreamGet(stream_, converted_.data(), bytes);
+void Device::drained() {
+    state_ = State::Stopped;
+    stoppedAtMs_ = lengthMs_;
+    source_->halt();
+    endPending(NotifyResult::Successful);
+}
+
+void Device::failed() {
+    if (state_ == State::Stopped) {
+        return;
     }
-    const int samples = std::max(got, 0) / static_cast<int>(sizeof(float));
-    for (int i = 0; i < samples; ++i) {
-        out[i] += converted_[static_cast<std::size_t>(i)];
-    }
-    outputFrames_ += static_cast<std::uint64_t>(frames);
-    // The play is over once the listener has heard the last frame of the sound and
-    // whatever still rings after it has died away.
-    const std::uint64_t pastEnd = sourceFrames_ > sourceEnd_ ? sourceFrames_ - sourceEnd_ : 0;
-    if (outputFrames_ >= outputEnd_ + Mixer::latencyFrames() && source_->tailDone(pastEnd)) {
-        state_ = State::Stopped;
-        stoppedAtMs_ = lengthMs_;
-        source_->halt();
-        endPending(NotifyResult::Successful);
-    }
+    lostOutput();
+    stoppedAtMs_ = heardMs();
+    state_ = State::Stopped;
+    source_->halt();
+    endPending(NotifyResult::Failure);
 }
 
 } // namespace mci

@@ -1,11 +1,10 @@
 #include "platform/mci/Mci.h"
 
-#include "platform/mci/Mixer.h"
-
 #include "platform/mci/Device.h"
 #include "platform/mci/DeviceTable.h"
 #include "platform/mci/ErrorLog.h"
 #include "platform/mci/InputFile.h"
+#include "platform/mci/Output.h"
 #include "platform/mci/Poster.h"
 #include "platform/mci/SequencerSource.h"
 #include "platform/mci/SoundBank.h"
@@ -64,6 +63,12 @@ DeviceId nextId(Registry& r) {
     return r.lastId;
 }
 
+// What the desktop's mixer shows for the sound: its file's name.
+std::string fileTitle(const std::string& path) {
+    const std::size_t slash = path.rfind('/');
+    return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
 } // namespace
 
 void setPoster(std::function<void(std::function<void()>)> poster) {
@@ -102,15 +107,29 @@ ErrorCode open(const std::string& path, DeviceId& id) {
     if (ErrorCode e = file.open(path)) {
         return e;
     }
+    // A sound file is checked before the sound server is asked, so that a damaged one says
+    // so whether or not there is a server; a MIDI file after, since it is synthesised at
+    // the server's own rate, which only the server can tell.
+    std::shared_ptr<Output> output;
     std::unique_ptr<SoundSource> source;
-    const ErrorCode opened = *type == DeviceType::Sequencer
-                                 ? SequencerSource::open(std::move(file), source)
-                                 : WaveSource::open(std::move(file), source);
-    if (opened != 0) {
-        return opened;
+    if (*type == DeviceType::Sequencer) {
+        if (ErrorCode e = Output::acquire(output)) {
+            return e;
+        }
+        if (ErrorCode e = SequencerSource::open(std::move(file), source, output->rate())) {
+            return e;
+        }
+    } else {
+        if (ErrorCode e = WaveSource::open(std::move(file), source)) {
+            return e;
+        }
+        if (ErrorCode e = Output::acquire(output)) {
+            return e;
+        }
     }
     std::unique_ptr<Device> device;
-    if (ErrorCode e = Device::create(std::move(source), device)) {
+    if (ErrorCode e =
+            Device::create(std::move(source), std::move(output), fileTitle(path), device)) {
         return e;
     }
     std::lock_guard lock(r.mutex);
@@ -156,7 +175,6 @@ ErrorCode position(DeviceId id, std::uint32_t& ms) {
     if (!device) {
         return invalid(id);
     }
-    Mixer::rest();
     ms = device->positionMs();
     return 0;
 }
@@ -182,11 +200,7 @@ ErrorCode seekToStart(DeviceId id) {
 
 ErrorCode play(DeviceId id, Notify notify) {
     auto device = find(id);
-    if (!device)
-        return invalid(id);
-    if (ErrorCode e = Mixer::wake())
-        return e;
-    return device->play(std::move(notify));
+    return device ? device->play(std::move(notify)) : invalid(id);
 }
 
 ErrorCode pause(DeviceId id) {
@@ -196,11 +210,7 @@ ErrorCode pause(DeviceId id) {
 
 ErrorCode resume(DeviceId id, Notify notify) {
     auto device = find(id);
-    if (!device)
-        return invalid(id);
-    if (ErrorCode e = Mixer::wake())
-        return e;
-    return device->resume(std::move(notify));
+    return device ? device->resume(std::move(notify)) : invalid(id);
 }
 
 ErrorCode stop(DeviceId id) {

@@ -8,21 +8,22 @@
 //   sequencer  .mid .midi .rmi .kar, checked by our own MIDI reader and synthesized by
 //              FluidSynth with the first sound bank found (setSoundBankPreference())
 // Each open file is a device of its own; a device is never shared, but several may be
-// open at once (at most 16) and play together: one SDL output mixes every playing device.
+// open at once (at most 16) and play together: each has its own stream on the sound
+// server, at its sound's own rate and channel layout, and the server mixes them.
 // Times are milliseconds for both devices.
 //
 // Threads. Commands are meant for the UI thread; they are serialised with the output's
 // thread by the output's lock, and each returns once the device has carried it out,
 // except play() and resume(), which return at once and report their end through Notify.
 // Decoding and synthesis run on the output's thread; a stopped or paused device renders
-// nothing, and while no device plays the output itself is paused.
+// nothing, and its stream is corked.
 //
 // Notifications. Every play() or resume() that returns 0 with a Notify calls it exactly
 // once, on the UI thread through the poster, with:
 //   Successful  the sound played to its end (the device is then stopped at its length)
 //   Superseded  a later play() or resume() took over the play
 //   Aborted     stop(), seek(), seekToStart() or close() cut it short
-//   Failure     the sound output was lost while playing
+//   Failure     the sound server went away while playing (errorText(OutputLost) says so)
 // pause() does not end a play: its Notify stays pending until the play is resumed (the
 // resume supersedes it), stopped, closed or finished. A command that returns an error
 // never calls its Notify. The poster is called from whichever thread ends the play (the
@@ -31,15 +32,19 @@
 // is posted for a device after close() returned for it; a Notify posted before that may
 // still run afterwards, so it must not assume the device is still open.
 //
-// Position. position() is what the listener hears: the frames handed to the output less
-// the output's buffered latency. While playing it never decreases and never passes the
-// length; it equals the length once a play has finished. seek() and stop() leave the
-// device stopped at the position they name or hold.
+// Position. position() is what the listener hears: the stream's own playback time. While
+// playing it never decreases and never passes the length; it equals the length once a
+// play has finished. seek() and stop() leave the device stopped at the position they
+// name or hold, and drop what was queued, so silence follows at once.
 //
-// Lifetime. close() takes the device out of the output under the output's lock, so no
-// render can reach it any more, and only then frees its decoder or synthesizer. SDL's
-// audio subsystem and the output are opened with the first open device and closed with
-// the last one (the output's thread ends before the subsystem goes).
+// A file that gives out while it plays (cut short under it, or a read error) ends its
+// play there as a Successful end, with length() shortened to that point.
+//
+// Lifetime. close() ends the device's stream under the output's lock, so no render can
+// reach it any more, and only then frees its decoder or synthesizer. The link to the
+// sound server is made with the first open device and ended with the last one. A play
+// after the server went away makes a new link, so the next play or open after the server
+// is back works.
 //
 // Errors. Every command returns 0 or one of the codes in mci::error. errorText() gives the
 // message of the most recent failure with that code, which names the cause, the file and
@@ -80,7 +85,7 @@ inline constexpr ErrorCode BadFile = 7;          // not of its type or damaged
 inline constexpr ErrorCode NoSoundBank = 8;      // no sound bank for MIDI found
 inline constexpr ErrorCode SoundBankFailed = 9;  // a sound bank exists but won't load
 inline constexpr ErrorCode SynthFailed = 10;     // FluidSynth could not be set up
-inline constexpr ErrorCode NoSoundOutput = 11;   // SDL could not open a sound output
+inline constexpr ErrorCode NoSoundOutput = 11;   // no sound server to play to
 inline constexpr ErrorCode OutputLost = 12;      // the sound output went away
 inline constexpr ErrorCode DeviceBusy = 13;      // too many devices open
 inline constexpr ErrorCode OutOfRange = 14;      // seek past the length

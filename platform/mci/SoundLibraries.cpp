@@ -1,16 +1,16 @@
 // The sound libraries are loaded when the first sound is opened, not when the
-// program starts: FluidSynth, SDL and libsndfile bring some forty shared
+// program starts: FluidSynth, libpulse and libsndfile bring some forty shared
 // libraries with them, and a clock that nobody asks to play should not wait
 // for them. Each function the layer uses is defined here under its own name
 // and forwards to the library, which is loaded on the first call.
 //
 // A library that cannot be loaded makes its functions fail the way the
 // library itself reports failure (a null handle, -1, FLUID_FAILED), and the
-// error texts (SDL_GetError, sf_strerror) say what could not be loaded, so
+// error texts (pa_strerror, sf_strerror) say what could not be loaded, so
 // every caller's own error path applies unchanged.
 
-#include <SDL.h>
 #include <fluidsynth.h>
+#include <pulse/pulseaudio.h>
 #include <sndfile.h>
 
 #include <dlfcn.h>
@@ -36,7 +36,7 @@ struct Library {
     return (policy != nullptr && *policy != 0) || ::setenv("OMP_WAIT_POLICY", "PASSIVE", 1) == 0;
 }();
 
-Library g_sdl{"libSDL2-2.0.so.0"};
+Library g_pulse{"libpulse.so.0"};
 Library g_fluid{"libfluidsynth.so.3"};
 Library g_sndfile{"libsndfile.so.1"};
 std::mutex g_lock;
@@ -75,37 +75,81 @@ const char* LoadError() {
 
 #define DC_NOTHING
 
-// SDL: the audio subsystem only.
-DC_FORWARD(g_sdl, int, SDL_InitSubSystem, (Uint32 flags), (flags), -1)
-DC_FORWARD(g_sdl, void, SDL_QuitSubSystem, (Uint32 flags), (flags), DC_NOTHING)
-DC_FORWARD(g_sdl, SDL_bool, SDL_SetHint, (const char* name, const char* value), (name, value),
-           SDL_FALSE)
-DC_FORWARD(g_sdl, SDL_AudioDeviceID, SDL_OpenAudioDevice,
-           (const char* device, int iscapture, const SDL_AudioSpec* desired,
-            SDL_AudioSpec* obtained, int allowed_changes),
-           (device, iscapture, desired, obtained, allowed_changes), 0)
-DC_FORWARD(g_sdl, void, SDL_CloseAudioDevice, (SDL_AudioDeviceID dev), (dev), DC_NOTHING)
-DC_FORWARD(g_sdl, void, SDL_PauseAudioDevice, (SDL_AudioDeviceID dev, int pause_on),
-           (dev, pause_on), DC_NOTHING)
-DC_FORWARD(g_sdl, void, SDL_LockAudioDevice, (SDL_AudioDeviceID dev), (dev), DC_NOTHING)
-DC_FORWARD(g_sdl, void, SDL_UnlockAudioDevice, (SDL_AudioDeviceID dev), (dev), DC_NOTHING)
-DC_FORWARD(g_sdl, SDL_AudioStatus, SDL_GetAudioDeviceStatus, (SDL_AudioDeviceID dev), (dev),
-           SDL_AUDIO_STOPPED)
-DC_FORWARD(g_sdl, SDL_AudioStream*, SDL_NewAudioStream,
-           (const SDL_AudioFormat src_format, const Uint8 src_channels, const int src_rate,
-            const SDL_AudioFormat dst_format, const Uint8 dst_channels, const int dst_rate),
-           (src_format, src_channels, src_rate, dst_format, dst_channels, dst_rate), nullptr)
-DC_FORWARD(g_sdl, int, SDL_AudioStreamPut, (SDL_AudioStream * stream, const void* buf, int len),
-           (stream, buf, len), -1)
-DC_FORWARD(g_sdl, int, SDL_AudioStreamGet, (SDL_AudioStream * stream, void* buf, int len),
-           (stream, buf, len), -1)
-DC_FORWARD(g_sdl, int, SDL_AudioStreamAvailable, (SDL_AudioStream * stream), (stream), 0)
-DC_FORWARD(g_sdl, void, SDL_AudioStreamClear, (SDL_AudioStream * stream), (stream), DC_NOTHING)
-DC_FORWARD(g_sdl, void, SDL_FreeAudioStream, (SDL_AudioStream * stream), (stream), DC_NOTHING)
-DC_FORWARD(g_sdl, const char*, SDL_GetError, (void), (), LoadError())
-DC_FORWARD(g_sdl, int, SDL_GetDefaultAudioInfo, (char** name, SDL_AudioSpec* spec, int iscapture),
-           (name, spec, iscapture), -1)
-DC_FORWARD(g_sdl, void, SDL_free, (void* mem), (mem), DC_NOTHING)
+// libpulse: the threaded main loop, the context and playback streams.
+DC_FORWARD(g_pulse, pa_threaded_mainloop*, pa_threaded_mainloop_new, (void), (), nullptr)
+DC_FORWARD(g_pulse, void, pa_threaded_mainloop_free, (pa_threaded_mainloop * m), (m), DC_NOTHING)
+DC_FORWARD(g_pulse, int, pa_threaded_mainloop_start, (pa_threaded_mainloop * m), (m), -1)
+DC_FORWARD(g_pulse, void, pa_threaded_mainloop_stop, (pa_threaded_mainloop * m), (m), DC_NOTHING)
+DC_FORWARD(g_pulse, void, pa_threaded_mainloop_lock, (pa_threaded_mainloop * m), (m), DC_NOTHING)
+DC_FORWARD(g_pulse, void, pa_threaded_mainloop_unlock, (pa_threaded_mainloop * m), (m), DC_NOTHING)
+DC_FORWARD(g_pulse, void, pa_threaded_mainloop_wait, (pa_threaded_mainloop * m), (m), DC_NOTHING)
+DC_FORWARD(g_pulse, void, pa_threaded_mainloop_signal, (pa_threaded_mainloop * m, int wait),
+           (m, wait), DC_NOTHING)
+DC_FORWARD(g_pulse, pa_mainloop_api*, pa_threaded_mainloop_get_api, (pa_threaded_mainloop * m), (m),
+           nullptr)
+DC_FORWARD(g_pulse, pa_proplist*, pa_proplist_new, (void), (), nullptr)
+DC_FORWARD(g_pulse, void, pa_proplist_free, (pa_proplist * p), (p), DC_NOTHING)
+DC_FORWARD(g_pulse, int, pa_proplist_sets, (pa_proplist * p, const char* key, const char* value),
+           (p, key, value), -1)
+DC_FORWARD(g_pulse, pa_context*, pa_context_new_with_proplist,
+           (pa_mainloop_api * mainloop, const char* name, const pa_proplist* proplist),
+           (mainloop, name, proplist), nullptr)
+DC_FORWARD(g_pulse, void, pa_context_unref, (pa_context * c), (c), DC_NOTHING)
+DC_FORWARD(g_pulse, int, pa_context_connect,
+           (pa_context * c, const char* server, pa_context_flags_t flags, const pa_spawn_api* api),
+           (c, server, flags, api), -1)
+DC_FORWARD(g_pulse, void, pa_context_disconnect, (pa_context * c), (c), DC_NOTHING)
+DC_FORWARD(g_pulse, pa_context_state_t, pa_context_get_state, (const pa_context* c), (c),
+           PA_CONTEXT_FAILED)
+DC_FORWARD(g_pulse, void, pa_context_set_state_callback,
+           (pa_context * c, pa_context_notify_cb_t cb, void* userdata), (c, cb, userdata),
+           DC_NOTHING)
+DC_FORWARD(g_pulse, int, pa_context_errno, (const pa_context* c), (c), PA_ERR_UNKNOWN)
+DC_FORWARD(g_pulse, pa_operation*, pa_context_get_server_info,
+           (pa_context * c, pa_server_info_cb_t cb, void* userdata), (c, cb, userdata), nullptr)
+DC_FORWARD(g_pulse, const char*, pa_strerror, (int error), (error), LoadError())
+DC_FORWARD(g_pulse, void, pa_operation_unref, (pa_operation * o), (o), DC_NOTHING)
+DC_FORWARD(g_pulse, void, pa_operation_cancel, (pa_operation * o), (o), DC_NOTHING)
+DC_FORWARD(g_pulse, int, pa_channel_map_valid, (const pa_channel_map* map), (map), 0)
+DC_FORWARD(g_pulse, pa_channel_map*, pa_channel_map_init_auto,
+           (pa_channel_map * m, unsigned channels, pa_channel_map_def_t def), (m, channels, def),
+           nullptr)
+DC_FORWARD(g_pulse, int, pa_sample_spec_valid, (const pa_sample_spec* spec), (spec), 0)
+DC_FORWARD(g_pulse, pa_stream*, pa_stream_new_with_proplist,
+           (pa_context * c, const char* name, const pa_sample_spec* ss, const pa_channel_map* map,
+            pa_proplist* p),
+           (c, name, ss, map, p), nullptr)
+DC_FORWARD(g_pulse, void, pa_stream_unref, (pa_stream * s), (s), DC_NOTHING)
+DC_FORWARD(g_pulse, int, pa_stream_connect_playback,
+           (pa_stream * s, const char* dev, const pa_buffer_attr* attr, pa_stream_flags_t flags,
+            const pa_cvolume* volume, pa_stream* sync_stream),
+           (s, dev, attr, flags, volume, sync_stream), -1)
+DC_FORWARD(g_pulse, int, pa_stream_disconnect, (pa_stream * s), (s), -1)
+DC_FORWARD(g_pulse, pa_stream_state_t, pa_stream_get_state, (const pa_stream* p), (p),
+           PA_STREAM_FAILED)
+DC_FORWARD(g_pulse, void, pa_stream_set_state_callback,
+           (pa_stream * s, pa_stream_notify_cb_t cb, void* userdata), (s, cb, userdata), DC_NOTHING)
+DC_FORWARD(g_pulse, void, pa_stream_set_write_callback,
+           (pa_stream * p, pa_stream_request_cb_t cb, void* userdata), (p, cb, userdata),
+           DC_NOTHING)
+DC_FORWARD(g_pulse, size_t, pa_stream_writable_size, (const pa_stream* p), (p),
+           static_cast<size_t>(-1))
+DC_FORWARD(g_pulse, int, pa_stream_write,
+           (pa_stream * p, const void* data, size_t nbytes, pa_free_cb_t free_cb, int64_t offset,
+            pa_seek_mode_t seek),
+           (p, data, nbytes, free_cb, offset, seek), -1)
+DC_FORWARD(g_pulse, pa_operation*, pa_stream_cork,
+           (pa_stream * s, int b, pa_stream_success_cb_t cb, void* userdata), (s, b, cb, userdata),
+           nullptr)
+DC_FORWARD(g_pulse, pa_operation*, pa_stream_flush,
+           (pa_stream * s, pa_stream_success_cb_t cb, void* userdata), (s, cb, userdata), nullptr)
+DC_FORWARD(g_pulse, pa_operation*, pa_stream_trigger,
+           (pa_stream * s, pa_stream_success_cb_t cb, void* userdata), (s, cb, userdata), nullptr)
+DC_FORWARD(g_pulse, pa_operation*, pa_stream_drain,
+           (pa_stream * s, pa_stream_success_cb_t cb, void* userdata), (s, cb, userdata), nullptr)
+DC_FORWARD(g_pulse, pa_operation*, pa_stream_update_timing_info,
+           (pa_stream * p, pa_stream_success_cb_t cb, void* userdata), (p, cb, userdata), nullptr)
+DC_FORWARD(g_pulse, int, pa_stream_get_time, (pa_stream * s, pa_usec_t* r_usec), (s, r_usec), -1)
 
 // FluidSynth: settings and synthesizer, played and rendered by us.
 DC_FORWARD(g_fluid, fluid_log_function_t, fluid_set_log_function,
@@ -164,4 +208,6 @@ DC_FORWARD(g_sndfile, sf_count_t, sf_readf_float,
            (SNDFILE * sndfile, float* ptr, sf_count_t frames), (sndfile, ptr, frames), 0)
 DC_FORWARD(g_sndfile, sf_count_t, sf_seek, (SNDFILE * sndfile, sf_count_t frames, int whence),
            (sndfile, frames, whence), -1)
+DC_FORWARD(g_sndfile, int, sf_command, (SNDFILE * sndfile, int command, void* data, int datasize),
+           (sndfile, command, data, datasize), SF_FALSE)
 DC_FORWARD(g_sndfile, const char*, sf_strerror, (SNDFILE * sndfile), (sndfile), LoadError())

@@ -512,6 +512,9 @@ void TMediaPlayer::Notified(TMPNotifyValues result) {
     notifyValue_ = result;
     if (OnNotify)
         OnNotify(this);
+    // A play that failed (its sound server went away) says so once, in the error box.
+    if (result == TMPNotifyValues::nvFailure)
+        throw EMCIDeviceError(TextOf(mci::error::OutputLost));
 }
 
 // --- Looks ------------------------------------------------------------------

@@ -6,8 +6,7 @@
 # dbus-daemon is installed), and a PulseAudio daemon whose only sink is a null
 # sink "dc_null" that runs in real time. CMD sees DISPLAY,
 # DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER, PULSE_SINK=dc_null and
-# SDL_AUDIODRIVER=pulseaudio, and the
-# session ends with CMD: everything started here is stopped again and the exit
+# DC_SOUND_RATE (the server's rate), and the session ends with CMD: everything started here is stopped again and the exit
 # code is CMD's (124 when CMD ran longer than DC_E2E_TIMEOUT seconds).
 #
 # Several sessions may run at once: each has its own display number (chosen by
@@ -17,6 +16,8 @@
 # Environment:
 #   DC_E2E_TIMEOUT  seconds CMD may run (default 150)
 #   DC_E2E_KEEP     when 1, the session's folder (logs, recordings) is kept
+#   DC_SOUND_RATE   the sound server's own rate, 48000 (as most desktops run) by
+#                   default; 44100 asks for the other common one
 set -uo pipefail
 
 if [ $# -eq 0 ]; then
@@ -164,17 +165,22 @@ fi
 # --- sound server ---------------------------------------------------------------
 # The null sink runs on its own clock; norewinds=1 keeps it from rendering
 # ahead and rewinding, so what reaches its monitor comes in real time.
-# Anonymous access spares the clients a cookie.
+# Anonymous access spares the clients a cookie. The server and its sink run
+# at one rate, and the server never switches to another for a stream.
+export DC_SOUND_RATE=${DC_SOUND_RATE:-48000}
+# The daemon's configuration stays outside the user's folders, which tests
+# look at.
+printf 'default-sample-rate = %s\nalternate-sample-rate = %s\n' "$DC_SOUND_RATE" "$DC_SOUND_RATE" \
+  >"$session_dir/daemon.conf"
 pulse_socket="$PULSE_RUNTIME_PATH/native"
-daemon pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
+daemon env PULSE_CONFIG="$session_dir/daemon.conf" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
   --realtime=no --high-priority=no --disallow-module-loading=no --log-target=stderr \
-  --load="module-null-sink sink_name=dc_null rate=44100 norewinds=1" \
+  --load="module-null-sink sink_name=dc_null rate=$DC_SOUND_RATE norewinds=1" \
   --load="module-native-protocol-unix socket=$pulse_socket auth-anonymous=1" \
   >"$session_dir/pulse.log" 2>&1
 pulse_pid=$!
 export PULSE_SERVER="unix:$pulse_socket"
 export PULSE_SINK=dc_null
-export SDL_AUDIODRIVER=pulseaudio
 pulse_ready=0
 for ((i = 0; i < 200; i++)); do
   if timeout 2 pactl list short sinks 2>/dev/null | grep -q 'dc_null'; then

@@ -269,7 +269,7 @@ REC_T0=''
 record_start_timed() {
   REC_FILE=$1
   parec --latency-msec=20 -d dc_null.monitor --file-format=wav \
-    --format=s16le --rate=44100 --channels=2 "$REC_FILE" &
+    --format=s16le --rate="${DC_SOUND_RATE:-48000}" --channels=2 "$REC_FILE" &
   REC_PID=$!
   # No pause between the looks: the stream comes into being between the
   # start of the last look that missed it and the end of the one that saw

@@ -37,7 +37,7 @@ public:
         qputenv("PULSE_SERVER", ("unix:" + socket_).toUtf8());
         qputenv("PULSE_SINK", "dc_null");
         qunsetenv("DBUS_SESSION_BUS_ADDRESS");
-        qputenv("SDL_AUDIODRIVER", "pulseaudio");
+        qunsetenv("DALVO_CLOCK_SOUND_OUTPUT");
     }
 
     // Starts the daemon and waits until its socket takes connections; false

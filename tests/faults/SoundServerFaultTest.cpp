@@ -88,11 +88,19 @@ class SoundServerFaultTest : public QObject {
     }
 
     // Kills the daemon under the play on strip and waits until the strip has
-    // noticed: stopped, with the play reported as failed.
+    // noticed: stopped, with the play reported as failed, and the user told so
+    // in one error box that names the sound server.
     void KillUnderPlay(TMediaPlayer& strip) {
+        const std::size_t boxes = program.boxes.size();
         daemon->Kill();
         QTRY_COMPARE_WITH_TIMEOUT(strip.Mode(), TMPModes::mpStopped, 10000);
         QTRY_COMPARE_WITH_TIMEOUT(strip.NotifyValue(), TMPNotifyValues::nvFailure, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(program.boxes.size(), boxes + 1, 5000);
+        const std::string& shown = program.boxes.back().second;
+        QVERIFY2(shown.find("sound server") != std::string::npos, shown.c_str());
+        // Only once, however long the server stays away.
+        QTest::qWait(500);
+        QCOMPARE(program.boxes.size(), boxes + 1);
     }
 
     static void CloseIfOpen(TMediaPlayer& strip) {

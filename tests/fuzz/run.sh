@@ -40,9 +40,9 @@ cmake --build "$out" --parallel "$(nproc)" >/dev/null
 export ASAN_OPTIONS=${ASAN_OPTIONS:-detect_leaks=1:abort_on_error=0:symbolize=1}
 export UBSAN_OPTIONS=${UBSAN_OPTIONS:-halt_on_error=1:print_stacktrace=1}
 export LSAN_OPTIONS=${LSAN_OPTIONS:-suppressions=$top/tests/sanitizers/lsan.supp:print_suppressions=0}
-# The sources are driven directly and never open an output, but SDL must not
+# The sources are driven directly and never open an output, but none must
 # reach for a real one should a target ever do so.
-export SDL_AUDIODRIVER=dummy
+export DALVO_CLOCK_SOUND_OUTPUT=null
 
 status=0
 

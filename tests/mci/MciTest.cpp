@@ -1,4 +1,4 @@
-// The multimedia layer's commands, played through SDL's dummy output in real time.
+// The multimedia layer's commands, played through the null sound output in real time.
 
 #include "platform/mci/Mci.h"
 #include "tests/mci/MidiBytes.h"
@@ -1028,26 +1028,30 @@ void MciTest::soundBankSearch() {
 }
 
 void MciTest::noSoundServer_data() {
-    QTest::addColumn<QByteArray>("driver");
-    QTest::newRow("PulseAudio with no server") << QByteArray("pulseaudio");
-    QTest::newRow("a driver that does not exist") << QByteArray("no-such-driver");
+    QTest::addColumn<QByteArray>("output");
+    QTest::newRow("PulseAudio with no server") << QByteArray();
+    QTest::newRow("an output that does not exist") << QByteArray("no-such-output");
 }
 
 void MciTest::noSoundServer() {
-    QFETCH(QByteArray, driver);
-    // SDL reads the driver when its audio starts, which is at the first open device:
-    // every test closes what it opens, so none is open here.
-    const QByteArray saved = qgetenv("SDL_AUDIODRIVER");
+    QFETCH(QByteArray, output);
+    // The output is chosen when the first device opens: every test closes what it
+    // opens, so none is open here. Anything but the null output is the sound server.
+    const QByteArray saved = qgetenv("DALVO_CLOCK_SOUND_OUTPUT");
     const QString config = fixture("pulse-client.conf");
     QVERIFY(writeBytes(config,
                        Bytes{'a', 'u', 't', 'o', 's', 'p', 'a', 'w', 'n', '=', 'n', 'o', '\n'}));
-    qputenv("SDL_AUDIODRIVER", driver);
+    if (output.isEmpty()) {
+        qunsetenv("DALVO_CLOCK_SOUND_OUTPUT");
+    } else {
+        qputenv("DALVO_CLOCK_SOUND_OUTPUT", output);
+    }
     qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
     qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(config));
     DeviceId id = 0;
     CloseAtExit closeAtExit_id(id);
     const ErrorCode code = mci::open(fixture("tone.wav").toStdString(), id);
-    qputenv("SDL_AUDIODRIVER", saved);
+    qputenv("DALVO_CLOCK_SOUND_OUTPUT", saved);
     qunsetenv("PULSE_SERVER");
     qunsetenv("PULSE_CLIENTCONFIG");
 
@@ -1055,7 +1059,7 @@ void MciTest::noSoundServer() {
     QCOMPARE(id, DeviceId(0));
     const QString message = QString::fromStdString(text(code));
     QVERIFY2(message.contains("sound server"), qPrintable(message));
-    QVERIFY2(message.contains('('), qPrintable(message)); // SDL's own reason
+    QVERIFY2(message.contains('('), qPrintable(message)); // the library's own reason
 
     DeviceId good = 0;
 

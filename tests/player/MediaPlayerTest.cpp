@@ -1,4 +1,4 @@
-// The media-button strip over the real multimedia layer (SDL's dummy output
+// The media-button strip over the real multimedia layer (the null sound output
 // plays in real time): the auto-enabled buttons, clicks with the mouse, the
 // buttons' own actions, opening and closing devices, and notifications.
 

@@ -1,6 +1,6 @@
 // The position trace that DALVO_CLOCK_TRACE_POSITION asks for: one line a
 // progress tick, with the time, the position read and the device, over a
-// real WAV file played through SDL's dummy output. The variable is set in
+// real WAV file played through the null sound output. The variable is set in
 // main(), before the first tick opens the trace.
 
 #include "tests/player/PlayerFixtures.h"

@@ -1,7 +1,7 @@
 // The shared handlers of the two clock windows end to end: the open button
 // with the dialog standing in for the user, the media buttons, the progress
 // tick driven by hand, over real WAV and MIDI files played by the multimedia
-// layer through SDL's dummy output.
+// layer through the null sound output.
 
 #include "tests/player/PlayerFixtures.h"
 

@@ -1,6 +1,6 @@
 // Both clock windows' players through thousands of open, play, pause, resume,
 // stop and close cycles, with WAV and MIDI files, over the real multimedia
-// layer and SDL's dummy output. Memory, descriptors and threads must be the
+// layer and the null sound output. Memory, descriptors and threads must be the
 // same at the end as after the warm-up: every cycle gives back its decoder,
 // synthesizer, file and, when it was the last sound, the output and its
 // thread.

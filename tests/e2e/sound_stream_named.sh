@@ -1,0 +1,40 @@
+#!/usr/bin/env bash
+# While a sound plays, the sound server's mixer shows its stream by the
+# program's name, icon and the media role "music", at the sound's own rate
+# and channel layout (the server, at 48 kHz, converts a 44.1 kHz file
+# itself), named after the file; after the program ends, no stream is left.
+source "$(dirname "$0")/sound_lib.sh"
+
+dir=$(e2e_make_dir)
+make_tone "$dir/work/named tone.wav" 10 440
+start_clock "$dir" 1
+clock=$CLOCK
+show_player "$clock" 219 266
+open_sound "$clock" "$D1_OPEN" "$dir/work/named tone.wav"
+poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+  e2e_fail "play is not enabled after the open"
+click_client "$clock" $D1_PLAY >/dev/null
+
+stream_listed() { timeout 5 pactl list sink-inputs 2>/dev/null | grep -q 'application.name = "Dalvo Clock"'; }
+poll_until 5 stream_listed || e2e_fail "no stream of the program in the sound server"
+inputs=$(timeout 5 pactl list sink-inputs)
+e2e_log "$(echo "$inputs" | grep -E 'Sample Spec|Channel Map|application\.|media\.' | tr -s ' ' | tr '\n' ';')"
+prop() { echo "$inputs" | sed -n "s/^[[:space:]]*$1 = \"\\(.*\\)\"\$/\\1/p" | head -n 1; }
+assert_eq "$(prop application.name)" "Dalvo Clock" "application.name"
+assert_eq "$(prop application.icon_name)" "org.dalvoclock.DalvoClock" "application.icon_name"
+assert_eq "$(prop media.role)" "music" "media.role"
+assert_eq "$(prop media.name)" "named tone.wav" "media.name"
+spec=$(echo "$inputs" | sed -n 's/^[[:space:]]*Sample Specification: //p' | head -n 1)
+assert_eq "$spec" "float32le 2ch 44100Hz" "the stream's sample format"
+map=$(echo "$inputs" | sed -n 's/^[[:space:]]*Channel Map: //p' | head -n 1)
+assert_eq "$map" "front-left,front-right" "the stream's channel map"
+count=$(echo "$inputs" | grep -c '^Sink Input #')
+assert_eq "$count" 1 "streams of the program"
+
+open_menu "$clock"
+menu_keys x
+wait_app_exit 10
+assert_eq "$APP_RC" 0 "exit code"
+left=$(timeout 5 pactl list short sink-inputs | wc -l)
+assert_eq "$left" 0 "streams left after the program ended"
+e2e_pass
