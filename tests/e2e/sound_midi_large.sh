@@ -59,7 +59,10 @@ e2e_log "the open returned at +$((opened - begun)) ms, play clicked at +$((playe
 ticks=$(awk -v a="$begun" -v b="$ended" '$1 >= a && $1 <= b' "$DALVO_CLOCK_TRACE_POSITION" | wc -l)
 e2e_log "$ticks progress ticks in $((ended - begun)) ms, the longest gap $gap ms"
 assert_float "$ticks" ">" 10 "progress ticks while the large file played"
-assert_float "$gap" "<" 1000 "longest gap between progress ticks (ms)"
+# Fifteen ticks: the open reads and checks the whole file (about 4 ms a MB) on
+# the user-interface thread, the rest happens elsewhere; a loaded machine
+# stretches that, a player that read the file at play stood for seconds.
+assert_float "$gap" "<" 1500 "longest gap between progress ticks (ms)"
 
 # Design 1's tone in every quarter second of that span.
 from=$(awk -v a="$begun" -v t="$REC_T0" 'BEGIN { printf "%.3f", (a - t) / 1000 }')

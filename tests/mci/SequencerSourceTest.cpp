@@ -252,6 +252,7 @@ private slots:
         output.join();
         source.reset();
         QTest::qWait(200);
+        qInfo("the 100 ms timer's longest gap: %lld ms", longestGap);
         // Ten ticks: far more than any command takes, far less than reading the file
         // into a player would.
         QVERIFY2(longestGap < 1000, qPrintable(QString("the timer stood %1 ms").arg(longestGap)));
