@@ -101,7 +101,10 @@ floor_pid=$!
 wait_for_window "Ticking Window" 10 >/dev/null
 wait_ms 3000
 e2e_log "sound paused, $span s, beside the ticking window"
+f0=$(cpu_ns "$floor_pid")
 read -r paused_ms paused_ticks < <(measure "$APP_PID" "$span")
+f1=$(cpu_ns "$floor_pid")
+floor_paused_ms=$(awk -v n=$((f1 - f0)) 'BEGIN { printf "%.3f", n / 1e6 }')
 click_client "$clock" $D1_STOP >/dev/null
 timeout 5 xdotool mousemove 1000 700
 wait_ms 3000
@@ -124,6 +127,7 @@ table=$(
 | xclock -digital -update 1, same span | $long s | $xclock_ms ms | $(pct "$xclock_ms" "$long") % | $(awk -v m="$xclock_ms" -v s="$long" 'BEGIN { printf "%.3f", m / s }') ms | $((xt1 - xt0)) ms | |
 | dc-ticking-window --clock-only (a 1 s timer), same span | $long s | $clock_floor_ms ms | $(pct "$clock_floor_ms" "$long") % | $(awk -v m="$clock_floor_ms" -v s="$long" 'BEGIN { printf "%.3f", m / s }') ms | | |
 | sound paused (design 1) | $span s | $paused_ms ms | $(pct "$paused_ms" "$span") % | | $paused_ticks ms | < 0.1 % |
+| dc-ticking-window (a 1 s and a 100 ms timer), beside the paused span | $span s | $floor_paused_ms ms | $(pct "$floor_paused_ms" "$span") % | | | |
 | sound stopped, progress timer ticking | $span s | $stopped_ms ms | $(pct "$stopped_ms" "$span") % | | $stopped_ticks ms | < 0.1 % |
 | dc-ticking-window (a 1 s and a 100 ms timer), beside the stopped span | $span s | $floor_ms ms | $(pct "$floor_ms" "$span") % | | | |
 TABLE

@@ -4,7 +4,7 @@
 //   dc-mapwatch --title TITLE [--idle-ms N] [--timeout-ms N] [--cwd DIR] -- PROGRAM [ARG...]
 //
 // It prints one line
-//   mapped_ms=12.345 vmhwm_kb=45678 vmrss_kb=45000 exit=0
+//   mapped_ms=12.345 painted_ms=20.456 vmhwm_kb=45678 vmrss_kb=45000 exit=0
 // and exits 0, or names what went wrong on standard error and exits 1.
 //
 // mapped_ms runs from just before the fork that starts PROGRAM to the moment
@@ -12,6 +12,12 @@
 // mapped. Under a reparenting window manager the client is mapped inside a
 // frame that is mapped last, so the watcher listens on the root for the
 // frames' map events and on every frame for the clients' own.
+//
+// painted_ms runs to the first frame with content: a window is mapped black
+// and its program draws into it afterwards, so from the map on the window
+// is read back from the server at each of its damage events (XDamage) and
+// every 2 ms besides, and the clock stops at the first image that holds a
+// pixel other than black, the moment the user sees the window drawn.
 //
 // After the window is mapped the program is left alone for --idle-ms (1000
 // by default, so it can paint and settle), then its peak and current resident
@@ -22,6 +28,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
+#include <X11/extensions/Xdamage.h>
 
 #include <poll.h>
 #include <signal.h>
@@ -169,6 +176,24 @@ int RemainingMs(Clock::time_point deadline) {
     return left > 0 ? static_cast<int>(left) : 0;
 }
 
+// True when the window shows anything but black.
+bool HasContent(Display* display, Window w) {
+    XWindowAttributes attributes;
+    if (XGetWindowAttributes(display, w, &attributes) == 0)
+        return false;
+    XImage* image =
+        XGetImage(display, w, 0, 0, attributes.width, attributes.height, AllPlanes, ZPixmap);
+    if (image == nullptr)
+        return false;
+    bool content = false;
+    for (int y = 0; y < image->height && !content; ++y) {
+        for (int x = 0; x < image->width && !content; ++x)
+            content = (XGetPixel(image, x, y) & 0xFFFFFF) != 0;
+    }
+    XDestroyImage(image);
+    return content;
+}
+
 void AskToClose(Display* display, Window w) {
     XEvent event{};
     event.xclient.type = ClientMessage;
@@ -261,6 +286,29 @@ int main(int argc, char** argv) {
         return 1;
     }
 
+    // The first frame with content.
+    int damageEvent = 0, damageError = 0;
+    const bool haveDamage = XDamageQueryExtension(display, &damageEvent, &damageError) != 0;
+    const Damage damage = haveDamage ? XDamageCreate(display, *mapped, XDamageReportNonEmpty) : 0;
+    XSync(display, False);
+    std::optional<Clock::time_point> paintedAt;
+    if (HasContent(display, *mapped))
+        paintedAt = Clock::now();
+    while (!paintedAt && RemainingMs(deadline) > 0) {
+        WaitForX(display, 2);
+        const Clock::time_point seen = Clock::now();
+        while (XPending(display) > 0) {
+            XEvent event;
+            XNextEvent(display, &event);
+            if (haveDamage && event.type == damageEvent + XDamageNotify)
+                XDamageSubtract(display, damage, None, None);
+        }
+        if (HasContent(display, *mapped))
+            paintedAt = seen;
+    }
+    if (haveDamage)
+        XDamageDestroy(display, damage);
+
     // Let the program settle: paint, finish its start-up, go idle.
     const Clock::time_point idleEnd = Clock::now() + std::chrono::milliseconds(options.idleMs);
     while (RemainingMs(idleEnd) > 0) {
@@ -290,8 +338,11 @@ int main(int argc, char** argv) {
     XCloseDisplay(display);
 
     const double ms = std::chrono::duration<double, std::milli>(mappedAt - start).count();
+    const double paintedMs =
+        paintedAt ? std::chrono::duration<double, std::milli>(*paintedAt - start).count() : -1;
     const int code =
         WIFEXITED(childStatus) ? WEXITSTATUS(childStatus) : 128 + WTERMSIG(childStatus);
-    std::printf("mapped_ms=%.3f vmhwm_kb=%ld vmrss_kb=%ld exit=%d\n", ms, hwm, rss, code);
+    std::printf("mapped_ms=%.3f painted_ms=%.3f vmhwm_kb=%ld vmrss_kb=%ld exit=%d\n", ms, paintedMs,
+                hwm, rss, code);
     return 0;
 }
