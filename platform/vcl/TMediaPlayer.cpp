@@ -4,6 +4,7 @@
 #include "platform/vcl/Dispatch.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/MediaPlayerGlyphs.h"
+#include "platform/vcl/MprisPlayer.h"
 #include "platform/vcl/PaintBox.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
@@ -158,11 +159,14 @@ TMediaPlayer::TMediaPlayer(TComponent* owner)
         DeviceType = LookupIdent<TMPDevTypes>({{"dtAutoSelect", TMPDevTypes::dtAutoSelect}}, v);
     });
     RegisterString("FileName", [this](const std::string& v) { FileName = v; });
+    RegisterString("BusName", [this](const std::string& v) { BusName = v; });
     RegisterEvent("OnClick", OnClick);
     RegisterEvent("OnNotify", OnNotify);
 }
 
 TMediaPlayer::~TMediaPlayer() {
+    // Off the bus first, so that no command from there finds a strip half gone.
+    bus_.reset();
     // Pending notifications find the strip gone from here on.
     alive_.reset();
     if (device_)
@@ -175,6 +179,16 @@ void TMediaPlayer::Loaded() {
     // and the window is built all the same.
     if (AutoOpen && !FileName.empty())
         Dispatch(this, EventSource::Program, [this] { Open(); });
+}
+
+void TMediaPlayer::BeforeFirstShow() {
+    // On the bus once its window is first shown: no start-up waits for it.
+    if (!BusName.empty() && !bus_)
+        bus_ = MprisPlayer::Publish(*this, BusName);
+}
+
+std::string TMediaPlayer::BusService() const {
+    return bus_ ? bus_->ServiceName().toStdString() : std::string();
 }
 
 // --- The device -------------------------------------------------------------
@@ -288,13 +302,31 @@ void TMediaPlayer::Seek(int v) {
                          [h = NotifyHandler()](mci::NotifyResult r) { h(ToNotifyValue(r)); }));
     else if (before == TMPModes::mpPaused)
         held_ = true;
+    if (bus_) {
+        bus_->Seeked();
+        bus_->Changed();
+    }
 }
 
 TMPModes TMediaPlayer::Mode() {
     mci::Mode m = mci::Mode::NotReady;
-    const std::uint32_t code = mci::mode(device_, m);
-    Record(code);
-    if (code)
+    Record(mci::mode(device_, m));
+    return ObservedMode();
+}
+
+int TMediaPlayer::ObservedPosition() const {
+    std::uint32_t ms = 0;
+    return mci::position(device_, ms) ? -1 : ToInt(ms);
+}
+
+int TMediaPlayer::ObservedLength() const {
+    std::uint32_t ms = 0;
+    return mci::length(device_, ms) ? 0 : ToInt(ms);
+}
+
+TMPModes TMediaPlayer::ObservedMode() const {
+    mci::Mode m = mci::Mode::NotReady;
+    if (mci::mode(device_, m))
         return TMPModes::mpNotReady;
     if (held_ && m == mci::Mode::Stopped)
         return TMPModes::mpPaused;
@@ -585,6 +617,9 @@ int TMediaPlayer::ButtonWidth(TMPBtnType b) const {
 
 void TMediaPlayer::Redraw() {
     Repaint();
+    // Whatever the buttons show, the bus shows too.
+    if (bus_)
+        bus_->Changed();
 }
 
 } // namespace vcl

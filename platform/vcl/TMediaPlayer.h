@@ -17,6 +17,10 @@
 // with the layer's text; every other failure of a device command is only
 // recorded in Error(). Reading Position never raises.
 //
+// On the desktop: with BusName set, the strip is also a media player on the
+// session bus from the first showing of its window on (MprisPlayer.h), so
+// that the desktop's media controls work it like its buttons.
+//
 // Lifetime: the device is closed when the strip is destroyed. A completion
 // notification that arrives after that finds the strip gone and does nothing.
 
@@ -36,6 +40,8 @@ enum class TMPDevTypes { dtAutoSelect };
 enum class TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 using TMPPostEvent = std::function<void(TObject* Sender, TMPBtnType Button)>;
+
+class MprisPlayer;
 
 class TMediaPlayer : public TControl {
 public:
@@ -80,6 +86,12 @@ public:
     // from there. Needs an open device; a failure is only recorded.
     void Seek(int v);
     TMPModes Mode();
+    // Mode, Position and Length as observers read them (the bus, the
+    // tooltip): the same figures, but the query is not recorded as the last
+    // error, which belongs to the buttons' commands.
+    TMPModes ObservedMode() const;
+    int ObservedPosition() const;
+    int ObservedLength() const;
 
     std::uint16_t DeviceID() const { return device_; }
     // The last device command's result, 0 for success, and its text.
@@ -115,6 +127,11 @@ public:
     TMPDevTypes DeviceType = TMPDevTypes::dtAutoSelect;
     // The multimedia layer never shares a device; kept for the layouts.
     bool Shareable = false;
+    // The strip's name on the session bus after "org.mpris.MediaPlayer2."
+    // ("dalvoclock.design1"); empty: not on the bus.
+    std::string BusName;
+    // Whether it is on the bus, and under which name.
+    std::string BusService() const;
 
     // A completed click on a button, as the mouse makes it.
     void ClickButton(TMPBtnType b);
@@ -124,6 +141,7 @@ public:
     TNotifyEvent OnNotify;
 
     void Loaded() override;
+    void BeforeFirstShow() override;
 
 private:
     struct Slot {
@@ -163,6 +181,7 @@ private:
     // Shared with every pending completion notification; reset when the
     // strip is destroyed, so a late notification finds nothing to act on.
     std::shared_ptr<TMediaPlayer*> alive_;
+    std::unique_ptr<MprisPlayer> bus_;
 };
 
 } // namespace vcl

@@ -1,0 +1,87 @@
+#pragma once
+// A media-button strip on the desktop's session bus, as an MPRIS 2 media
+// player (org.mpris.MediaPlayer2.NAME), so that a panel's media controls,
+// the keyboard's media keys and playerctl work it.
+//
+// A command from the bus is a press of the matching media button, and as
+// the user's input it goes through Dispatch (refused while a modal window or
+// a box disables the strip's window): Play,
+// Pause, Stop and PlayPause click the button as the mouse does (the strip's
+// OnClick first, then its own action, then the buttons follow), and only
+// while that button takes clicks; Seek and SetPosition move the sound as a
+// seek on the gauge does, keeping its state. CanPlay and CanPause are on
+// while the buttons take clicks (the protocol wants them on while a sound
+// plays, when the play button is off), CanSeek while a sound is open; a change of the state, the
+// buttons or the sound is announced with PropertiesChanged, a seek with Seeked.
+//
+// Each player has a bus connection of its own, since the players of one
+// process share the object path the protocol fixes. Without a session bus
+// (no address, or none that answers) there is no player and no error; when
+// the name is taken (the program runs twice) the player takes the name with
+// ".instance<pid>" appended, as the protocol proposes.
+//
+// Lifetime: owned by its strip, and gone before it; the connection is
+// closed when the player goes.
+
+#include <QObject>
+#include <QString>
+#include <QVariantMap>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vcl {
+
+class TMediaPlayer;
+
+class MprisPlayer : public QObject {
+    Q_OBJECT
+public:
+    // The player for `strip` under org.mpris.MediaPlayer2.`name`, or nothing
+    // when there is no session bus.
+    static std::unique_ptr<MprisPlayer> Publish(TMediaPlayer& strip, const std::string& name);
+    ~MprisPlayer() override;
+
+    // The bus name taken.
+    QString ServiceName() const { return service_; }
+    // The strip may have changed what the bus shows: the properties that
+    // differ from those last announced are announced.
+    void Changed();
+    // The strip moved its sound to another place.
+    void Seeked();
+
+    // What the bus interfaces read and do.
+    TMediaPlayer& Strip() const { return strip_; }
+    QString PlaybackStatus() const;
+    QVariantMap Metadata() const;
+    qlonglong PositionUs() const;
+    bool CanPlay() const;
+    bool CanPause() const;
+    bool CanSeek() const;
+    void Press(int button);
+    void SeekBy(qlonglong offsetUs);
+    void SetPositionUs(const QString& trackId, qlonglong positionUs);
+    void PlayPause();
+    void Pause();
+    void Raise();
+
+signals:
+    void SeekedTo(qlonglong positionUs);
+
+private:
+    MprisPlayer(TMediaPlayer& strip, QString connection);
+    QString TrackId() const;
+    QVariantMap PlayerProperties() const;
+
+    TMediaPlayer& strip_;
+    QString connection_;
+    QString service_;
+    // What was announced last, and the track: a number that grows with each
+    // sound opened.
+    QVariantMap announced_;
+    std::uint16_t device_ = 0;
+    int track_ = 0;
+};
+
+} // namespace vcl

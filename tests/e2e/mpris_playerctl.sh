@@ -1,0 +1,90 @@
+#!/usr/bin/env bash
+# The clock's player as the desktop's media controls see it, through
+# playerctl on the test desktop's session bus: the player is listed once its
+# window is shown, its metadata names the file opened, and play, pause,
+# play-pause, a position and stop work it as its buttons do, with the sound
+# recorded from the sink and the changes followed as the bus announces them.
+source "$(dirname "$0")/sound_lib.sh"
+
+command -v playerctl >/dev/null || e2e_fail "playerctl is missing (Debian: playerctl)"
+[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || e2e_fail "the session has no bus"
+
+dir=$(e2e_make_dir)
+make_tone "$dir/work/tone.wav" 6 440
+start_clock "$dir" 1
+clock=$CLOCK
+pc() { timeout 10 playerctl -p dalvoclock.design1 "$@" 2>>"$dir/playerctl.log"; }
+listed() { timeout 10 playerctl -l 2>/dev/null | grep -qx dalvoclock.design1; }
+status_is() { [ "$(pc status)" = "$1" ]; }
+# position_ms: playerctl's position (seconds, fractional) in milliseconds.
+position_ms() { pc position | awk '{ printf "%d\n", $1 * 1000 + 0.5 }'; }
+
+poll_until 10 listed || e2e_fail "playerctl does not list dalvoclock.design1: $(playerctl -l 2>&1)"
+assert_eq "$(pc status)" Stopped "status with nothing open"
+# Nothing to play: play changes nothing.
+pc play || true
+assert_eq "$(pc status)" Stopped "status after play with nothing open"
+
+# The changes as the bus announces them, one status a line.
+timeout 60 playerctl -p dalvoclock.design1 --follow status >"$dir/follow" 2>/dev/null &
+follow_pid=$!
+
+show_player "$clock" 219 266
+open_sound "$clock" "$D1_OPEN" "$dir/work/tone.wav"
+poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play is not enabled after the open"
+assert_eq "$(pc metadata xesam:title)" tone.wav "title"
+assert_eq "$(pc metadata mpris:length)" 6000000 "length in microseconds"
+pc metadata mpris:trackid | grep -q "^'\?/org/dalvoclock/DalvoClock/track/" || e2e_fail "no track id: $(pc metadata mpris:trackid)"
+
+record_start_timed "$dir/rec.wav"
+started=$(now_ms)
+pc play || e2e_fail "playerctl play failed"
+poll_until 5 status_is Playing || e2e_fail "not playing after play: $(pc status)"
+# The play button is pressed: it is disabled while the sound plays.
+poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play is still enabled"
+sleep 1
+pc pause || e2e_fail "playerctl pause failed"
+poll_until 5 status_is Paused || e2e_fail "not paused after pause: $(pc status)"
+held=$(position_ms)
+sleep 0.5
+assert_near "$(position_ms)" "$held" 20 "position while paused"
+assert_near "$held" 1000 300 "position after a second of play"
+paused_at=$(now_ms)
+pc play-pause || e2e_fail "playerctl play-pause failed"
+poll_until 5 status_is Playing || e2e_fail "not playing after play-pause: $(pc status)"
+# To 4.5 s of 6: 1.5 s are left to hear.
+pc position 4.5 || e2e_fail "playerctl position failed"
+moved=$(now_ms)
+at=$(position_ms)
+assert_near "$at" 4500 300 "position after it was set"
+poll_until 5 status_is Stopped || e2e_fail "the sound did not end after the position was set"
+record_stop
+read -r first last total < <(sound_span "$dir/rec.wav")
+[ "$first" != none ] || e2e_fail "nothing was heard"
+e2e_log "play at +$((started - REC_T0)) ms, heard from +$(($(rec_ms_to_epoch "$first") - REC_T0)) ms;" \
+  "position set at +$((moved - REC_T0)) ms, last sound at +$(($(rec_ms_to_epoch "$last") - REC_T0)) ms"
+assert_near "$(($(rec_ms_to_epoch "$last") - moved))" 1500 300 "ms heard after the position was set"
+# Paused for about half a second and a bit: the silence shows in the sound.
+heard=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%d\n", (b - a) * 1000 }')
+assert_float "$heard" ">" 3000 "ms from the first sound to the last"
+
+# Stop while playing rewinds, as the stop button does.
+pc play || e2e_fail "playerctl play failed"
+poll_until 5 status_is Playing || e2e_fail "not playing after the second play"
+pc stop || e2e_fail "playerctl stop failed: $(tail -n 3 "$dir/playerctl.log")"
+poll_until 5 status_is Stopped || e2e_fail "not stopped after stop"
+assert_eq "$(position_ms)" 0 "position after stop"
+assert_eq "$(gauge_text "$clock" "$D1_GAUGE")" 0 "gauge after stop"
+
+kill "$follow_pid" 2>/dev/null || true
+wait "$follow_pid" 2>/dev/null || true
+e2e_log "announced: $(tr '\n' ' ' <"$dir/follow")"
+# Each change was announced as it came.
+tr '\n' ' ' <"$dir/follow" | grep -q 'Stopped Playing Paused Playing Stopped Playing Stopped' ||
+  e2e_fail "the changes announced: $(tr '\n' ' ' <"$dir/follow")"
+
+open_menu "$clock"
+menu_keys x
+wait_app_exit 10
+assert_eq "$APP_RC" 0 "exit code"
+e2e_pass
