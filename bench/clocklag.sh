@@ -13,7 +13,9 @@
 # Reported: the lag from the turn of a second to its appearance (median,
 # maximum), changes that showed another second than the one they came in,
 # seconds shown twice (a change to the same second, or a whole second with
-# no change) and seconds passed over. Nothing is asserted.
+# no change), seconds passed over, and ticks that began and ended in
+# different seconds (the second they showed is then not certain). Nothing
+# is asserted.
 set -euo pipefail
 
 here=$(cd "$(dirname "$0")" && pwd)
@@ -77,12 +79,13 @@ field() { tr ' ' '\n' <"$1" | sed -n "s/^$2=//p"; }
 row() {
   local r=$1 name=$2
   echo "| $name | $span s | $(field "$r" changes) | $(field "$r" lag_median_ms) ms | $(field "$r" lag_max_ms) ms |" \
-    "$(field "$r" wrong) | $(( $(field "$r" twice) + $(field "$r" held) )) | $(field "$r" skipped) |"
+    "$(field "$r" wrong) | $(( $(field "$r" twice) + $(field "$r" held) )) | $(field "$r" skipped) |" \
+    "$(field "$r" ambiguous) |"
 }
 table=$(
   cat <<TABLE
-| clock | span | seconds shown | lag after the turn, median | maximum | shown in the wrong second | shown twice | passed over |
-|---|---|---|---|---|---|---|---|
+| clock | span | seconds shown | lag after the turn, median | maximum | shown in the wrong second | shown twice | passed over | ticks across a turn (second uncertain) |
+|---|---|---|---|---|---|---|---|---|
 $(row "$dir/clock.result" "Dalvo Clock, design 1")
 $(row "$dir/xclock.result" "xclock -digital -update 1")
 TABLE

@@ -22,7 +22,9 @@
 // that show another second than the one they fall in; twice: changes that
 // show the second shown before; skipped: seconds passed over between two
 // changes; held: whole wall seconds in which the display did not change
-// (the second before was shown for two). Exit 0, or 1 with a message.
+// (the second before was shown for two); untraced: changes before the
+// first tick; ambiguous: changes whose tick began and ended in different
+// seconds, so the second shown is not certain. Exit 0, or 1 with a message.
 
 #include <X11/Xlib.h>
 #include <X11/Xutil.h>
@@ -210,7 +212,7 @@ int main(int argc, char** argv) {
     const std::vector<Tick> ticks =
         o.trace.empty() ? std::vector<Tick>{} : ReadTicks(o.trace, o.timer);
     std::vector<double> lags;
-    int wrong = 0, twice = 0, skipped = 0, held = 0, untraced = 0;
+    int wrong = 0, twice = 0, skipped = 0, held = 0, untraced = 0, ambiguous = 0;
     std::optional<std::int64_t> previous;
     std::FILE* out = o.changes.empty() ? nullptr : std::fopen(o.changes.c_str(), "w");
     for (const std::int64_t at : changes) {
@@ -226,6 +228,10 @@ int main(int argc, char** argv) {
                 continue;
             }
             shown = SecondOf(tick->began);
+            // The handler reads the clock between the two times; a tick
+            // that spans a turn could have read either second.
+            if (SecondOf(tick->ended) != shown)
+                ++ambiguous;
         }
         const double lag = static_cast<double>(at - shown * kSecond) / 1e6;
         lags.push_back(lag);
@@ -256,8 +262,8 @@ int main(int argc, char** argv) {
                                         : (lags[lags.size() / 2 - 1] + lags[lags.size() / 2]) / 2);
     std::printf(
         "changes=%zu lag_median_ms=%.1f lag_max_ms=%.1f wrong=%d twice=%d skipped=%d held=%d"
-        " untraced=%d\n",
+        " untraced=%d ambiguous=%d\n",
         lags.size(), median, lags.empty() ? 0.0 : lags.back(), wrong, twice, skipped, held,
-        untraced);
+        untraced, ambiguous);
     return 0;
 }
