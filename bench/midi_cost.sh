@@ -1,6 +1,9 @@
 #!/usr/bin/env bash
 # bench/midi_cost.sh [--span SECONDS] [--rate HZ] [--runs N] [--build DIR]
 #
+# RATE is the sound server's rate (48000 by default, as most desktops run),
+# at which the clock synthesizes MIDI; the peers are given the same.
+#
 # What MIDI playback costs, against FluidSynth's own programs with the same
 # sound bank, rate and file, in one private session (Xvfb + openbox +
 # PulseAudio null sink, started through the end-to-end harness):
@@ -8,9 +11,11 @@
 #   real time   the clock playing a MIDI file of SPAN seconds in design 1:
 #               its CPU per second over the middle of the play less the
 #               same clock idle with the file open; against
-#               `fluidsynth -a pulseaudio -i -z 1024 -r RATE BANK FILE`, the
-#               whole process per second over the middle of its play (both
-#               read from the process's own CPU-time clock)
+#               `fluidsynth -a pulseaudio -i -z RATE/10 -c 10 -r RATE BANK FILE`
+#               (the clock's own period: it writes 100 ms at a time into a
+#               buffer of a second), the whole process per second over the
+#               middle of its play (both read from the process's own
+#               CPU-time clock)
 #   synthesis   the marginal cost of synthesis alone: the CPU of rendering
 #               the SPAN-second file less that of a 10-second one, per second
 #               of difference; ours by dc-midi-render (the sequencer device's
@@ -25,7 +30,7 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(dirname "$here")
 span=30
-rate=44100
+rate=${DC_SOUND_RATE:-48000}
 runs=3
 build=${DC_BUILD_DIR:-$top/build}
 while [ $# -gt 0 ]; do
@@ -43,6 +48,9 @@ export DC_APP=$build/app/dalvo-clock
 [ -x "$build/bench/dc-midi-render" ] || { echo "midi_cost: dc-midi-render is not built" >&2; exit 2; }
 
 if [ -z "${DC_SESSION_DIR:-}" ]; then
+  # The session's sound server runs at the rate asked for, so the clock
+  # synthesizes at it too.
+  export DC_SOUND_RATE=$rate
   export DC_E2E_TIMEOUT=$((120 + span * (4 + 2 * runs)))
   exec "$top/tests/e2e/session.sh" "$0" --span "$span" --rate "$rate" --runs "$runs" --build "$build"
 fi
@@ -99,7 +107,7 @@ menu_keys x
 wait_app_exit 10
 
 e2e_log "real time: fluidsynth plays the same file"
-fluidsynth -a pulseaudio -i -q -z 1024 -r "$rate" "$bank" "$dir/work/long.mid" >/dev/null 2>&1 &
+fluidsynth -a pulseaudio -i -q -z $((rate / 10)) -c 10 -r "$rate" "$bank" "$dir/work/long.mid" >/dev/null 2>&1 &
 fs=$!
 wait_ms 2000
 f0=$(cpu_ns "$fs"); wait_ms $((middle * 1000)); f1=$(cpu_ns "$fs")
@@ -110,7 +118,7 @@ ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else
 cat <<TABLE
 | figure | Dalvo Clock | peer | ratio (goal) |
 |---|---|---|---|
-| MIDI in real time, CPU ms per s of sound | $rt_ours (the clock less its idle $rt_idle) | $rt_fs (fluidsynth -a pulseaudio -z 1024) | $(ratio "$rt_ours" "$rt_fs") (≤ 1.0) |
+| MIDI in real time, CPU ms per s of sound | $rt_ours (the clock less its idle $rt_idle) | $rt_fs (fluidsynth -a pulseaudio -z $((rate / 10)) -c 10) | $(ratio "$rt_ours" "$rt_fs") (≤ 1.0) |
 | MIDI synthesis alone, marginal CPU ms per s, median (min – max) of $runs | $synth_ours ($synth_ours_min – $synth_ours_max) | $synth_fs ($synth_fs_min – $synth_fs_max) (fluidsynth -F) | $(ratio "$synth_ours" "$synth_fs") (≤ 1.3) |
 
 Rate $rate Hz, bank $bank, span $span s; measured $(date +%F) on $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1) ($(nproc) cores), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end.
