@@ -6,11 +6,11 @@
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
 
-#include <QAbstractButton>
 #include <QApplication>
 #include <QCloseEvent>
 #include <QDateTime>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QWindow>
 
 namespace vcl {
@@ -89,53 +89,60 @@ void FormWindow::changeEvent(QEvent* e) {
 }
 
 bool FormWindow::event(QEvent* e) {
-    switch (e->type()) {
-    case QEvent::WindowActivate:
-        // A window that a modal window disables hands the activation on to
-        // it, as a click on it would otherwise leave the program looking
-        // stuck behind a window that cannot be used.
-        if (!isEnabled()) {
+    // A window that a modal window disables hands the activation on to it,
+    // since a click on it would otherwise leave the program looking stuck
+    // behind a window that cannot be used.
+    if (e->type() == QEvent::WindowActivate) {
+        if (isEnabled())
+            form_->FirstActivated();
+        else
             BringModalForward();
-            break;
-        }
-        form_->FirstActivated();
-        break;
-    case QEvent::MouseButtonPress:
-        if (!isEnabled())
-            BringModalForward();
-        break;
-    default:
-        break;
     }
     return QWidget::event(e);
 }
 
+void FormWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The native window is made anew when the window changes kind (a dialog
+    // while it is modal); watching it again is harmless, Qt keeps one filter.
+    if (QWindow* w = windowHandle())
+        w->installEventFilter(this);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+    const bool control =
+        watched->isWidgetType() && isAncestorOf(static_cast<const QWidget*>(watched));
+    if (watched != windowHandle() && !control)
+        return QWidget::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (!isEnabled()) {
+            BringModalForward();
+            return false;
+        }
+        return form_->MousePreview(static_cast<QMouseEvent*>(e));
+    case QEvent::KeyPress:
+        return isEnabled() && form_->KeyPreview(static_cast<QKeyEvent*>(e));
+    default:
+        return false;
+    }
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* e) {
+    if (!form_->MousePreview(e))
+        QWidget::mousePressEvent(e);
+}
+
 void FormWindow::keyPressEvent(QKeyEvent* e) {
-    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
-    if ((e->key() == Qt::Key_Return || e->key() == Qt::Key_Enter) && mods == Qt::NoModifier) {
-        // Enter presses the focused button, or else the window's default button.
-        if (auto* b = qobject_cast<QAbstractButton*>(QApplication::focusWidget());
-            b && b->window() == this) {
-            b->click();
-            return;
-        }
-        if (TControl* def = form_->DefaultButton()) {
-            Dispatch(form_, EventSource::User, [def] { def->Accelerate(); });
-            return;
-        }
-    }
-    const QString text = e->text();
-    if (text.size() == 1 && text[0].isLetterOrNumber() &&
-        (mods == Qt::NoModifier || mods == Qt::ShiftModifier)) {
-        // Alt with the letter is Qt's own mnemonic; the letter alone works too
-        // while the focused control takes no text.
-        const char ch = static_cast<char>(text[0].toLower().toLatin1());
-        bool handled = false;
-        Dispatch(form_, EventSource::User, [&] { handled = form_->AcceleratorKey(ch); });
-        if (handled)
-            return;
-    }
-    QWidget::keyPressEvent(e);
+    // A key handed to the window's widget directly, not through its native
+    // window.
+    if (!form_->KeyPreview(e))
+        QWidget::keyPressEvent(e);
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+    form_->FocusNext(next);
+    return true;
 }
 
 } // namespace vcl

@@ -2,6 +2,12 @@
 // The Qt window behind a TForm. It reports what the user and the window
 // manager did (close, move, resize, minimise, activation, keys) to the form,
 // whose rules decide what happens; it decides nothing itself.
+//
+// The keys and the mouse presses of the whole window reach the form before
+// any control sees them: the window watches its own native window, through
+// which Qt hands every input event on to the control under the pointer or
+// with the focus, and the controls' widgets, for an event handed to one of
+// them directly.
 
 #include <QWidget>
 
@@ -30,11 +36,16 @@ protected:
     void resizeEvent(QResizeEvent* e) override;
     void changeEvent(QEvent* e) override;
     bool event(QEvent* e) override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
+    void showEvent(QShowEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
     void keyPressEvent(QKeyEvent* e) override;
     // Files dropped on the window: FileDrop.h.
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
+    // Tab and Shift+Tab follow the form's tab order.
+    bool focusNextPrevChild(bool next) override;
 
 private:
     TForm* form_;

@@ -1,5 +1,8 @@
 #include "platform/vcl/QtGlue.h"
 
+#include <QAbstractButton>
+#include <QKeySequence>
+
 namespace vcl {
 
 namespace {
@@ -35,6 +38,11 @@ QFont ToQFont(const TFont& font) {
     f.setStrikeOut(font.Style & unsigned(TFontStyle::fsStrikeOut));
     f.setStyleStrategy(QFont::PreferAntialias);
     return f;
+}
+
+void SetButtonCaption(QAbstractButton* button, const std::string& caption) {
+    button->setText(Q(caption));
+    button->setShortcut(QKeySequence());
 }
 
 QString PlainCaption(const std::string& caption) {

@@ -8,6 +8,8 @@
 #include <QFont>
 #include <QString>
 
+class QAbstractButton;
+
 namespace vcl {
 
 inline QString Q(const std::string& s) {
@@ -23,6 +25,11 @@ QFont ToQFont(const TFont& font);
 inline QString QtMnemonic(const std::string& caption) {
     return Q(caption);
 }
+// Gives a Qt button its caption, the '&' drawn as the underlined letter.
+// Qt would make the letter a shortcut of its own that clicks the button a
+// moment later; the window's accelerators act at the moment of the key, so
+// that shortcut is taken away again.
+void SetButtonCaption(QAbstractButton* button, const std::string& caption);
 // The caption as plain text, accelerator marks removed.
 QString PlainCaption(const std::string& caption);
 

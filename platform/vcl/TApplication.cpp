@@ -3,19 +3,16 @@
 #include "platform/vcl/ArtworkPreloader.h"
 #include "platform/vcl/Dispatch.h"
 #include "platform/vcl/Exceptions.h"
-#include "platform/vcl/FormWindow.h"
 #include "platform/vcl/ModalWindows.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TBitBtn.h"
 #include "platform/vcl/TForm.h"
-#include "platform/vcl/TPopupMenu.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
 #include <QMessageBox>
-#include <QMouseEvent>
 #include <QPalette>
 #include <QPixmap>
 #include <QStyleFactory>
@@ -78,7 +75,6 @@ struct TApplication::Impl : QObject {
         QApplication::setPalette(ClassicPalette());
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setDesktopFileName("org.dalvoclock.DalvoClock");
-        qt.installEventFilter(this);
     }
 
     // The first image read loads Qt's image format plug-ins, which costs more
@@ -120,25 +116,6 @@ struct TApplication::Impl : QObject {
     void customEvent(QEvent* e) override {
         if (e->type() == kQuitEvent)
             app_->terminated_ = true;
-    }
-
-    // The pop-up menu opens on the right-button press over the bare window
-    // and over every control, since no control has a menu of its own.
-    bool eventFilter(QObject* obj, QEvent* e) override {
-        if (e->type() != QEvent::MouseButtonPress)
-            return false;
-        auto* me = static_cast<QMouseEvent*>(e);
-        if (me->button() != Qt::RightButton || !obj->isWidgetType())
-            return false;
-        auto* window = dynamic_cast<FormWindow*>(static_cast<QWidget*>(obj)->window());
-        if (!window)
-            return false;
-        TPopupMenu* menu = window->Form()->PopupMenu();
-        if (!menu)
-            return false;
-        const QPoint at = me->globalPosition().toPoint();
-        // A disabled window lets the press go on to Qt, which drops it.
-        return Dispatch(window->Form(), EventSource::User, [&] { menu->Popup(at.x(), at.y()); });
     }
 
     QApplication qt;

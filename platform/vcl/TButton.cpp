@@ -24,7 +24,7 @@ TButton::TButton(TComponent* owner, QPushButton* button) : TControl(owner), butt
 }
 
 void TButton::CaptionChanged() {
-    button_->setText(QtMnemonic(Caption()));
+    SetButtonCaption(button_, Caption());
 }
 
 bool TButton::Accelerate() {

@@ -10,11 +10,16 @@
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TPopupMenu.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QGuiApplication>
+#include <QKeyEvent>
+#include <QMouseEvent>
 #include <QScreen>
+#include <QVariant>
 
 #include <algorithm>
+#include <limits>
 
 namespace vcl {
 
@@ -110,25 +115,25 @@ void TForm::Loaded() {
     }
     if (!activeControlName_.empty() && !dynamic_cast<TControl*>(FindComponent(activeControlName_)))
         throw EReadError("ActiveControl: no control named " + activeControlName_);
-    // Qt's focus chain follows the tab order: the controls of each parent by
-    // their TabOrder, those inside a control right after it.
-    std::vector<TControl*> chain;
-    AppendTabOrder(this, chain);
-    for (size_t i = 1; i < chain.size(); ++i) {
-        QWidget* a = chain[i - 1]->Widget();
-        QWidget* b = chain[i]->Widget();
-        // Qt resolves a widget that holds the next one to its last focusable
-        // child, which would tie the chain into a ring; the holder (a
-        // notebook) orders what it holds itself.
-        if (!a->isAncestorOf(b) && !b->isAncestorOf(a))
-            QWidget::setTabOrder(a, b);
-    }
+    // The window sees the keys and presses handed to its controls first.
+    for (TControl* c : AllControls())
+        if (c->Widget())
+            c->Widget()->installEventFilter(window_);
 }
+
+namespace {
+// The place of a control in its parent's tab order. A control the layout
+// gives no tab order (the open button, the gauge) comes after those it
+// gives one, in the order of creation.
+int TabPlace(const TControl* c) {
+    return c->TabOrder() < 0 ? std::numeric_limits<int>::max() : c->TabOrder();
+}
+} // namespace
 
 void TForm::AppendTabOrder(const TControl* parent, std::vector<TControl*>& chain) {
     std::vector<TControl*> children = parent->Controls();
     std::stable_sort(children.begin(), children.end(),
-                     [](TControl* a, TControl* b) { return a->TabOrder() < b->TabOrder(); });
+                     [](TControl* a, TControl* b) { return TabPlace(a) < TabPlace(b); });
     for (TControl* c : children) {
         if (c->CanFocus())
             chain.push_back(c);
@@ -150,7 +155,7 @@ TControl* TForm::FirstFocusable() const {
             return c;
     TControl* best = nullptr;
     for (TControl* c : AllControls()) {
-        if (!c->CanFocus() || !c->Visible() || !c->Enabled())
+        if (!c->CanFocus() || !c->Visible() || !c->Enabled() || !InClientArea(c))
             continue;
         // Controls placed straight on the window come before those inside others.
         auto depth = [](TControl* x) {
@@ -160,7 +165,7 @@ TControl* TForm::FirstFocusable() const {
             return d;
         };
         if (!best || depth(c) < depth(best) ||
-            (depth(c) == depth(best) && c->TabOrder() < best->TabOrder()))
+            (depth(c) == depth(best) && TabPlace(c) < TabPlace(best)))
             best = c;
     }
     return best;
@@ -208,6 +213,65 @@ void TForm::ApplyBounds() {
     }
     window_->PlaceFrame(QPoint(Left(), Top()));
     window_->applying = false;
+    KeepTabStopsInClientArea();
+}
+
+bool TForm::InClientArea(const TControl* c) const {
+    QWidget* w = c->Widget();
+    if (!w || !window_->isAncestorOf(w))
+        return false;
+    const QRect r(w->mapTo(window_, QPoint(0, 0)), w->size());
+    return r.intersects(QRect(0, 0, ClientWidth(), ClientHeight()));
+}
+
+void TForm::FocusNext(bool next) {
+    // The window walks its own tab order rather than Qt's focus chain, whose
+    // reordering does not hold on every Qt version.
+    std::vector<TControl*> chain, stops;
+    AppendTabOrder(this, chain);
+    for (TControl* c : chain) {
+        QWidget* w = c->Widget();
+        QWidget* target = w->focusProxy() ? w->focusProxy() : w;
+        if (w->isVisibleTo(window_) && w->isEnabled() && (target->focusPolicy() & Qt::TabFocus) &&
+            InClientArea(c))
+            stops.push_back(c);
+    }
+    if (stops.empty())
+        return;
+    QWidget* focus = window_->focusWidget();
+    TControl* current = focus ? ControlOf(focus) : nullptr;
+    const auto at = std::find(stops.begin(), stops.end(), current);
+    const size_t n = stops.size();
+    size_t to;
+    if (at == stops.end())
+        to = next ? 0 : n - 1;
+    else
+        to = (size_t(at - stops.begin()) + (next ? 1 : n - 1)) % n;
+    stops[to]->Widget()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+}
+
+void TForm::KeepTabStopsInClientArea() {
+    // A control that a smaller window cuts off (the player row when it is
+    // hidden) cannot be seen, so it takes no focus until it shows again: Qt
+    // would otherwise hand it the focus when the window is activated.
+    static const char* kPolicy = "dcFocusPolicy";
+    for (TControl* c : AllControls()) {
+        QWidget* w = c->Widget();
+        if (!w || c->ParentForm() != this)
+            continue;
+        const QVariant kept = w->property(kPolicy);
+        if (!InClientArea(c)) {
+            if (!kept.isValid() && w->focusPolicy() != Qt::NoFocus) {
+                w->setProperty(kPolicy, int(w->focusPolicy()));
+                w->setFocusPolicy(Qt::NoFocus);
+            }
+            if (w->hasFocus() || window_->focusWidget() == w)
+                w->clearFocus();
+        } else if (kept.isValid()) {
+            w->setFocusPolicy(Qt::FocusPolicy(kept.toInt()));
+            w->setProperty(kPolicy, QVariant());
+        }
+    }
 }
 
 void TForm::ApplyWindowFlags() {
@@ -430,18 +494,90 @@ TControl* TForm::DefaultButton() const {
     return nullptr;
 }
 
-bool TForm::AcceleratorKey(char ch) {
-    if (QWidget* focus = QApplication::focusWidget()) {
-        for (TControl* c : AllControls())
-            if ((c->Widget() == focus || c->Widget()->isAncestorOf(focus)) && c->TakesText())
+TControl* TForm::ControlOf(const QWidget* w) const {
+    TControl* found = nullptr;
+    for (TControl* c : AllControls())
+        if (c->Widget() == w || (c->Widget() && c->Widget()->isAncestorOf(w)))
+            // The innermost control holding it wins: a memo inside a notebook.
+            if (!found || found->Widget()->isAncestorOf(c->Widget()))
+                found = c;
+    return found;
+}
+
+bool TForm::AcceleratorKey(char ch, bool alt) {
+    if (!alt)
+        if (QWidget* focus = QApplication::focusWidget())
+            if (TControl* c = ControlOf(focus); c && c->TakesText())
                 return false;
-    }
     for (TControl* c : AllControls()) {
         if (AcceleratorOf(c->Caption()) == ch && c->Visible() && c->Enabled() &&
             c->ParentForm() == this)
             return c->Accelerate();
     }
     return false;
+}
+
+bool TForm::PopupFromKeyboard() {
+    if (!popupMenu_)
+        return false;
+    const QPoint at = window_->mapToGlobal(QPoint(0, 0));
+    popupMenu_->Popup(at.x(), at.y());
+    return true;
+}
+
+bool TForm::KeyPreview(QKeyEvent* e) {
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    const int key = e->key();
+    if ((key == Qt::Key_Menu && mods == Qt::NoModifier) ||
+        (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+        bool opened = false;
+        Application->Guard([&] { opened = PopupFromKeyboard(); });
+        return opened;
+    }
+    QWidget* focus = QApplication::focusWidget();
+    TControl* focused = focus && window_->isAncestorOf(focus) ? ControlOf(focus) : nullptr;
+    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+        // Enter presses the focused button, or else the window's default
+        // button; a text box keeps it for itself.
+        if (focused && focused->TakesText())
+            return false;
+        if (auto* b = qobject_cast<QAbstractButton*>(focus); b && window_->isAncestorOf(b)) {
+            b->click();
+            return true;
+        }
+        if (TControl* def = DefaultButton()) {
+            Application->Guard([def] { def->Accelerate(); });
+            return true;
+        }
+        return false;
+    }
+    const QString text = e->text();
+    const bool alt = mods == Qt::AltModifier || mods == (Qt::AltModifier | Qt::ShiftModifier);
+    const bool plain = mods == Qt::NoModifier || mods == Qt::ShiftModifier;
+    if (!alt && !plain)
+        return false;
+    // Alt with a letter brings no text on every keyboard; the key names it.
+    QChar c = text.size() == 1 ? text[0] : QChar();
+    if (alt && (key >= Qt::Key_0 && key <= Qt::Key_9))
+        c = QChar('0' + (key - Qt::Key_0));
+    else if (alt && (key >= Qt::Key_A && key <= Qt::Key_Z))
+        c = QChar('a' + (key - Qt::Key_A));
+    if (c.isNull() || !c.isLetterOrNumber() || c.unicode() > 0x7f)
+        return false;
+    const char ch = static_cast<char>(c.toLower().toLatin1());
+    bool handled = false;
+    Application->Guard([&] { handled = AcceleratorKey(ch, alt); });
+    return handled;
+}
+
+bool TForm::MousePreview(QMouseEvent* e) {
+    // The pop-up menu opens on the right-button press over the bare window
+    // and over every control, since no control has a menu of its own.
+    if (e->type() != QEvent::MouseButtonPress || e->button() != Qt::RightButton || !popupMenu_)
+        return false;
+    const QPoint at = e->globalPosition().toPoint();
+    Application->Guard([&] { popupMenu_->Popup(at.x(), at.y()); });
+    return true;
 }
 
 } // namespace vcl

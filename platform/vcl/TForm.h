@@ -11,6 +11,10 @@
 
 #include <map>
 
+class QKeyEvent;
+class QMouseEvent;
+class QWidget;
+
 namespace vcl {
 
 class TPopupMenu;
@@ -65,10 +69,29 @@ public:
     std::vector<TControl*> AllControls() const;
     // The button that Enter presses when the focus is on no other button.
     TControl* DefaultButton() const;
-    // Keyboard accelerators: the control whose caption marks `ch`, if any.
-    bool AcceleratorKey(char ch);
+    // Keyboard accelerators: runs the accelerator of the control whose
+    // caption marks `ch`, if any. Without Alt the letter alone counts only
+    // while the focused control takes no text.
+    bool AcceleratorKey(char ch, bool alt);
+    // Opens the window's pop-up menu with its top-left corner at the client
+    // area's, as the keyboard opens it; false when the window has none.
+    bool PopupFromKeyboard();
+    // Whether a control lies at least partly inside the client area; one the
+    // window cuts off (the hidden player row) is no tab stop.
+    bool InClientArea(const TControl* c) const;
 
     // Hooks for the Qt window.
+    //
+    // The window's keys, seen before the focused control sees them: the
+    // pop-up menu (Shift+F10, the Menu key), Enter for the focused or the
+    // default button, and the accelerators. True when the key was used.
+    bool KeyPreview(QKeyEvent* e);
+    // Tab (next) and Shift+Tab: moves the focus to the next control of the
+    // tab order that takes it, passing over those the client area cuts off.
+    void FocusNext(bool next);
+    // A mouse press anywhere on the window: the right button opens the
+    // pop-up menu at the pointer. True when the press was used.
+    bool MousePreview(QMouseEvent* e);
     void UserClosed();
     void UserMoved(int left, int top);
     void UserResized(int clientWidth, int clientHeight);
@@ -118,6 +141,9 @@ protected:
 private:
     friend class LayoutLoader;
     static void AppendTabOrder(const TControl* parent, std::vector<TControl*>& chain);
+    // The control whose widget is or holds `w`, if it is one of this window's.
+    TControl* ControlOf(const QWidget* w) const;
+    void KeepTabStopsInClientArea();
     bool CloseQuery();
     TCloseAction RunOnClose();
     void ApplyWindowFlags();

@@ -120,6 +120,7 @@ TGauge::TGauge(TComponent* owner) : TControl(owner) {
     // It fills its whole rectangle.
     box->setAttribute(Qt::WA_OpaquePaintEvent, true);
     box->hint = [this] { return hint_; };
+    box->setFocusPolicy(Qt::TabFocus);
     box->press = [this, box](QMouseEvent* e) {
         if (e->button() != Qt::LeftButton || !OnSeek) {
             e->ignore();

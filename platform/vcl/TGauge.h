@@ -65,6 +65,8 @@ public:
     int PaintCount() const { return paintCount_; }
 
     TGaugeSeekEvent OnSeek;
+    // A gauge that seeks is a tab stop, so its arrow keys need no mouse.
+    bool CanFocus() const override { return bool(OnSeek) && Visible() && Enabled(); }
     // The step of the arrow keys, in the gauge's units.
     int LineSize = 1;
     // The value a press at x (in the gauge's pixels) asks for.

@@ -10,8 +10,10 @@
 #include "platform/vcl/TApplication.h"
 
 #include <QCoreApplication>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 #include <algorithm>
 #include <climits>
@@ -78,13 +80,48 @@ TMPNotifyValues ToNotifyValue(mci::NotifyResult r) {
     return TMPNotifyValues::nvFailure;
 }
 
+// The strip's widget: a paint box that also takes the keys while it has the
+// focus, and is drawn again when it gains or loses it.
+class StripBox : public PaintBox {
+public:
+    std::function<bool(QKeyEvent*)> key;
+    bool mark = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        if (key && key(e)) {
+            mark = true;
+            update();
+        } else {
+            PaintBox::keyPressEvent(e);
+        }
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        PaintBox::focusInEvent(e);
+        // The focus mark shows once the keyboard is in use here, as on the
+        // desktop the layouts come from.
+        mark = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        PaintBox::focusOutEvent(e);
+        mark = false;
+        update();
+    }
+};
+
 } // namespace
 
 TMediaPlayer::TMediaPlayer(TComponent* owner)
     : TControl(owner), alive_(std::make_shared<TMediaPlayer*>(this)) {
-    auto* box = new PaintBox;
-    // Worked with the mouse only: a click never takes the keyboard focus.
-    box->setFocusPolicy(Qt::NoFocus);
+    auto* box = new StripBox;
+    // A click never gives the strip the keyboard focus; Tab does, so that
+    // the buttons can be worked without a mouse: Left and Right move between
+    // them, Space or Enter presses the one with the focus mark.
+    box->setFocusPolicy(Qt::TabFocus);
+    box->key = [this](QKeyEvent* e) {
+        return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && KeyDown(e->key());
+    };
     box->paint = [this, box](QPainter& p) {
         p.fillRect(box->rect(), ToQColor(clBtnFace));
         for (const Slot& s : Layout()) {
@@ -99,6 +136,11 @@ TMediaPlayer::TMediaPlayer(TComponent* owner)
                                    : colored_.Has(s.button) ? GlyphLook::Colored
                                                             : GlyphLook::Black;
             DrawMediaGlyph(p, s.button, face, look);
+            if (box->hasFocus() && box->mark && FocusedButton() == int(s.button)) {
+                p.setPen(QPen(ToQColor(clBlack), 1, Qt::DotLine));
+                p.setBrush(Qt::NoBrush);
+                p.drawRect(r.adjusted(3, 3, -4, -4));
+            }
         }
     };
     box->press = [this](QMouseEvent* e) {
@@ -613,6 +655,51 @@ int TMediaPlayer::ButtonWidth(TMPBtnType b) const {
         if (s.button == b)
             return s.width;
     return 0;
+}
+
+int TMediaPlayer::FocusedButton() const {
+    // The focus mark stays on a button the strip still shows, else it goes
+    // to the first one.
+    const std::vector<Slot> row = Layout();
+    if (row.empty())
+        return -1;
+    for (const Slot& s : row)
+        if (int(s.button) == focused_)
+            return focused_;
+    return int(row.front().button);
+}
+
+bool TMediaPlayer::KeyDown(int key) {
+    const std::vector<Slot> row = Layout();
+    const int current = FocusedButton();
+    if (current < 0)
+        return false;
+    size_t at = 0;
+    while (at < row.size() && int(row[at].button) != current)
+        ++at;
+    switch (key) {
+    case Qt::Key_Left:
+    case Qt::Key_Up:
+        focused_ = int(row[(at + row.size() - 1) % row.size()].button);
+        Redraw();
+        return true;
+    case Qt::Key_Right:
+    case Qt::Key_Down:
+        focused_ = int(row[(at + 1) % row.size()].button);
+        Redraw();
+        return true;
+    case Qt::Key_Space:
+    case Qt::Key_Return:
+    case Qt::Key_Enter: {
+        // A button that takes no clicks takes no key either.
+        const auto b = static_cast<TMPBtnType>(current);
+        if (ButtonEnabled(b))
+            Application->Guard([this, b] { ClickButton(b); });
+        return true;
+    }
+    default:
+        return false;
+    }
 }
 
 void TMediaPlayer::Redraw() {

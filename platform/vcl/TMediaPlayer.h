@@ -135,6 +135,9 @@ public:
 
     // A completed click on a button, as the mouse makes it.
     void ClickButton(TMPBtnType b);
+    // The button that carries the keyboard's focus mark, -1 with none shown.
+    int FocusedButton() const;
+    bool CanFocus() const override { return Visible() && Enabled() && !Layout().empty(); }
 
     TMPBtnEvent OnClick;
     TMPPostEvent OnPostClick;
@@ -162,6 +165,9 @@ private:
     std::function<void(TMPNotifyValues)> NotifyHandler() const;
     void Record(std::uint32_t code) { error_ = code; }
     void Redraw();
+    // A key (Qt's key code) while the strip has the focus, with no modifier
+    // held; true when it was used.
+    bool KeyDown(int key);
 
     TButtonSet visible_ = TButtonSet::All();
     TButtonSet colored_ = TButtonSet::All();
@@ -176,6 +182,8 @@ private:
     // down (the pointer over it).
     int pressed_ = -1;
     bool down_ = false;
+    // The button with the keyboard's focus mark.
+    int focused_ = 0;
     // A seek while paused left the device stopped where the pause is now.
     bool held_ = false;
     // Shared with every pending completion notification; reset when the

@@ -38,7 +38,7 @@ TRadioButton::TRadioButton(TComponent* owner) : TControl(owner) {
 }
 
 void TRadioButton::CaptionChanged() {
-    static_cast<QRadioButton*>(Widget())->setText(QtMnemonic(Caption()));
+    SetButtonCaption(static_cast<QRadioButton*>(Widget()), Caption());
 }
 
 void TRadioButton::SetChecked(bool v) {
@@ -60,11 +60,11 @@ void TRadioButton::SetChecked(bool v) {
 }
 
 bool TRadioButton::Accelerate() {
-    // The accelerator only moves the focus to the button.
-    Widget()->setFocusPolicy(Qt::StrongFocus);
+    // The accelerator moves the focus to the button, and a radio button that
+    // the keyboard gives the focus is checked by it, at once: a key typed
+    // right after the accelerator finds the choice made and the focus here.
+    SetChecked(true);
     SetFocus();
-    if (!checked_)
-        Widget()->setFocusPolicy(Qt::NoFocus);
     return true;
 }
 

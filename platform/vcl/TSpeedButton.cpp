@@ -6,15 +6,55 @@
 #include "platform/vcl/TApplication.h"
 
 #include <QIcon>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
+#include <QPen>
 
 #include <optional>
 
 namespace vcl {
 
+namespace {
+// The button's widget: a paint box that is pressed by Space or Enter while
+// it has the focus, and drawn again when it gains or loses it.
+class SpeedBox : public PaintBox {
+public:
+    std::function<void()> pressed;
+    bool mark = false;
+
+protected:
+    void keyPressEvent(QKeyEvent* e) override {
+        const bool plain = (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+        if (plain && pressed &&
+            (e->key() == Qt::Key_Space || e->key() == Qt::Key_Return ||
+             e->key() == Qt::Key_Enter)) {
+            mark = true;
+            update();
+            pressed();
+        } else {
+            PaintBox::keyPressEvent(e);
+        }
+    }
+    void focusInEvent(QFocusEvent* e) override {
+        PaintBox::focusInEvent(e);
+        // The focus mark shows once the keyboard is in use here, as on the
+        // desktop the layouts come from.
+        mark = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
+        update();
+    }
+    void focusOutEvent(QFocusEvent* e) override {
+        PaintBox::focusOutEvent(e);
+        mark = false;
+        update();
+    }
+};
+} // namespace
+
 TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
-    auto* box = new PaintBox;
+    auto* box = new SpeedBox;
+    box->setFocusPolicy(Qt::TabFocus);
+    box->pressed = [this] { Application->Guard([this] { Click(); }); };
     // The folder glyph is read from the resources once, at its first paint;
     // the icon keeps its drawn sizes and looks from then on.
     box->paint = [this, box, folder = std::optional<QIcon>()](QPainter& p) mutable {
@@ -24,6 +64,10 @@ TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
         p.drawRect(r.adjusted(0, 0, -1, -1));
         DrawBevel(p, r.adjusted(1, 1, -1, -1), !down_, down_ ? 1 : 2);
         const QRect face = r.adjusted(0, 0, 0, 0).translated(down_ ? 1 : 0, down_ ? 1 : 0);
+        if (box->hasFocus() && box->mark) {
+            p.setPen(QPen(ToQColor(clBlack), 1, Qt::DotLine));
+            p.drawRect(r.adjusted(3, 3, -4, -4));
+        }
         if (Font().Name == "Wingdings" && Caption() == "1") {
             if (!folder)
                 folder.emplace(":/art/folder.png");

@@ -100,8 +100,9 @@ private slots:
         QVERIFY(strip->AutoEnable && !strip->AutoOpen && strip->AutoRewind && !strip->Shareable);
         QVERIFY(strip->DeviceType == TMPDevTypes::dtAutoSelect);
         QCOMPARE(strip->DeviceID(), 0);
-        QCOMPARE(strip->Widget()->focusPolicy(), Qt::NoFocus);
-        QVERIFY(!strip->CanFocus());
+        // Tab reaches it, a click never gives it the focus.
+        QCOMPARE(strip->Widget()->focusPolicy(), Qt::TabFocus);
+        QVERIFY(strip->CanFocus());
     }
 
     void three_buttons_share_their_borders() {
