@@ -165,6 +165,8 @@ int ModalBox::Run(QDialog& dialog) {
     MakeDialogOf(&dialog, owner_);
     PushModal(&dialog);
     dialog.setResult(0);
+    // The wait is ours; Qt's modality (a message box asks for it) stays off.
+    dialog.setWindowModality(Qt::NonModal);
     dialog.show();
     dialog.raise();
     ActivateWindow(&dialog);

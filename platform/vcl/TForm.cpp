@@ -504,17 +504,21 @@ TControl* TForm::ControlOf(const QWidget* w) const {
     return found;
 }
 
-bool TForm::AcceleratorKey(char ch, bool alt) {
+TControl* TForm::AcceleratorTarget(char ch, bool alt) const {
     if (!alt)
         if (QWidget* focus = QApplication::focusWidget())
             if (TControl* c = ControlOf(focus); c && c->TakesText())
-                return false;
-    for (TControl* c : AllControls()) {
+                return nullptr;
+    for (TControl* c : AllControls())
         if (AcceleratorOf(c->Caption()) == ch && c->Visible() && c->Enabled() &&
             c->ParentForm() == this)
-            return c->Accelerate();
-    }
-    return false;
+            return c;
+    return nullptr;
+}
+
+bool TForm::AcceleratorKey(char ch, bool alt) {
+    TControl* c = AcceleratorTarget(ch, alt);
+    return c && c->Accelerate();
 }
 
 bool TForm::PopupFromKeyboard() {
@@ -530,9 +534,10 @@ bool TForm::KeyPreview(QKeyEvent* e) {
     const int key = e->key();
     if ((key == Qt::Key_Menu && mods == Qt::NoModifier) ||
         (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
-        bool opened = false;
-        Application->Guard([&] { opened = PopupFromKeyboard(); });
-        return opened;
+        if (!popupMenu_)
+            return false;
+        Application->Guard([&] { PopupFromKeyboard(); });
+        return true;
     }
     QWidget* focus = QApplication::focusWidget();
     TControl* focused = focus && window_->isAncestorOf(focus) ? ControlOf(focus) : nullptr;
@@ -564,10 +569,14 @@ bool TForm::KeyPreview(QKeyEvent* e) {
         c = QChar('a' + (key - Qt::Key_A));
     if (c.isNull() || !c.isLetterOrNumber() || c.unicode() > 0x7f)
         return false;
-    const char ch = static_cast<char>(c.toLower().toLatin1());
-    bool handled = false;
-    Application->Guard([&] { handled = AcceleratorKey(ch, alt); });
-    return handled;
+    TControl* target = AcceleratorTarget(static_cast<char>(c.toLower().toLatin1()), alt);
+    if (!target)
+        return false;
+    // A key whose accelerator ran is used up, also when its handler failed:
+    // handed on, it would run the accelerator a second time.
+    bool used = true;
+    Application->Guard([&] { used = target->Accelerate(); });
+    return used;
 }
 
 bool TForm::MousePreview(QMouseEvent* e) {

@@ -141,6 +141,8 @@ protected:
 private:
     friend class LayoutLoader;
     static void AppendTabOrder(const TControl* parent, std::vector<TControl*>& chain);
+    // The control whose accelerator `ch` is, if any.
+    TControl* AcceleratorTarget(char ch, bool alt) const;
     // The control whose widget is or holds `w`, if it is one of this window's.
     TControl* ControlOf(const QWidget* w) const;
     void KeepTabStopsInClientArea();

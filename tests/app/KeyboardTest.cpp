@@ -161,6 +161,17 @@ private slots:
         QVERIFY(Design2->Visible() && !Design1->Visible() && !FrmOpts->Visible());
     }
 
+    // An accelerator whose handler fails is used up all the same: Help while
+    // the read-me window is open gives one error box, not one more from the
+    // key handed on.
+    void a_failing_accelerator_runs_once() {
+        ReadMe->Show();
+        Activate(FrmOpts);
+        Type(FrmOpts, "alt+h");
+        QCOMPARE(program.boxes.size(), size_t(1));
+        QCOMPARE(program.boxes[0].second, std::string("Cannot make a visible window modal."));
+    }
+
     // The boxes: O, with or without Alt, presses OK; Esc does nothing, since
     // neither box has a Cancel button.
     void box_accelerators_data() {
