@@ -536,7 +536,7 @@ bool TForm::KeyPreview(QKeyEvent* e) {
         (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
         if (!popupMenu_)
             return false;
-        Application->Guard([&] { PopupFromKeyboard(); });
+        Dispatch(this, EventSource::User, [this] { PopupFromKeyboard(); });
         return true;
     }
     QWidget* focus = QApplication::focusWidget();
@@ -551,7 +551,7 @@ bool TForm::KeyPreview(QKeyEvent* e) {
             return true;
         }
         if (TControl* def = DefaultButton()) {
-            Application->Guard([def] { def->Accelerate(); });
+            Dispatch(def, EventSource::User, [def] { def->Accelerate(); });
             return true;
         }
         return false;
@@ -575,7 +575,7 @@ bool TForm::KeyPreview(QKeyEvent* e) {
     // A key whose accelerator ran is used up, also when its handler failed:
     // handed on, it would run the accelerator a second time.
     bool used = true;
-    Application->Guard([&] { used = target->Accelerate(); });
+    Dispatch(target, EventSource::User, [&] { used = target->Accelerate(); });
     return used;
 }
 
@@ -585,7 +585,7 @@ bool TForm::MousePreview(QMouseEvent* e) {
     if (e->type() != QEvent::MouseButtonPress || e->button() != Qt::RightButton || !popupMenu_)
         return false;
     const QPoint at = e->globalPosition().toPoint();
-    Application->Guard([&] { popupMenu_->Popup(at.x(), at.y()); });
+    Dispatch(this, EventSource::User, [&] { popupMenu_->Popup(at.x(), at.y()); });
     return true;
 }
 

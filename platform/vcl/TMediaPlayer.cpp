@@ -694,7 +694,7 @@ bool TMediaPlayer::KeyDown(int key) {
         // A button that takes no clicks takes no key either.
         const auto b = static_cast<TMPBtnType>(current);
         if (ButtonEnabled(b))
-            Application->Guard([this, b] { ClickButton(b); });
+            Dispatch(this, EventSource::User, [this, b] { ClickButton(b); });
         return true;
     }
     default:

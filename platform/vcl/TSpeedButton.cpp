@@ -54,7 +54,7 @@ protected:
 TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
     auto* box = new SpeedBox;
     box->setFocusPolicy(Qt::TabFocus);
-    box->pressed = [this] { Application->Guard([this] { Click(); }); };
+    box->pressed = [this] { Dispatch(this, EventSource::User, [this] { Click(); }); };
     // The folder glyph is read from the resources once, at its first paint;
     // the icon keeps its drawn sizes and looks from then on.
     box->paint = [this, box, folder = std::optional<QIcon>()](QPainter& p) mutable {
