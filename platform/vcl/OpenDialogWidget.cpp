@@ -4,8 +4,11 @@
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TOpenDialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
+#include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QScreen>
@@ -57,6 +60,13 @@ OpenDialogWidget::OpenDialogWidget(const TOpenDialog& settings)
         const int index = settings.FilterIndex;
         selectNameFilter(filters.value(index >= 1 && index <= filters.size() ? index - 1 : 0));
     }
+    // Enter in the name box confirms what the box holds, also while the name
+    // completion shows its list, which then has the keyboard: an entry
+    // picked there with the arrow keys is in the box already, and the
+    // completion would otherwise take the Enter for itself.
+    if (auto* edit = findChild<QLineEdit*>("fileNameEdit"))
+        if (QCompleter* completer = edit->completer())
+            completer->popup()->installEventFilter(this);
     // Pre-filled with the last confirmed file, in its folder; the first time
     // in the start folder with an empty name.
     const QFileInfo last(Q(settings.FileName));
@@ -111,8 +121,25 @@ QString OpenDialogWidget::WithDefaultExt(const QString& path, const QString& ext
     return path + '.' + ext;
 }
 
+QString OpenDialogWidget::TypedPath(const QString& typed, const QString& folder) {
+    QString path = typed;
+    if (path == "~" || path.startsWith("~/"))
+        path = QDir::homePath() + path.mid(1);
+    return QDir(folder).absoluteFilePath(path);
+}
+
 void OpenDialogWidget::accept() {
-    const QStringList files = selectedFiles();
+    auto* edit = findChild<QLineEdit*>("fileNameEdit");
+    const QString typed = edit ? edit->text() : QString();
+    // A name in the box is the user's choice, whatever the list shows
+    // selected. Qt goes by the list's selection first, and its completion
+    // selects in the list what the box names while it is typed; without the
+    // focus in the box the earlier selections stay, so a typed full path
+    // leaves every folder along it selected ("/", "/home", ...), and Qt
+    // would take the first of them and show that folder instead.
+    const QStringList files = typed.isEmpty()
+                                  ? selectedFiles()
+                                  : QStringList{TypedPath(typed, directory().absolutePath())};
     if (files.size() == 1) {
         const QString path = WithDefaultExt(files.first(), defaultExt_);
         if (pathMustExist_ && !QFileInfo(path).absoluteDir().exists()) {
@@ -121,14 +148,31 @@ void OpenDialogWidget::accept() {
                                      "\nThe folder does not exist.");
             return;
         }
-        // Qt's selectFile() leaves the name box alone while it has the focus,
-        // which it has whenever the user typed the name; so the box is set
-        // directly, and Qt's own checks below see the completed name.
-        if (path != files.first())
-            if (auto* edit = findChild<QLineEdit*>("fileNameEdit"))
+        // Qt's own checks below then see this one path: the list's selection
+        // goes, and the box holds the whole path. (Qt's selectFile() would
+        // leave the box alone while it has the focus.)
+        if (!typed.isEmpty() || path != files.first()) {
+            if (auto* list = findChild<QAbstractItemView*>("listView"))
+                list->selectionModel()->clearSelection();
+            if (edit && edit->text() != path)
                 edit->setText(path);
+        }
     }
     QFileDialog::accept();
+}
+
+bool OpenDialogWidget::eventFilter(QObject* watched, QEvent* e) {
+    if (e->type() == QEvent::KeyPress && watched->isWidgetType()) {
+        const int key = static_cast<QKeyEvent*>(e)->key();
+        auto* edit = findChild<QLineEdit*>("fileNameEdit");
+        if ((key == Qt::Key_Return || key == Qt::Key_Enter) && edit && edit->completer() &&
+            watched == edit->completer()->popup()) {
+            static_cast<QWidget*>(watched)->hide();
+            accept();
+            return true;
+        }
+    }
+    return QFileDialog::eventFilter(watched, e);
 }
 
 void OpenDialogWidget::showEvent(QShowEvent* e) {

@@ -27,6 +27,10 @@ public:
     // case, else the existing file of that very name, else the name with the
     // default extension added.
     static QString WithDefaultExt(const QString& path, const QString& ext);
+    // The path a name typed into the name box stands for: the name itself
+    // when it is a full path, else the name in `folder`; "~" is the home
+    // folder.
+    static QString TypedPath(const QString& typed, const QString& folder);
     // The filter entries as the dialog lists them: "MIDI Files (*.mid)".
     static QStringList NameFilters(const std::string& filter);
     // The entry the dialog adds after those of its filter: every extension
@@ -35,6 +39,7 @@ public:
 
 protected:
     void accept() override;
+    bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
 
 private:

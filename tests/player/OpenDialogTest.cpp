@@ -54,8 +54,10 @@ template <class W> QPointer<QTimer> WhenOpen(std::function<void(W*)> act) {
 }
 
 // Types a name into the dialog's name box and presses Enter, as a user does:
-// with the dialog active and the focus in the box. A warning the dialog shows
-// meanwhile is closed and counted in `warnings`.
+// with the dialog active and the focus in the box, the box's text selected
+// and typed over, and Enter pressed while the name completion shows what it
+// found. A warning the dialog shows meanwhile is closed and counted in
+// `warnings`.
 void Type(QFileDialog* d, const QString& name, int* warnings = nullptr) {
     auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
     QVERIFY(edit);
@@ -66,11 +68,8 @@ void Type(QFileDialog* d, const QString& name, int* warnings = nullptr) {
     QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
     edit->setFocus();
     QVERIFY(edit->hasFocus());
-    edit->clear();
+    QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
     QTest::keyClicks(edit, name);
-    // A completion offered meanwhile would take the Enter for itself.
-    if (QWidget* popup = QApplication::activePopupWidget())
-        popup->close();
     int unexpected = 0;
     int* count = warnings ? warnings : &unexpected;
     QPointer<QTimer> watch = WhenOpen<QMessageBox>([count](QMessageBox* box) {
@@ -84,6 +83,10 @@ void Type(QFileDialog* d, const QString& name, int* warnings = nullptr) {
     }
     QCOMPARE(unexpected, 0);
 }
+
+// Files whose names differ only in letter case, for the typed names.
+const char* const kCasedNames[] = {"Upper.mid", "upper.mid", "Song.Mid", "MiXed.MID",
+                                   "ALL.MID",   "lower.mid", "Wave.WAV"};
 
 } // namespace
 
@@ -120,6 +123,9 @@ private slots:
         QVERIFY(fixtures::WriteText(dir.filePath("plain"), "no extension"));
         QVERIFY(fixtures::WriteWav(dir.filePath("wave.wav"), 100));
         QVERIFY(QDir(dir.path()).mkdir("folder"));
+        QVERIFY(QDir(dir.path()).mkdir("cased"));
+        for (const char* name : kCasedNames)
+            QVERIFY(fixtures::WriteMidi(dir.filePath(QString("cased/") + name), 1));
     }
     // Nothing the dialogs of the whole run did is left in the configuration.
     void cleanupTestCase() { QCOMPARE(ConfigEntries(), QStringList()); }
@@ -278,6 +284,65 @@ private slots:
             QVERIFY(checked);
             QCOMPARE(QString::fromStdString(dialog->FileName), dir.filePath("tune.mid"));
         }
+    }
+
+    // With the dialog showing a folder, each name typed there opens that very
+    // file: as a full path or a bare name, in any letter case, beside files
+    // whose names differ only in case.
+    void typed_names_open_data() {
+        QTest::addColumn<QString>("name");
+        QTest::addColumn<bool>("fullPath");
+        for (const char* name : kCasedNames)
+            for (const bool fullPath : {true, false})
+                QTest::addRow("%s, %s", name, fullPath ? "full path" : "bare name")
+                    << QString(name) << fullPath;
+    }
+    void typed_names_open() {
+        QFETCH(QString, name);
+        QFETCH(bool, fullPath);
+        const QString folder = dir.filePath("cased");
+        const QString file = folder + "/" + name;
+        // The last choice was in that folder, so the dialog shows it.
+        dialog->FileName = (folder + "/lower.mid").toStdString();
+        bool shown = false;
+        WhenOpen<QFileDialog>([&](QFileDialog* d) {
+            shown = QDir(d->directory()).canonicalPath() == QDir(folder).canonicalPath();
+            Type(d, fullPath ? file : name);
+            if (d->isVisible())
+                d->reject();
+        });
+        QVERIFY(dialog->Execute());
+        QVERIFY(shown);
+        QCOMPARE(QString::fromStdString(dialog->FileName), file);
+    }
+
+    // An entry of the name completion picked with the arrow keys, while the
+    // list has the keyboard, is what Enter opens.
+    void a_completion_picked_with_the_arrow_keys_opens() {
+        const QString folder = dir.filePath("cased");
+        dialog->FileName = (folder + "/lower.mid").toStdString();
+        QString picked;
+        WhenOpen<QFileDialog>([&](QFileDialog* d) {
+            auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
+            d->windowHandle()->requestActivate();
+            QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
+            edit->setFocus();
+            QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClicks(edit, folder + "/Son");
+            // The keys go where the window system sends them: to the list
+            // while it is open.
+            QTRY_VERIFY(QApplication::activePopupWidget());
+            QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
+            picked = edit->text();
+            QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
+                                                              : static_cast<QWidget*>(edit),
+                            Qt::Key_Return);
+            if (d->isVisible())
+                d->reject();
+        });
+        QVERIFY(dialog->Execute());
+        QVERIFY2(picked.endsWith("/Song.Mid") || picked == "Song.Mid", qPrintable(picked));
+        QCOMPARE(QString::fromStdString(dialog->FileName), folder + "/Song.Mid");
     }
 
     // A confirmed dialog and a cancelled one leave the user's configuration
