@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
+#include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QMessageBox>
@@ -28,6 +29,19 @@ QString StartFolder(const std::string& initialDir) {
     return dir;
 }
 
+// The dialog's file model as its views show it, less the picture Qt's file
+// model gives the name column's header: a new one at every call, so every
+// repaint of the header left one more in Qt's pixmap cache.
+class NoHeaderPicture : public QIdentityProxyModel {
+public:
+    using QIdentityProxyModel::QIdentityProxyModel;
+    QVariant headerData(int section, Qt::Orientation orientation, int role) const override {
+        if (role == Qt::DecorationRole)
+            return {};
+        return QIdentityProxyModel::headerData(section, orientation, role);
+    }
+};
+
 } // namespace
 
 QtSettingsOffDisk::QtSettingsOffDisk() {
@@ -44,11 +58,23 @@ QtSettingsOffDisk::QtSettingsOffDisk() {
     (void)once;
 }
 
-OpenDialogWidget::OpenDialogWidget(const TOpenDialog& settings)
-    : QFileDialog(nullptr, settings.Title.empty() ? QString("Open") : Q(settings.Title)),
-      defaultExt_(Q(settings.DefaultExt)), pathMustExist_(settings.Options & ofPathMustExist) {
+OpenDialogWidget::OpenDialogWidget() {
     setOption(QFileDialog::DontUseNativeDialog);
     setAcceptMode(QFileDialog::AcceptOpen);
+    setProxyModel(new NoHeaderPicture(this));
+    // Enter in the name box confirms what the box holds, also while the name
+    // completion shows its list, which then has the keyboard: an entry
+    // picked there with the arrow keys is in the box already, and the
+    // completion would otherwise take the Enter for itself.
+    if (auto* edit = findChild<QLineEdit*>("fileNameEdit"))
+        if (QCompleter* completer = edit->completer())
+            completer->popup()->installEventFilter(this);
+}
+
+void OpenDialogWidget::Prepare(const TOpenDialog& settings) {
+    setWindowTitle(settings.Title.empty() ? QString("Open") : Q(settings.Title));
+    defaultExt_ = Q(settings.DefaultExt);
+    pathMustExist_ = settings.Options & ofPathMustExist;
     setFileMode(settings.Options & ofFileMustExist ? QFileDialog::ExistingFile
                                                    : QFileDialog::AnyFile);
     QStringList filters = NameFilters(settings.Filter);
@@ -59,22 +85,25 @@ OpenDialogWidget::OpenDialogWidget(const TOpenDialog& settings)
         setNameFilters(filters);
         const int index = settings.FilterIndex;
         selectNameFilter(filters.value(index >= 1 && index <= filters.size() ? index - 1 : 0));
+    } else {
+        setNameFilters({});
     }
-    // Enter in the name box confirms what the box holds, also while the name
-    // completion shows its list, which then has the keyboard: an entry
-    // picked there with the arrow keys is in the box already, and the
-    // completion would otherwise take the Enter for itself.
-    if (auto* edit = findChild<QLineEdit*>("fileNameEdit"))
-        if (QCompleter* completer = edit->completer())
-            completer->popup()->installEventFilter(this);
-    // Pre-filled with the last confirmed file, in its folder; the first time
-    // in the start folder with an empty name.
+    // Nothing of the last showing stays selected or typed.
+    if (auto* list = findChild<QAbstractItemView*>("listView"))
+        list->selectionModel()->clearSelection();
+    auto* edit = findChild<QLineEdit*>("fileNameEdit");
     const QFileInfo last(Q(settings.FileName));
     if (!settings.FileName.empty() && last.absoluteDir().exists()) {
         setDirectory(last.absoluteDir());
         selectFile(last.fileName());
+        // selectFile() leaves the box alone while it has the focus, which
+        // it keeps from the last showing.
+        if (edit)
+            edit->setText(last.fileName());
     } else {
         setDirectory(StartFolder(settings.InitialDir));
+        if (edit)
+            edit->clear();
     }
 }
 

@@ -18,9 +18,17 @@ struct QtSettingsOffDisk {
     QtSettingsOffDisk();
 };
 
+// One TOpenDialog keeps one of these for all its showings: a dialog made anew
+// each time would leave behind, in Qt's caches, the pictures of its own icons
+// and buttons, some kilobytes a showing.
 class OpenDialogWidget : private QtSettingsOffDisk, public QFileDialog {
 public:
-    explicit OpenDialogWidget(const TOpenDialog& settings);
+    OpenDialogWidget();
+
+    // Sets the dialog up for a showing: its title, entries and options, the
+    // entry of FilterIndex selected, and the last confirmed file in its
+    // folder (the first time the start folder and an empty name).
+    void Prepare(const TOpenDialog& settings);
 
     // The path the dialog makes of a typed name: the name itself when it has
     // an extension, else the file with the default extension in any letter

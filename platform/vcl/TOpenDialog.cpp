@@ -32,13 +32,18 @@ TOpenDialog::TOpenDialog(TComponent* owner) : TComponent(owner) {
     });
 }
 
+TOpenDialog::~TOpenDialog() = default;
+
 bool TOpenDialog::Execute() {
     // A dialog of the window that was active, which it disables with the
     // program's other windows while it is open.
     ModalBox modal;
     if (ExecuteHook)
         return ExecuteHook(*this);
-    OpenDialogWidget dialog(*this);
+    if (!widget_)
+        widget_ = std::make_unique<OpenDialogWidget>();
+    OpenDialogWidget& dialog = *widget_;
+    dialog.Prepare(*this);
     if (modal.Run(dialog) != QDialog::Accepted)
         return false;
     const QStringList files = dialog.selectedFiles();

@@ -28,15 +28,19 @@
 #include "platform/vcl/TComponent.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 
 namespace vcl {
 
 enum TOpenOption : unsigned { ofPathMustExist = 1, ofFileMustExist = 2 };
 
+class OpenDialogWidget;
+
 class TOpenDialog : public TComponent {
 public:
     explicit TOpenDialog(TComponent* owner);
+    ~TOpenDialog() override;
 
     std::string Title, Filter, DefaultExt, InitialDir, FileName;
     int FilterIndex = 1;
@@ -48,6 +52,12 @@ public:
     // dialog (with the other windows disabled as for the live one) and its
     // result is Execute()'s; it sets FileName itself.
     static std::function<bool(TOpenDialog&)> ExecuteHook;
+
+private:
+    // The live dialog, made at the first Execute and shown again at each
+    // later one; it keeps, for the run, the view, the sort order and the
+    // folders visited that the user left it with.
+    std::unique_ptr<OpenDialogWidget> widget_;
 };
 
 } // namespace vcl
