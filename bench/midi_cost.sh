@@ -22,6 +22,10 @@
 #               source without output, blocks of 1024 frames), FluidSynth's
 #               by `fluidsynth -F /dev/null -T raw -r RATE BANK FILE` (one
 #               synthesis thread, its default), median of RUNS
+#   start       click on play to the first sound heard in the sink's monitor,
+#               for a small MIDI file and for a 10 MB one (millions of notes
+#               with no time between them after a held note), RUNS plays of
+#               each from the start, stopped after a second
 #
 # The file is a three-note piano chord every half second (make_midi_long).
 # Prints a table. Nothing is asserted.
@@ -64,6 +68,18 @@ bank=/usr/share/sounds/sf2/default-GM.sf2
 dir=$(e2e_make_dir)
 make_midi_long "$dir/work/long.mid" "$span"
 make_midi_long "$dir/work/short.mid" 10
+make_midi "$dir/work/small.mid"
+python3 - "$dir/work/large.mid" <<'PY' || e2e_fail "the large MIDI file could not be made"
+import struct, sys
+tracks, per = 4, 10_000_000 // 4 // 3
+out = b"MThd" + struct.pack(">IHHH", 6, 1, tracks, 96)
+for t in range(tracks):
+    pair = b"".join(bytes([0, 0x3C + i % 24, 0x40, 0, 0x3C + i % 24, 0]) for i in range(24))
+    body = bytes([0, 0xC0 | t, 0, 0, 0x90 | t, 0x30, 0x50]) + pair * (per // 2 // 24)
+    body += b"\x60\xff\x2f\x00"
+    out += b"MTrk" + struct.pack(">I", len(body)) + body
+open(sys.argv[1], "wb").write(out)
+PY
 
 # --- synthesis alone -----------------------------------------------------------
 # rusage_ms CMD...: user + system CPU of CMD and its children, in ms.
@@ -102,6 +118,29 @@ c0=$(cpu_ns "$APP_PID"); wait_ms $((middle * 1000)); c1=$(cpu_ns "$APP_PID")
 poll_until $((span + 10)) client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "the play did not end"
 rt_ours=$(awk -v c=$((c1 - c0)) -v i=$((i1 - i0)) -v s="$middle" 'BEGIN { printf "%.3f", (c - i) / 1e6 / s }')
 rt_idle=$(awk -v i=$((i1 - i0)) -v s="$middle" 'BEGIN { printf "%.3f", i / 1e6 / s }')
+# --- start ---------------------------------------------------------------------
+# start_latency FILE: click on play to the first sound, one line a play, in ms.
+start_latency() {
+  open_sound "$clock" "$D1_OPEN" "$1"
+  local r played first onset
+  for ((r = 1; r <= runs; r++)); do
+    poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play not enabled for $1"
+    record_start_timed "$dir/start.wav"
+    played=$(click_client "$clock" $D1_PLAY)
+    wait_ms 1000
+    click_client "$clock" $D1_STOP >/dev/null
+    wait_ms 300
+    record_stop
+    read -r first _ _ < <(sound_span "$dir/start.wav")
+    [ "$first" != none ] || e2e_fail "nothing heard from $1"
+    onset=$(rec_ms_to_epoch "$first")
+    echo $((onset - played))
+  done
+}
+e2e_log "start: $runs plays each of a small and a 10 MB MIDI file"
+read -r small_med small_min small_max < <(start_latency "$dir/work/small.mid" | med_min_max)
+read -r large_med large_min large_max < <(start_latency "$dir/work/large.mid" | med_min_max)
+
 open_menu "$clock"
 menu_keys x
 wait_app_exit 10
@@ -120,6 +159,7 @@ cat <<TABLE
 |---|---|---|---|
 | MIDI in real time, CPU ms per s of sound | $rt_ours (the clock less its idle $rt_idle) | $rt_fs (fluidsynth -a pulseaudio -z $((rate / 10)) -c 10) | $(ratio "$rt_ours" "$rt_fs") (≤ 1.0) |
 | MIDI synthesis alone, marginal CPU ms per s, median (min – max) of $runs | $synth_ours ($synth_ours_min – $synth_ours_max) | $synth_fs ($synth_fs_min – $synth_fs_max) (fluidsynth -F) | $(ratio "$synth_ours" "$synth_fs") (≤ 1.3) |
+| click on play to sound, 10 MB MIDI, ms, median (min – max) of $runs | $large_med ($large_min – $large_max) | $small_med ($small_min – $small_max), a 78-byte MIDI file | (< 50) |
 
 Rate $rate Hz, bank $bank, span $span s; measured $(date +%F) on $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1) ($(nproc) cores), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end.
 TABLE

@@ -21,7 +21,7 @@ constexpr std::uint64_t maxFileBytes = 64ull << 20;
 constexpr int blockFrames = 64;
 // Events sent at most per block of frames: far more than any music asks for, few enough
 // that a block never takes longer to make than to play.
-constexpr int eventsPerBlock = 32;
+constexpr int eventsPerBlock = 16;
 // A play from a point inside a file of at most this many bytes finds its start point at
 // once; in a larger file on the preparing thread.
 constexpr std::size_t preparedAtOnceBytes = 1u << 20;
