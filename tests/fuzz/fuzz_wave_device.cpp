@@ -48,7 +48,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         return 0;
     }
     Require(source != nullptr);
-    Require(source->channels() == 1 || source->channels() == 2);
+    // Every channel of the file is kept: the sound server downmixes by its layout.
+    Require(source->channels() >= 1 && source->channels() <= 32);
     Require(source->rate() >= 1000 && source->rate() <= 768000);
     const std::uint32_t length = source->lengthMs();
     source->start(0);
