@@ -6,8 +6,10 @@
 #include <algorithm>
 #include <cmath>
 #include <condition_variable>
+#include <future>
 #include <mutex>
 #include <string>
+#include <system_error>
 #include <thread>
 
 namespace mci {
@@ -164,22 +166,32 @@ void keep(std::unique_ptr<Synthesizer> synth) {
     // old is freed here, outside the lock, while the kept one still lives.
 }
 
-ErrorCode makeSynthesizer(const std::vector<std::string>& banks, int rate,
-                          std::unique_ptr<Synthesizer>& out) {
+// A new synthesizer with the first of banks that loads, or the code and message of the
+// failure (recorded by the caller, on its own thread).
+struct MadeSynthesizer {
+    ErrorCode code = 0;
+    std::string message;
+    std::unique_ptr<Synthesizer> synth;
+};
+
+MadeSynthesizer makeSynthesizer(const std::vector<std::string>& banks, int rate) {
+    MadeSynthesizer made;
     auto synth = std::make_unique<Synthesizer>();
     clearLastError();
     synth->settings = new_fluid_settings();
     if (synth->settings == nullptr) {
-        return ErrorLog::fail(error::SynthFailed,
-                              "The MIDI synthesizer could not be started (" + lastError() + ")");
+        made.code = error::SynthFailed;
+        made.message = "The MIDI synthesizer could not be started (" + lastError() + ")";
+        return made;
     }
     fluid_settings_setnum(synth->settings, "synth.sample-rate", rate);
     // Locking the sound bank into memory fails for ordinary users and is not needed.
     fluid_settings_setint(synth->settings, "synth.lock-memory", 0);
     synth->synth = new_fluid_synth(synth->settings);
     if (synth->synth == nullptr) {
-        return ErrorLog::fail(error::SynthFailed,
-                              "The MIDI synthesizer could not be started (" + lastError() + ")");
+        made.code = error::SynthFailed;
+        made.message = "The MIDI synthesizer could not be started (" + lastError() + ")";
+        return made;
     }
     std::string failedBank;
     std::string failure;
@@ -188,17 +200,19 @@ ErrorCode makeSynthesizer(const std::vector<std::string>& banks, int rate,
         if (fluid_synth_sfload(synth->synth, bank.c_str(), 1) != FLUID_FAILED) {
             synth->bank = bank;
             synth->rate = rate;
-            out = std::move(synth);
-            return 0;
+            made.synth = std::move(synth);
+            return made;
         }
         if (failedBank.empty()) {
             failedBank = bank;
             failure = lastError();
         }
     }
-    return ErrorLog::fail(error::SoundBankFailed, "The sound bank " + quoted(failedBank) +
-                                                      " for MIDI playback could not be loaded (" +
-                                                      failure + "); " + SoundBank::howToGetOne());
+    made.code = error::SoundBankFailed;
+    made.message = "The sound bank " + quoted(failedBank) +
+                   " for MIDI playback could not be loaded (" + failure + "); " +
+                   SoundBank::howToGetOne();
+    return made;
 }
 
 } // namespace
@@ -301,14 +315,32 @@ ErrorCode SequencerSource::open(InputFile file, std::unique_ptr<SoundSource>& ou
     if (ErrorCode e = file.readAll(bytes, maxFileBytes, "a MIDI file")) {
         return e;
     }
+    const std::vector<std::string> banks = SoundBank::candidates();
+    std::unique_ptr<Synthesizer> synth = banks.empty() ? nullptr : takeKept(banks.front(), rate);
+    // A synthesizer that has to be made loads its sound bank while the file is checked.
+    std::future<MadeSynthesizer> making;
+    if (!banks.empty() && !synth) {
+        try {
+            making = std::async(std::launch::async,
+                                [&banks, rate] { return makeSynthesizer(banks, rate); });
+        } catch (const std::system_error&) {
+            // No thread to be had: it is made after the check instead.
+        }
+    }
     std::string reason;
     std::optional<MidiFile> midi = MidiFile::parse(std::move(bytes), reason);
+    MadeSynthesizer made;
+    if (making.valid()) {
+        made = making.get();
+    }
     if (!midi) {
+        if (made.synth) {
+            keep(std::move(made.synth)); // for the next file
+        }
         return ErrorLog::fail(error::BadFile,
                               "The file " + quoted(path) +
                                   " is not a MIDI file, or it is damaged: " + reason);
     }
-    const std::vector<std::string> banks = SoundBank::candidates();
     if (banks.empty()) {
         std::string named;
         for (const std::string& bank : SoundBank::missingNamed()) {
@@ -320,11 +352,14 @@ ErrorCode SequencerSource::open(InputFile file, std::unique_ptr<SoundSource>& ou
         return ErrorLog::fail(error::NoSoundBank, "No sound bank for MIDI playback was found" +
                                                       named + "; " + SoundBank::howToGetOne());
     }
-    std::unique_ptr<Synthesizer> synth = takeKept(banks.front(), rate);
     if (!synth) {
-        if (ErrorCode e = makeSynthesizer(banks, rate, synth)) {
-            return e;
+        if (!made.synth && made.code == 0) {
+            made = makeSynthesizer(banks, rate);
         }
+        if (made.code != 0) {
+            return ErrorLog::fail(made.code, made.message);
+        }
+        synth = std::move(made.synth);
     }
     std::unique_ptr<SequencerSource> source(
         new SequencerSource(std::make_shared<const MidiFile>(std::move(*midi)), rate));
