@@ -1,5 +1,6 @@
 #include "platform/vcl/TApplication.h"
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/ArtworkPreloader.h"
 #include "platform/vcl/Dispatch.h"
 #include "platform/vcl/Exceptions.h"
@@ -71,6 +72,7 @@ constexpr const char* kIconFiles[] = {":/art/icon-16.png", ":/art/icon.png", ":/
 
 struct TApplication::Impl : QObject {
     explicit Impl(TApplication* app, int& argc, char** argv) : qt(argc, argv), app_(app) {
+        InstallAccessibility();
         QApplication::setStyle(QStyleFactory::create("Fusion"));
         QApplication::setPalette(ClassicPalette());
         QApplication::setQuitOnLastWindowClosed(false);

@@ -1,5 +1,6 @@
 #include "platform/vcl/TControl.h"
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TForm.h"
@@ -101,6 +102,7 @@ TControl::~TControl() {
 
 void TControl::AttachWidget(QWidget* w) {
     widget_ = w;
+    AttachAccessible(widget_, this);
     widget_->setAutoFillBackground(false);
     FontChanged();
 }
@@ -158,6 +160,7 @@ void TControl::SetCaption(const std::string& text) {
         return;
     caption_ = text;
     CaptionChanged();
+    AccessibleNameChanged(widget_);
 }
 
 void TControl::SetVisible(bool v) {

@@ -1,5 +1,6 @@
 #include "platform/vcl/TGauge.h"
 
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Dispatch.h"
 #include "platform/vcl/PaintBox.h"
 #include "platform/vcl/QtGlue.h"
@@ -245,6 +246,7 @@ void TGauge::SetProgress(int v) {
         return;
     progress_ = v;
     RefreshIfShownDiffers();
+    AccessibleValueChanged(Widget(), v);
 }
 
 std::int64_t TGauge::PercentDone() const {

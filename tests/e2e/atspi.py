@@ -1,0 +1,70 @@
+#!/usr/bin/python3
+"""Reads the program's accessibility tree over AT-SPI, as a screen reader does.
+
+    atspi.py tree APP            one line per object: role|name|states|value
+    atspi.py name-changes APP ROLE SECONDS
+                                 counts the name-changed events of objects
+                                 with ROLE within SECONDS, then prints the count
+
+APP is the application's name on the accessibility bus. Both wait up to 10 s
+for the application to appear there; exit code 3 when it does not.
+"""
+import sys
+import time
+
+import pyatspi
+from gi.repository import GLib
+
+
+def find_app(name):
+    deadline = time.monotonic() + 10
+    while time.monotonic() < deadline:
+        desktop = pyatspi.Registry.getDesktop(0)
+        for i in range(desktop.childCount):
+            app = desktop.getChildAtIndex(i)
+            if app is not None and app.name == name:
+                return app
+        time.sleep(0.1)
+    sys.exit(3)
+
+
+def walk(acc, out):
+    states = acc.getState().getStates()
+    names = sorted(pyatspi.stateToString(s) for s in states)
+    value = ""
+    try:
+        value = str(acc.queryValue().currentValue)
+    except NotImplementedError:
+        pass
+    out.append("%s|%s|%s|%s" % (acc.getRoleName(), acc.name, ",".join(names), value))
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        if child is not None:
+            walk(child, out)
+
+
+def main():
+    if len(sys.argv) >= 3 and sys.argv[1] == "tree":
+        out = []
+        walk(find_app(sys.argv[2]), out)
+        print("\n".join(out))
+        return
+    if len(sys.argv) == 5 and sys.argv[1] == "name-changes":
+        find_app(sys.argv[2])
+        role, seconds = sys.argv[3], float(sys.argv[4])
+        count = [0]
+
+        def on_event(event):
+            if event.source is not None and event.source.getRoleName() == role:
+                count[0] += 1
+
+        pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name")
+        GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+        pyatspi.Registry.start()
+        print(count[0])
+        return
+    print(__doc__, file=sys.stderr)
+    sys.exit(2)
+
+
+main()

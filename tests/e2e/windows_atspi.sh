@@ -1,0 +1,76 @@
+#!/usr/bin/env bash
+# What a screen reader reads through AT-SPI: the chooser is a frame with two
+# radio buttons (design 1 checked), a clock window a frame whose time display
+# is a label named by the time and telling of each new one, whose media
+# buttons are push buttons named Play, Pause and Stop (disabled until a sound
+# is open), whose open button is a push button and whose gauge a progress bar
+# with its value; the About box is a dialog. Qt's bridge is switched on by
+# QT_LINUX_ACCESSIBILITY_ALWAYS_ON; the tree is read by atspi.py.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/windows_lib.sh"
+
+atspi=$(dirname "$0")/atspi.py
+/usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
+  e2e_fail "pyatspi is missing (Debian: python3-pyatspi gir1.2-atspi-2.0 at-spi2-core)"
+
+# has_line TREE PATTERN WHAT: the tree holds a line matching the extended
+# regular expression PATTERN (role|name|states|value).
+has_line() {
+  grep -Eq -- "$2" <<<"$1" || check_fail "$3: no line matches '$2'"
+}
+
+# tree_now: the program's tree, or nothing when it is not on the bus yet.
+tree_now() {
+  "$atspi" tree "Dalvo Clock" 2>/dev/null || true
+}
+
+# tree_with PATTERN: waits until the tree holds a line matching PATTERN and
+# prints the tree.
+TREE=''
+tree_has() {
+  TREE=$(tree_now)
+  grep -Eq -- "$1" <<<"$TREE"
+}
+tree_with() {
+  poll_until 10 tree_has "$1" || e2e_fail "the accessibility tree shows no '$1':
+$TREE"
+}
+
+export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
+dir=$(e2e_make_dir)
+write_readme_files "$dir/work"
+start_app "$dir"
+chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
+
+tree_with '^frame\|Dalvo Clock \(version 1\.0\)\|.*showing'
+has_line "$TREE" "^radio button\|1:'Night Carousel'\|(.*,)?checked," "design 1"
+has_line "$TREE" "^radio button\|2:'Paper Lanterns'\|enabled," "design 2, not checked"
+has_line "$TREE" '^panel\|Select Clock Design\|' "the group frame"
+has_line "$TREE" '^push button\|Run Dalvo Clock\|.*focused' "Run, with the focus"
+
+send_keys "$chooser" Return
+clock=$(wait_for_window "Dalvo Clock v1.0" 10)
+tree_with '^frame\|Dalvo Clock v1\.0\|.*showing'
+has_line "$TREE" '^label\|[0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[A-Za-z.]+)?\|' "the time display"
+for b in Play Pause Stop; do
+  has_line "$TREE" "^push button\|$b\|focusable,showing" "$b, disabled without a sound"
+done
+has_line "$TREE" '^tool bar\|Player\|' "the media strip"
+has_line "$TREE" '^push button\|Open File\|' "the open button"
+has_line "$TREE" '^progress bar\|Progress\|.*\|0(\.0)?$' "the gauge with its value"
+
+# The time display tells of each new text: at least two in three seconds.
+changes=$("$atspi" name-changes "Dalvo Clock" label 3)
+[ "$changes" -ge 2 ] || check_fail "the time display sent $changes name-changed events in 3 s"
+e2e_log "name-changed events of the time display in 3 s: $changes"
+
+clock_menu "$clock" h a
+about=$(wait_for_window "About" 10)
+tree_with '^dialog\|About\|'
+send_keys "$about" Return
+wait_for_unmapped "$about" 5
+
+clock_menu "$clock" x
+wait_app_exit 10
+check_eq "$APP_RC" 0 "exit code"
+check_finish
