@@ -352,8 +352,9 @@ void TMediaPlayer::Seek(int v) {
 
 TMPModes TMediaPlayer::Mode() {
     mci::Mode m = mci::Mode::NotReady;
-    Record(mci::mode(device_, m));
-    return ObservedMode();
+    const std::uint32_t code = mci::mode(device_, m);
+    Record(code);
+    return code ? TMPModes::mpNotReady : ModeOf(int(m));
 }
 
 int TMediaPlayer::ObservedPosition() const {
@@ -368,8 +369,11 @@ int TMediaPlayer::ObservedLength() const {
 
 TMPModes TMediaPlayer::ObservedMode() const {
     mci::Mode m = mci::Mode::NotReady;
-    if (mci::mode(device_, m))
-        return TMPModes::mpNotReady;
+    return mci::mode(device_, m) ? TMPModes::mpNotReady : ModeOf(int(m));
+}
+
+TMPModes TMediaPlayer::ModeOf(int deviceMode) const {
+    const auto m = static_cast<mci::Mode>(deviceMode);
     if (held_ && m == mci::Mode::Stopped)
         return TMPModes::mpPaused;
     switch (m) {

@@ -155,6 +155,8 @@ private:
     // The visible button at x, y, or -1.
     int ButtonAt(int x, int y) const;
     void CheckIfOpen() const;
+    // The strip's mode for the device's (an mci::Mode), a seek's hold included.
+    TMPModes ModeOf(int deviceMode) const;
     void CloseDevice();
     void QueryCapabilities();
     void UpdateAfter(TMPBtnType b);
