@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # The clock's player as the desktop's media controls see it, through
-# playerctl on the test desktop's session bus: the player is listed once its
+# playerctl on the test desktop's session bus: each player is listed once its
 # window is shown, its metadata names the file opened, and play, pause,
 # play-pause, a position and stop work it as its buttons do, with the sound
 # recorded from the sink and the changes followed as the bus announces them.
@@ -83,7 +83,17 @@ e2e_log "announced: $(tr '\n' ' ' <"$dir/follow")"
 tr '\n' ' ' <"$dir/follow" | grep -q 'Stopped Playing Paused Playing Stopped Playing Stopped' ||
   e2e_fail "the changes announced: $(tr '\n' ' ' <"$dir/follow")"
 
+# Design 2's player joins the list once design 2 is shown; design 1's stays.
 open_menu "$clock"
+menu_keys m
+wait_for_unmapped "$clock" 5
+chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 10)
+run_design "$chooser" 2
+both_listed() { [ "$(timeout 10 playerctl -l 2>/dev/null | grep -c '^dalvoclock\.design[12]$')" = 2 ]; }
+poll_until 10 both_listed || e2e_fail "playerctl does not list both players: $(playerctl -l 2>&1)"
+assert_eq "$(timeout 10 playerctl -p dalvoclock.design2 status 2>/dev/null)" Stopped "design 2's status"
+
+open_menu "$CLOCK"
 menu_keys x
 wait_app_exit 10
 assert_eq "$APP_RC" 0 "exit code"
