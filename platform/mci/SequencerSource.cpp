@@ -334,8 +334,11 @@ ErrorCode SequencerSource::open(InputFile file, std::unique_ptr<SoundSource>& ou
         made = making.get();
     }
     if (!midi) {
-        if (made.synth) {
-            keep(std::move(made.synth)); // for the next file
+        // The synthesizer is for the next file.
+        if (synth) {
+            keep(std::move(synth));
+        } else if (made.synth) {
+            keep(std::move(made.synth));
         }
         return ErrorLog::fail(error::BadFile,
                               "The file " + quoted(path) +
