@@ -63,10 +63,12 @@ QPalette ClassicPalette() {
     return p;
 }
 
-// The window icon in the sizes a window manager draws; each is decoded
-// before the first window is mapped, so the larger hicolor sizes are left to
-// the desktop entry.
-constexpr const char* kIconFiles[] = {":/art/icon-16.png", ":/art/icon.png", ":/art/icon-48.png"};
+// The window icon in the sizes a window manager, a task switcher or a dock
+// draws, up to the largest the artwork has; all are read ahead with the
+// glyphs.
+constexpr const char* kIconFiles[] = {":/art/icon-16.png",  ":/art/icon.png",
+                                      ":/art/icon-48.png",  ":/art/icon-64.png",
+                                      ":/art/icon-128.png", ":/art/icon-256.png"};
 
 } // namespace
 
@@ -77,6 +79,7 @@ struct TApplication::Impl : QObject {
         QApplication::setPalette(ClassicPalette());
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setDesktopFileName("org.dalvoclock.DalvoClock");
+        qt.installEventFilter(this);
     }
 
     // The first image read loads Qt's image format plug-ins, which costs more
@@ -118,6 +121,18 @@ struct TApplication::Impl : QObject {
     void customEvent(QEvent* e) override {
         if (e->type() == kQuitEvent)
             app_->terminated_ = true;
+    }
+
+    // A window's icon name (what a window manager shows for it when it is
+    // minimised) follows its title, for every window of the program, boxes
+    // and dialogs included; Qt would give each an empty one.
+    bool eventFilter(QObject* obj, QEvent* e) override {
+        if (e->type() == QEvent::WindowTitleChange && obj->isWidgetType()) {
+            auto* w = static_cast<QWidget*>(obj);
+            if (w->isWindow() && w->windowIconText() != w->windowTitle())
+                w->setWindowIconText(w->windowTitle());
+        }
+        return false;
     }
 
     QApplication qt;

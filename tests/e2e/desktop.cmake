@@ -2,4 +2,8 @@
 # session without a bus, and its windows' properties for the window manager.
 if(TARGET dalvo-clock)
   dc_add_e2e_test(desktop_no_session_bus desktop_no_session_bus.sh)
+  dc_add_e2e_test(desktop_window_properties desktop_window_properties.sh)
+  # Installs the build tree into a prefix inside the session's folder.
+  dc_add_e2e_test(desktop_menu_start desktop_menu_start.sh)
+  set_property(TEST e2e_desktop_menu_start APPEND PROPERTY ENVIRONMENT "DC_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
