@@ -368,4 +368,19 @@ void AccessibleValueChanged(QWidget* widget, int value) {
     QAccessible::updateAccessibility(&event);
 }
 
+void AccessibleChildrenEnabledChanged(QWidget* widget) {
+    if (!widget || !QAccessible::isActive())
+        return;
+    QAccessibleInterface* iface = QAccessible::queryAccessibleInterface(widget);
+    if (!iface)
+        return;
+    QAccessible::State changed;
+    changed.disabled = true;
+    for (int i = 0; i < iface->childCount(); ++i)
+        if (QAccessibleInterface* child = iface->child(i)) {
+            QAccessibleStateChangeEvent event(child, changed);
+            QAccessible::updateAccessibility(&event);
+        }
+}
+
 } // namespace vcl

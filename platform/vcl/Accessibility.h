@@ -31,5 +31,8 @@ void AttachAccessible(QWidget* widget, TControl* control);
 void AccessibleNameChanged(QWidget* widget);
 // The same for a control's value (the gauge's progress).
 void AccessibleValueChanged(QWidget* widget, int value);
+// The same for the enabled state of the parts a control paints as its own
+// children (the media strip's buttons).
+void AccessibleChildrenEnabledChanged(QWidget* widget);
 
 } // namespace vcl

@@ -1,6 +1,7 @@
 #include "platform/vcl/TMediaPlayer.h"
 
 #include "platform/mci/Mci.h"
+#include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Dispatch.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/MediaPlayerGlyphs.h"
@@ -708,6 +709,15 @@ bool TMediaPlayer::KeyDown(int key) {
 
 void TMediaPlayer::Redraw() {
     Repaint();
+    // A screen reader hears of a button that becomes enabled or disabled.
+    unsigned enabled = 0;
+    for (int i = 0; i < kMediaButtonCount; ++i)
+        if (ButtonEnabled(static_cast<TMPBtnType>(i)))
+            enabled |= 1u << i;
+    if (enabled != announcedEnabled_) {
+        announcedEnabled_ = enabled;
+        AccessibleChildrenEnabledChanged(Widget());
+    }
     // Whatever the buttons show, the bus shows too.
     if (bus_)
         bus_->Changed();

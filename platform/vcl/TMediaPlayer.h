@@ -186,6 +186,8 @@ private:
     bool down_ = false;
     // The button with the keyboard's focus mark.
     int focused_ = 0;
+    // The enabled buttons as last told to assistive technology, one bit each.
+    unsigned announcedEnabled_ = 0;
     // A seek while paused left the device stopped where the pause is now.
     bool held_ = false;
     // Shared with every pending completion notification; reset when the

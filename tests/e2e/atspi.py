@@ -5,6 +5,10 @@
     atspi.py name-changes APP ROLE SECONDS
                                  counts the name-changed events of objects
                                  with ROLE within SECONDS, then prints the count
+    atspi.py state-change APP ROLE NAME READY SECONDS
+                                 waits up to SECONDS for a state-changed event
+                                 of the object with ROLE and NAME, writing the
+                                 file READY once it listens; prints 1 or 0
 
 APP is the application's name on the accessibility bus. Both wait up to 10 s
 for the application to appear there; exit code 3 when it does not.
@@ -55,13 +59,37 @@ def main():
         count = [0]
 
         def on_event(event):
-            if event.source is not None and event.source.getRoleName() == role:
-                count[0] += 1
+            try:
+                if event.source is not None and event.source.getRoleName() == role:
+                    count[0] += 1
+            except GLib.GError:
+                pass  # an object gone meanwhile
 
         pyatspi.Registry.registerEventListener(on_event, "object:property-change:accessible-name")
         GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
         pyatspi.Registry.start()
         print(count[0])
+        return
+    if len(sys.argv) == 7 and sys.argv[1] == "state-change":
+        find_app(sys.argv[2])
+        role, name, ready, seconds = sys.argv[3], sys.argv[4], sys.argv[5], float(sys.argv[6])
+        seen = [0]
+
+        def on_state(event):
+            try:
+                src = event.source
+                match = src is not None and src.getRoleName() == role and src.name == name
+            except GLib.GError:
+                return  # an object gone meanwhile (the file dialog's)
+            if match:
+                seen[0] = 1
+                pyatspi.Registry.stop()
+
+        pyatspi.Registry.registerEventListener(on_state, "object:state-changed")
+        GLib.timeout_add(int(seconds * 1000), lambda: pyatspi.Registry.stop() or False)
+        GLib.idle_add(lambda: open(ready, "w").close() or False)
+        pyatspi.Registry.start()
+        print(seen[0])
         return
     print(__doc__, file=sys.stderr)
     sys.exit(2)

@@ -3,11 +3,12 @@
 # radio buttons (design 1 checked), a clock window a frame whose time display
 # is a label named by the time and telling of each new one, whose media
 # buttons are push buttons named Play, Pause and Stop (disabled until a sound
-# is open), whose open button is a push button and whose gauge a progress bar
+# is open, and telling when that changes), whose open button is a push button and whose gauge a progress bar
 # with its value; the About box is a dialog. Qt's bridge is switched on by
 # QT_LINUX_ACCESSIBILITY_ALWAYS_ON; the tree is read by atspi.py.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windows_lib.sh"
+source "$(dirname "$0")/sound_lib.sh"
 
 atspi=$(dirname "$0")/atspi.py
 /usr/bin/python3 -c 'import pyatspi' 2>/dev/null ||
@@ -63,6 +64,17 @@ has_line "$TREE" '^progress bar\|Progress\|.*\|0(\.0)?$' "the gauge with its val
 changes=$("$atspi" name-changes "Dalvo Clock" label 3)
 [ "$changes" -ge 2 ] || check_fail "the time display sent $changes name-changed events in 3 s"
 e2e_log "name-changed events of the time display in 3 s: $changes"
+
+# Opening a sound enables Play, and the screen reader is told so.
+clock_menu "$clock" o p
+make_tone "$dir/work/tone.wav" 2 440
+"$atspi" state-change "Dalvo Clock" "push button" Play "$dir/listening" 20 >"$dir/play-changed" &
+listener=$!
+poll_until 10 test -e "$dir/listening" || e2e_fail "the AT-SPI listener did not start"
+open_sound "$clock" "104 248" "$dir/work/tone.wav"
+wait "$listener" || true
+check_eq "$(cat "$dir/play-changed")" 1 "a state-changed event of Play after the open"
+tree_with '^push button\|Play\|enabled,focusable,sensitive'
 
 clock_menu "$clock" h a
 about=$(wait_for_window "About" 10)
