@@ -167,6 +167,7 @@ ErrorCode WaveSource::open(InputFile file, std::unique_ptr<SoundSource>& out) {
     }
     source->setLength(source->frames_);
     source->readSpeakers(info.format);
+    source->next_ = -1; // wherever the checks left the decoder
     source->start(0);
     out = std::move(source);
     return 0;
@@ -213,7 +214,8 @@ sf_count_t WaveSource::decodableFrames(sf_count_t claimed) {
         return claimed;
     }
     // A file cut short, or one whose decoder cannot seek: the frames that really come
-    // out of it, read through once.
+    // out of it, read through once. Its seeks are not trusted afterwards.
+    seekable_ = false;
     return countFrames();
 }
 
@@ -252,19 +254,29 @@ void WaveSource::start(std::uint32_t ms) {
         (static_cast<std::uint64_t>(ms) * static_cast<std::uint64_t>(rate_) + 500) / 1000);
     start_ = std::min(frame, frames_);
     endedEarly_.reset();
-    if (sndfile_ != nullptr && seekable_ && sf_seek(sndfile_, start_, SEEK_SET) == start_) {
+    if (sndfile_ != nullptr && next_ == start_) {
+        return;
+    }
+    // A decoder fresh from the file's beginning: libsndfile's seeks land exactly only from
+    // there for some codecs (Vorbis, ADPCM), and a failed seek leaves it anywhere.
+    SF_INFO info{};
+    if (!openDecoder(info)) {
+        endedEarly_ = 0;
+        return;
+    }
+    if (start_ == 0) {
+        return;
+    }
+    if (seekable_ && sf_seek(sndfile_, start_, SEEK_SET) == start_) {
         next_ = start_;
         return;
     }
     // No seeking: decoded from the beginning up to there.
-    SF_INFO info{};
-    if (next_ > start_ || sndfile_ == nullptr) {
-        if (!openDecoder(info)) {
-            endedEarly_ = 0;
-            return;
-        }
+    if (!openDecoder(info)) {
+        endedEarly_ = 0;
+        return;
     }
-    next_ += skip(start_ - next_);
+    next_ = skip(start_);
     if (next_ < start_) {
         endedEarly_ = 0;
         frames_ = next_;

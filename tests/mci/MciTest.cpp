@@ -1,6 +1,8 @@
 // The multimedia layer's commands, played through the null sound output in real time.
 
 #include "platform/mci/Mci.h"
+#include "platform/mci/InputFile.h"
+#include "platform/mci/WaveSource.h"
 #include "tests/mci/MidiBytes.h"
 
 #include <QDir>
@@ -220,6 +222,9 @@ private slots:
     void waveLengthIsExact_data();
     void waveLengthIsExact();
     void cutOffDataChunkPlaysWhatIsThere();
+    void everyFormatSoundsFromAnyPoint_data();
+    void everyFormatSoundsFromAnyPoint();
+    void fileCutShortWhilePlayingEndsThere();
     void midiLengthFollowsTheTempoMap_data();
     void midiLengthFollowsTheTempoMap();
     void capabilitiesNameTheDevice_data();
@@ -321,6 +326,13 @@ void MciTest::waveLengthIsExact_data() {
                                 << 22050 << 500u;
     QTest::newRow("no frames at all")
         << "i.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 44100 << 1 << 0 << 0u;
+    // libsndfile cannot seek in these: the length is what reading them through gives.
+    QTest::newRow("GSM 6.10 in WAV")
+        << "j.wav" << (SF_FORMAT_WAV | SF_FORMAT_GSM610) << 8000 << 1 << 16000 << 2000u;
+    QTest::newRow("GSM 6.10 in AIFF")
+        << "k.aiff" << (SF_FORMAT_AIFF | SF_FORMAT_GSM610) << 8000 << 1 << 16000 << 2000u;
+    QTest::newRow("DWVW in AIFF") << "l.aiff" << (SF_FORMAT_AIFF | SF_FORMAT_DWVW_16) << 22050 << 1
+                                  << 22050 << 1000u;
 }
 
 void MciTest::waveLengthIsExact() {
@@ -363,6 +375,106 @@ void MciTest::cutOffDataChunkPlaysWhatIsThere() {
     QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, 500u);
+}
+
+// What a device plays from a point is the file's own sound from that point, whether
+// libsndfile can seek in the file or the decoder has to read up to the point.
+void MciTest::everyFormatSoundsFromAnyPoint_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("format");
+    QTest::addColumn<int>("rate");
+    QTest::newRow("PCM in WAV") << "pcm.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 44100;
+    QTest::newRow("GSM 6.10 in WAV") << "gsm.wav" << (SF_FORMAT_WAV | SF_FORMAT_GSM610) << 8000;
+    QTest::newRow("GSM 6.10 in AIFF") << "gsm.aiff" << (SF_FORMAT_AIFF | SF_FORMAT_GSM610) << 8000;
+    QTest::newRow("DWVW in AIFF") << "dwvw.aiff" << (SF_FORMAT_AIFF | SF_FORMAT_DWVW_16) << 22050;
+    QTest::newRow("IMA ADPCM in WAV")
+        << "ima.wav" << (SF_FORMAT_WAV | SF_FORMAT_IMA_ADPCM) << 22050;
+    QTest::newRow("FLAC") << "tone.flac" << (SF_FORMAT_FLAC | SF_FORMAT_PCM_16) << 44100;
+    QTest::newRow("Ogg Vorbis") << "tone.ogg" << (SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 44100;
+}
+
+void MciTest::everyFormatSoundsFromAnyPoint() {
+    QFETCH(QString, name);
+    QFETCH(int, format);
+    QFETCH(int, rate);
+    const QString path = fixture("points/" + name);
+    QDir().mkpath(fixture("points"));
+    QVERIFY(writeSound(path, format, rate, 1, rate * 2));
+
+    // The reference: the whole file decoded from its beginning.
+    SF_INFO info{};
+    SNDFILE* f = sf_open(QFile::encodeName(path).constData(), SFM_READ, &info);
+    QVERIFY(f != nullptr);
+    std::vector<float> whole(static_cast<std::size_t>(rate) * 3);
+    const auto decoded = static_cast<std::size_t>(
+        sf_readf_float(f, whole.data(), static_cast<sf_count_t>(whole.size())));
+    sf_close(f);
+    QVERIFY(decoded >= static_cast<std::size_t>(rate) * 19 / 10);
+
+    mci::InputFile file;
+    MCI_OK(file.open(path.toStdString()));
+    std::unique_ptr<mci::SoundSource> source;
+    MCI_OK(mci::WaveSource::open(std::move(file), source));
+    QCOMPARE(source->channels(), 1);
+    for (const std::uint32_t ms : {0u, 1250u, 500u}) {
+        source->start(ms);
+        const std::size_t from = (std::size_t(ms) * std::size_t(rate) + 500) / 1000;
+        std::vector<float> got(static_cast<std::size_t>(rate) / 10);
+        source->render(got.data(), int(got.size()));
+        QVERIFY(!source->endedEarly());
+        double energy = 0;
+        double worst = 0;
+        for (std::size_t i = 0; i < got.size(); ++i) {
+            energy += double(got[i]) * got[i];
+            worst = std::max(worst, std::abs(double(got[i]) - whole[from + i]));
+        }
+        const double rms = std::sqrt(energy / double(got.size()));
+        QVERIFY2(rms > 0.12, qPrintable(QString("RMS %1 from %2 ms").arg(rms).arg(ms)));
+        QVERIFY2(worst <= 1e-6, qPrintable(QString("differs by %1 from %2 ms").arg(worst).arg(ms)));
+    }
+}
+
+// A file cut to a third of its length while it plays: the play ends where the file
+// ends, as a normal end, and the length is what the file holds now.
+void MciTest::fileCutShortWhilePlayingEndsThere() {
+    const QString path = fixture("shrinking.wav");
+    QVERIFY(writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 8000 * 3));
+    DeviceId id = 0;
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(path.toStdString(), id));
+    std::uint32_t length = 0;
+    MCI_OK(mci::length(id, length));
+    QCOMPARE(length, 3000u);
+    Outcomes outcomes;
+    MCI_OK(mci::play(id, outcomes.notify()));
+    std::uint32_t ms = 0;
+    QVERIFY(ui.runUntil([&] { return ms >= 200; }, 5000, [&] { mci::position(id, ms); }));
+    // 44 bytes of header, then one second of 16-bit samples.
+    QCOMPARE(::truncate(QFile::encodeName(path).constData(), 44 + 8000 * 2), 0);
+
+    QElapsedTimer clock;
+    clock.start();
+    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000));
+    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    MCI_OK(mci::length(id, length));
+    QCOMPARE(length, 1000u);
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, length);
+    Mode mode = Mode::NotReady;
+    MCI_OK(mci::mode(id, mode));
+    QCOMPARE(mode, Mode::Stopped);
+
+    // Played again from the start, it plays what is left and ends at the new length.
+    MCI_OK(mci::seekToStart(id));
+    Outcomes again;
+    MCI_OK(mci::play(id, again.notify()));
+    QVERIFY(ui.runUntil([&] { return !again.results.empty(); }, 5000));
+    QCOMPARE(again.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, 1000u);
+    QCOMPARE(mci::seek(id, 2000), mci::error::OutOfRange);
+    MCI_OK(mci::close(id));
 }
 
 void MciTest::midiLengthFollowsTheTempoMap_data() {
