@@ -36,6 +36,10 @@ constexpr std::uint64_t chunkMs = 100;
 // After a drain the server has taken the last frames, but its sink may still hold them:
 // the end is the moment they have been heard, to within this.
 constexpr pa_usec_t endSlackUs = 2000;
+// Silence written after the last frames before a drain: the server's rate converter
+// holds the last few milliseconds of a stream back until more comes, and a drained
+// stream would lose them.
+constexpr std::uint64_t paddingMs = 40;
 
 constexpr const char* programName = "Dalvo Clock";
 constexpr const char* programId = "org.dalvoclock.DalvoClock";
@@ -243,7 +247,8 @@ private:
     bool endWaited_ = false;
     bool acked_ = false; // the server has taken everything up to the drain
     pa_usec_t startUs_ = 0;
-    std::uint64_t written_ = 0;
+    std::uint64_t written_ = 0; // frames of sound written in this stretch
+    std::uint64_t padding_ = 0; // silence written after them
     std::uint64_t heard_ = 0;
 };
 
@@ -508,6 +513,7 @@ void PulseStream::start() {
     startUs_ = pa_stream_get_time(stream_, &now) == 0 ? now : 0;
     written_ = 0;
     heard_ = 0;
+    padding_ = 0;
     endWaited_ = false;
     acked_ = false;
     running_ = true;
@@ -568,6 +574,15 @@ void PulseStream::drain() {
     if (!running_ || failed_ || drain_ != nullptr) {
         return;
     }
+    const auto padding =
+        static_cast<std::size_t>(static_cast<std::uint64_t>(rate_) * paddingMs / 1000);
+    std::fill(buffer_.begin(), buffer_.end(), 0.0f);
+    for (std::size_t left = padding; left > 0;) {
+        const std::size_t n = std::min(left, chunkFrames_);
+        pa_stream_write(stream_, buffer_.data(), n * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE);
+        left -= n;
+    }
+    padding_ = padding;
     drain_ = pa_stream_drain(stream_, &onDrained, this);
 }
 
@@ -600,7 +615,9 @@ void PulseStream::checkEnd() {
     }
     running_ = false;
     heard_ = written_;
-    cork(true);
+    // Corked once the padding has carried the converter's last frames out too.
+    const timeval tv = after((paddingMs + 20) * 1000);
+    endDue_ = output_.api()->time_new(output_.api(), &tv, &onEndDue, this);
     client_->drained();
 }
 
@@ -609,6 +626,9 @@ void PulseStream::onEndDue(pa_mainloop_api*, pa_time_event*, const struct timeva
     auto* self = static_cast<PulseStream*>(userdata);
     if (self->running_ && !self->corked_) {
         self->checkEnd();
+    } else if (!self->running_) {
+        self->dropEndWatch();
+        self->cork(true);
     }
 }
 

@@ -18,6 +18,10 @@
 #   DC_E2E_KEEP     when 1, the session's folder (logs, recordings) is kept
 #   DC_SOUND_RATE   the sound server's own rate, 48000 (as most desktops run) by
 #                   default; 44100 asks for the other common one
+#   DC_SOUND_RESAMPLER  the server's rate converter (PulseAudio's resample-method):
+#                   speex-float-5 by default, whose quality stands for a PipeWire
+#                   desktop's converter; "auto" is PulseAudio's own default
+#                   (speex-float-1, about 75 dB for a converted tone)
 set -uo pipefail
 
 if [ $# -eq 0 ]; then
@@ -170,8 +174,8 @@ fi
 export DC_SOUND_RATE=${DC_SOUND_RATE:-48000}
 # The daemon's configuration stays outside the user's folders, which tests
 # look at.
-printf 'default-sample-rate = %s\nalternate-sample-rate = %s\n' "$DC_SOUND_RATE" "$DC_SOUND_RATE" \
-  >"$session_dir/daemon.conf"
+printf 'default-sample-rate = %s\nalternate-sample-rate = %s\nresample-method = %s\n' \
+  "$DC_SOUND_RATE" "$DC_SOUND_RATE" "${DC_SOUND_RESAMPLER:-speex-float-5}" >"$session_dir/daemon.conf"
 pulse_socket="$PULSE_RUNTIME_PATH/native"
 daemon env PULSE_CONFIG="$session_dir/daemon.conf" pulseaudio -n --daemonize=no --exit-idle-time=-1 --use-pid-file=no \
   --realtime=no --high-priority=no --disallow-module-loading=no --log-target=stderr \

@@ -2,6 +2,8 @@
 # played to the private null sink and recorded from its monitor.
 if(TARGET dalvo-clock)
   dc_add_e2e_test(sound_stream_named sound_stream_named.sh)
+  dc_add_e2e_test(sound_tone_quality sound_tone_quality.sh TIMEOUT 240)
+  dc_add_e2e_test(sound_surround sound_surround.sh)
   dc_add_e2e_test(sound_wav_play sound_wav_play.sh)
   dc_add_e2e_test(sound_midi_play sound_midi_play.sh)
   dc_add_e2e_test(sound_stop_silence sound_stop_silence.sh)
