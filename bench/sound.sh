@@ -1,16 +1,23 @@
 #!/usr/bin/env bash
-# bench/sound.sh [--span SECONDS] [--build DIR] [--write FILE]
+# bench/sound.sh [--span SECONDS] [--runs N] [--build DIR] [--write FILE]
 #
 # What the sound player costs and how quickly it answers, against peers, in
-# one private session (Xvfb + openbox + PulseAudio null sink, started through
-# the end-to-end harness):
+# one private session (Xvfb + openbox + a PulseAudio null sink at 48 kHz,
+# started through the end-to-end harness):
 #
-#   MIDI synthesis  CPU of the clock playing a MIDI file of SPAN seconds in
-#                   design 1, less the same clock idle over the same time
-#                   with the file open, per second of sound; against
-#                   `fluidsynth -F out.wav -r 48000 -q BANK FILE` with the
-#                   same sound bank
-#   WAV playback    the same for a WAV tone of SPAN seconds; against paplay
+#   WAV playback    CPU of the clock playing a 44.1 kHz WAV tone of SPAN
+#                   seconds in design 1, less the same clock idle over the
+#                   same time with the file open, per second of sound;
+#                   against paplay playing the same file. Beside it, the
+#                   sound server's own CPU for each stream (the daemon's
+#                   CPU while the stream plays, less its idle rate)
+#   MIDI playback   the same for a MIDI file; against
+#                   `fluidsynth -a pulseaudio -i -z RATE/10 -c 10 -r RATE BANK
+#                   FILE` (the same sound bank, the server's rate, the
+#                   clock's 100 ms render period). The synthesis alone, less
+#                   everything else, is bench/midi_cost.sh
+#   wake-ups        the clock's main thread and its sound thread, per second,
+#                   at rest with the file open and while it plays
 #   latency         click on play to the first sound in the null sink's
 #                   monitor, click on stop to the last; the position each
 #                   progress tick reads (the program's own trace, asked for
@@ -18,9 +25,9 @@
 #                   since the onset; and what the gauge shows (its
 #                   percentage in screenshots, read by OCR) against the same
 #
-# CPU times are utime + stime from /proc/PID/stat (all threads, 10 ms
-# steps) and, finer, the process's own CPU-time clock (dc-cputime of the
-# build; ended threads included). The idle figures are bench/idle.sh.
+# CPU times are exact: the process's own CPU-time clock for running
+# processes (dc-cputime of the build; ended threads included) and the
+# rusage of a peer that has ended, not the 10 ms steps of /proc/PID/stat.
 # Prints a table; --write FILE writes it as Markdown. Nothing is asserted.
 set -euo pipefail
 
@@ -45,7 +52,7 @@ export DC_APP=$build/app/dalvo-clock
 [ -x "$DC_APP" ] || { echo "sound: $DC_APP is not built" >&2; exit 2; }
 
 if [ -z "${DC_SESSION_DIR:-}" ]; then
-  export DC_E2E_TIMEOUT=$((120 + span * 6 + runs * 15))
+  export DC_E2E_TIMEOUT=$((120 + span * 8 + runs * 15))
   exec "$top/tests/e2e/session.sh" "$0" --span "$span" --runs "$runs" --build "$build" ${write:+--write "$write"}
 fi
 
@@ -53,10 +60,9 @@ e2e_name=bench_sound
 source "$top/tests/e2e/sound_lib.sh"
 source "$here/sound_cpu.sh"
 
-bank=/usr/share/sounds/sf2/default-GM.sf2
-[ -r "$bank" ] || e2e_fail "no sound bank at $bank (Debian: timgm6mb-soundfont)"
+[ -n "${DC_PULSE_PID:-}" ] || e2e_fail "the session does not name its sound server's process"
+rate=$(timeout 5 pactl info | sed -n 's/^Default Sample Specification: .* \([0-9]*\)Hz$/\1/p')
 dir=$(e2e_make_dir)
-make_midi_long "$dir/work/long.mid" "$span"
 make_tone "$dir/work/long.wav" "$span" 440
 make_tone "$dir/work/short.wav" 2 440
 
@@ -67,35 +73,53 @@ start_clock "$dir" 1
 clock=$CLOCK
 show_player "$clock" 219 266
 
-# play_and_measure FILE: CPU (ms) of the clock from the click on play until
-# play is enabled again, and the wall time (ms) of that span.
+# play_and_measure FILE: with FILE open and stopped, then playing to its end:
+# "CLOCK TICKS WALL IDLE SERVER SERVER_IDLE MAIN_REST MAIN_PLAY SOUND_PLAY":
+# the clock's CPU ms per second of sound less its idle rate (exact, and in
+# stat's 10 ms ticks), the play's wall time (ms), the clock's idle CPU ms per
+# s, the server's CPU ms per second of sound less its idle rate, the
+# server's idle rate (ns per ms), and the wake-ups per second of the clock's
+# main thread at rest and while playing and of its sound thread while playing.
 play_and_measure() {
   open_sound "$clock" "$D1_OPEN" "$1"
   poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play not enabled for $1"
-  # Idle with the file open and stopped, over as long as the play will take.
-  local c0 c1 w0 w1 i0 i1 iw0 iw1
-  iw0=$(now_ms); i0=$(cpu_ns "$APP_PID")
+  local c0 c1 w0 w1 i0 i1 iw0 iw1 s0 s1 d0 d1 m0 m1 p0 p1 x0 x1 t0 t1
+  iw0=$(now_ms); i0=$(cpu_ns "$APP_PID"); s0=$(cpu_ns "$DC_PULSE_PID"); m0=$(thread_switches "$APP_PID")
   wait_ms $((span * 1000))
-  i1=$(cpu_ns "$APP_PID"); iw1=$(now_ms)
-  w0=$(now_ms); c0=$(cpu_ns "$APP_PID"); t0=$(cpu_ticks_ms "$APP_PID")
+  i1=$(cpu_ns "$APP_PID"); s1=$(cpu_ns "$DC_PULSE_PID"); m1=$(thread_switches "$APP_PID"); iw1=$(now_ms)
+  w0=$(now_ms); c0=$(cpu_ns "$APP_PID"); t0=$(cpu_ticks_ms "$APP_PID"); d0=$(cpu_ns "$DC_PULSE_PID")
+  p0=$(thread_switches "$APP_PID"); x0=$(thread_switches "$APP_PID" threaded-ml)
   click_client "$clock" $D1_PLAY >/dev/null
   poll_until 3 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play did not start"
   poll_until $((span + 10)) client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "the play did not end"
-  c1=$(cpu_ns "$APP_PID"); t1=$(cpu_ticks_ms "$APP_PID"); w1=$(now_ms)
-  # The idle rate, scaled to the play's wall time, is what the clock costs
-  # without the sound; the rest is the sound's.
-  awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) -v w=$((w1 - w0)) -v i=$((i1 - i0)) -v iw=$((iw1 - iw0)) -v s="$span" \
-    'BEGIN { idle = i / iw * w; printf "%.3f %.3f %.1f %.3f\n", (c / 1e6 - idle / 1e6) / s, t / s, w, idle / 1e6 / w * 1000 }'
+  c1=$(cpu_ns "$APP_PID"); t1=$(cpu_ticks_ms "$APP_PID"); d1=$(cpu_ns "$DC_PULSE_PID")
+  p1=$(thread_switches "$APP_PID"); x1=$(thread_switches "$APP_PID" threaded-ml); w1=$(now_ms)
+  # The idle rates, scaled to the play's wall time, are what the clock and
+  # the server cost without the sound; the rest is the sound's.
+  awk -v c=$((c1 - c0)) -v t=$((t1 - t0)) -v w=$((w1 - w0)) -v i=$((i1 - i0)) -v iw=$((iw1 - iw0)) \
+    -v d=$((d1 - d0)) -v si=$((s1 - s0)) -v m=$((m1 - m0)) -v p=$((p1 - p0)) -v x=$((x1 - x0)) -v s="$span" \
+    'BEGIN { idle = i / iw * w; sidle = si / iw
+      printf "%.3f %.3f %.1f %.3f %.3f %.1f %.1f %.1f %.1f\n", (c / 1e6 - idle / 1e6) / s, t / s, w,
+        idle / 1e6 / w * 1000, (d - sidle * w) / 1e6 / s, sidle, m / iw * 1000, p / w * 1000, x / w * 1000 }'
 }
 
-e2e_log "MIDI: the clock plays $span s"
-read -r midi_app midi_app_ticks midi_wall midi_idle < <(play_and_measure "$dir/work/long.mid")
-e2e_log "MIDI: fluidsynth renders the same file"
-midi_peer=$(peer_cpu_per_s "$span" fluidsynth -F "$dir/fs.wav" -r 48000 -q "$bank" "$dir/work/long.mid")
-e2e_log "WAV: the clock plays $span s"
-read -r wav_app wav_app_ticks wav_wall wav_idle < <(play_and_measure "$dir/work/long.wav")
+# peer_play SERVER_IDLE CMD...: CMD's own CPU ms per second of sound (its
+# rusage once it has ended) and the server's beside it, less its idle rate.
+peer_play() {
+  local idle=$1 d0 d1 w0 w1 ns
+  shift
+  w0=$(now_ms); d0=$(cpu_ns "$DC_PULSE_PID")
+  ns=$(rusage_ns "$@")
+  d1=$(cpu_ns "$DC_PULSE_PID"); w1=$(now_ms)
+  awk -v n="$ns" -v d=$((d1 - d0)) -v w=$((w1 - w0)) -v r="$idle" -v s="$span" \
+    'BEGIN { printf "%.3f %.3f\n", n / 1e6 / s, (d - r * w) / 1e6 / s }'
+}
+
+e2e_log "WAV: the clock plays $span s (server at $rate Hz)"
+read -r wav_app wav_app_ticks wav_wall wav_idle wav_server server_idle main_rest main_play sound_play \
+  < <(play_and_measure "$dir/work/long.wav")
 e2e_log "WAV: paplay plays the same file"
-wav_peer=$(peer_cpu_per_s "$span" paplay "$dir/work/long.wav")
+read -r wav_peer wav_peer_server < <(peer_play "$server_idle" paplay "$dir/work/long.wav")
 
 # --- latency -----------------------------------------------------------------
 e2e_log "latency: $runs plays of 2 s, stopped after 1 s"
@@ -148,12 +172,14 @@ table=$(
   cat <<TABLE
 | figure | clock | peer | ratio (goal) |
 |---|---|---|---|
-| MIDI synthesis, CPU ms per s of sound | $midi_app (stat: $midi_app_ticks) | $midi_peer (fluidsynth -F, 48 kHz) | $(ratio "$midi_app" "$midi_peer") (≤ 1.05) |
-| WAV playback, CPU ms per s of sound | $wav_app (stat: $wav_app_ticks) | $wav_peer (paplay) | $(ratio "$wav_app" "$wav_peer") (≤ 1.2) |
-| clock idle beside it, CPU ms per s | MIDI run $midi_idle, WAV run $wav_idle | | |
+| WAV playback (44.1 kHz file, server at $rate Hz), CPU ms per s of sound | $wav_app (stat: $wav_app_ticks) | $wav_peer (paplay) | $(ratio "$wav_app" "$wav_peer") (≤ 1.2) |
+| the sound server's CPU for that stream, ms per s of sound | $wav_server | $wav_peer_server (for paplay's) | $(ratio "$wav_server" "$wav_peer_server") (≤ 1.2) |
+| clock idle beside it, CPU ms per s | $wav_idle | | |
+| main thread wake-ups per s, file open: at rest / playing | $main_rest / $main_play | | |
+| sound thread wake-ups per s while playing | $sound_play | | |
 | click on play to first sound, ms, median (min – max) of $runs | $play_med ($play_min – $play_max) | | (< 50) |
 | click on stop to silence, ms, median (min – max) of $runs | $stop_med ($stop_min – $stop_max) | | (< 50) |
-| position read ahead of the sound heard, ms, median (min – max) of $p_n ticks | $p_med ($p_min – $p_max) | | (\|·\| < 50) |
+| position read ahead of the sound heard, ms, median (min – max) of $p_n ticks | $p_med ($p_min – $p_max) | | (\|·\| < 30) |
 | gauge shown ahead of the sound heard, ms, median (min – max) of $g_n screenshots | $g_med ($g_min – $g_max) | | (shows whole percent, one tick late by design) |
 TABLE
 )

@@ -65,3 +65,30 @@ make_midi_long() {
     printf "$track"
   } >"$file"
 }
+
+# rusage_ns CMD...: runs CMD to its end, its output dropped, and prints the
+# CPU time (user + system) it used in ns, from its rusage, which the kernel
+# accounts exactly.
+rusage_ns() {
+  python3 -c 'import resource, subprocess, sys
+subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+r = resource.getrusage(resource.RUSAGE_CHILDREN)
+print(int((r.ru_utime + r.ru_stime) * 1e9))' "$@"
+}
+
+# thread_switches PID [NAME]: the wake-ups so far (voluntary context switches:
+# each one a sleep that ended) of the process's main thread, or of its threads
+# called NAME. Preemptions, which a loaded machine adds, are not counted.
+thread_switches() {
+  local pid=$1 name=${2:-} t total=0 n
+  for t in /proc/"$pid"/task/*; do
+    if [ -z "$name" ]; then
+      [ "${t##*/}" = "$pid" ] || continue
+    else
+      [ "$(cat "$t/comm" 2>/dev/null)" = "$name" ] || continue
+    fi
+    n=$(awk '/^voluntary_ctxt_switches/ { s += $2 } END { print s + 0 }' "$t/status" 2>/dev/null)
+    total=$((total + ${n:-0}))
+  done
+  echo "$total"
+}

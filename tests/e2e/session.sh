@@ -6,7 +6,8 @@
 # dbus-daemon is installed), and a PulseAudio daemon whose only sink is a null
 # sink "dc_null" that runs in real time. CMD sees DISPLAY,
 # DBUS_SESSION_BUS_ADDRESS, PULSE_SERVER, PULSE_SINK=dc_null and
-# DC_SOUND_RATE (the server's rate), and the session ends with CMD: everything started here is stopped again and the exit
+# DC_SOUND_RATE (the server's rate) and DC_PULSE_PID (its process), and the
+# session ends with CMD: everything started here is stopped again and the exit
 # code is CMD's (124 when CMD ran longer than DC_E2E_TIMEOUT seconds).
 #
 # Several sessions may run at once: each has its own display number (chosen by
@@ -183,6 +184,8 @@ daemon env PULSE_CONFIG="$session_dir/daemon.conf" pulseaudio -n --daemonize=no 
   --load="module-native-protocol-unix socket=$pulse_socket auth-anonymous=1" \
   >"$session_dir/pulse.log" 2>&1
 pulse_pid=$!
+# The benchmarks measure the server's own CPU; the daemon runs as this process.
+export DC_PULSE_PID=$pulse_pid
 export PULSE_SERVER="unix:$pulse_socket"
 export PULSE_SINK=dc_null
 pulse_ready=0
