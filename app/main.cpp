@@ -5,7 +5,7 @@
 #include "app/CommandLine.h"
 #include "app/DisplayConnection.h"
 #include "app/SessionBus.h"
-#include "forms/ClockText.h"
+#include "clock/ClockText.h"
 #include "forms/WindowSet.h"
 #include "platform/vcl/TApplication.h"
 
@@ -37,7 +37,7 @@ int main(int argc, char** argv) {
         application.emplace(argc, argv);
     }
     // The regional settings are read once, before any window exists.
-    LoadProgramTimeSettings();
+    clk::LoadProgramTimeSettings();
     application->SetTitle("Dalvo Clock");
     return application->Run([&] { CreateWindowSet(*application); });
 }

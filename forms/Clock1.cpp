@@ -1,6 +1,6 @@
 #include "forms/Clock1.h"
 
-#include "forms/ClockText.h"
+#include "clock/ClockText.h"
 #include "forms/Dcabout.h"
 #include "forms/Dcreadme.h"
 #include "forms/Options.h"
@@ -57,7 +57,7 @@ void TDesign1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
 }
 
 void TDesign1::TimeTimer(vcl::TObject*) {
-    Design1->Label3->SetCaption(CurrentTimeText());
+    Design1->Label3->SetCaption(clk::CurrentTimeText());
 }
 
 void TDesign1::Options1Click(vcl::TObject*) {

@@ -1,6 +1,6 @@
 #include "forms/Clock2.h"
 
-#include "forms/ClockText.h"
+#include "clock/ClockText.h"
 #include "forms/Dcabout.h"
 #include "forms/Dcreadme.h"
 #include "forms/Options.h"
@@ -57,7 +57,7 @@ void TDesign2::FormClose(vcl::TObject*, vcl::TCloseAction&) {
 }
 
 void TDesign2::Time2Timer(vcl::TObject*) {
-    Design2->Panel1->SetCaption(CurrentTimeText());
+    Design2->Panel1->SetCaption(clk::CurrentTimeText());
 }
 
 void TDesign2::Options1Click(vcl::TObject*) {

@@ -1,6 +1,6 @@
 #include "player/SoundPlayer.h"
 
-#include "player/PositionTrace.h"
+#include "diagnostics/PositionTrace.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -47,7 +47,7 @@ void MediaButtonClicked(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TMPBt
 
 void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge) {
     const int position = strip.Position();
-    PositionTrace& trace = PositionTrace::Instance();
+    diag::PositionTrace& trace = diag::PositionTrace::Instance();
     if (trace.Enabled())
         trace.Record(position, strip.DeviceID());
     gauge.SetProgress(position);

@@ -12,6 +12,8 @@ class QAbstractButton;
 
 namespace vcl {
 
+// UTF-8 text as Qt's. A caption goes to Qt as it is: Qt reads its '&'
+// accelerators as the layouts write them ("&&" stays a literal "&").
 inline QString Q(const std::string& s) {
     return QString::fromStdString(s);
 }
@@ -21,10 +23,6 @@ inline QColor ToQColor(TColor c) {
 // The layouts name the original faces; this maps each to an installed face of
 // the same pixel height.
 QFont ToQFont(const TFont& font);
-// A caption with '&' accelerators as Qt shows it ("&&" stays a literal "&").
-inline QString QtMnemonic(const std::string& caption) {
-    return Q(caption);
-}
 // Gives a Qt button its caption, the '&' drawn as the underlined letter.
 // Qt would make the letter a shortcut of its own that clicks the button a
 // moment later; the window's accelerators act at the moment of the key, so

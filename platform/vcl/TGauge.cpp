@@ -2,7 +2,7 @@
 
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Dispatch.h"
-#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/PaintedWidget.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
 
@@ -51,7 +51,7 @@ void InvertText(QImage& image, const QRect& area, const QFont& font, const QStri
 
 // The gauge's widget: a paint box that also takes the arrow keys and shows
 // the gauge's tooltip.
-class GaugeBox : public PaintBox {
+class GaugeBox : public PaintedWidget {
 public:
     std::function<bool(QKeyEvent*)> key;
     std::function<std::string()> hint;
@@ -78,11 +78,11 @@ protected:
         }
         if (e->type() == QEvent::Leave)
             tipShown = false;
-        return PaintBox::event(e);
+        return PaintedWidget::event(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
         if (!key || !key(e))
-            PaintBox::keyPressEvent(e);
+            PaintedWidget::keyPressEvent(e);
     }
 };
 

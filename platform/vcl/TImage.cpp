@@ -2,7 +2,7 @@
 
 #include "platform/vcl/ArtworkPreloader.h"
 #include "platform/vcl/Exceptions.h"
-#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/PaintedWidget.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
 
@@ -85,7 +85,7 @@ struct TImage::Art {
 
 TImage::TImage(TComponent* owner) : TControl(owner), art_(std::make_unique<Art>()) {
     parentColor_ = true;
-    auto* box = new PaintBox;
+    auto* box = new PaintedWidget;
     box->paint = [this, box](QPainter& p) {
         if (art_->size.isEmpty())
             return;

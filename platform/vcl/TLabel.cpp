@@ -1,6 +1,6 @@
 #include "platform/vcl/TLabel.h"
 
-#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/PaintedWidget.h"
 #include "platform/vcl/QtGlue.h"
 
 #include <QFontMetrics>
@@ -33,7 +33,7 @@ TLabel::~TLabel() = default;
 
 TLabel::TLabel(TComponent* owner) : TControl(owner), drawn_(std::make_unique<DrawnText>()) {
     parentColor_ = true;
-    box_ = new PaintBox;
+    box_ = new PaintedWidget;
     box_->paint = [this](QPainter& p) {
         ++paints_;
         if (!transparent_)

@@ -10,7 +10,7 @@ class QRect;
 
 namespace vcl {
 
-class PaintBox;
+class PaintedWidget;
 
 class TLabel : public TControl {
 public:
@@ -33,7 +33,7 @@ private:
     void FitToText();
     // Where the glyphs of a caption are drawn in the label, with a small margin.
     QRect InkRect(const std::string& caption) const;
-    PaintBox* box_;
+    PaintedWidget* box_;
     // The caption the label shows, and where its glyphs lie for the font
     // and width they were measured with.
     struct DrawnText;

@@ -6,7 +6,7 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/MediaPlayerGlyphs.h"
 #include "platform/vcl/MprisPlayer.h"
-#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/PaintedWidget.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
 
@@ -83,7 +83,7 @@ TMPNotifyValues ToNotifyValue(mci::NotifyResult r) {
 
 // The strip's widget: a paint box that also takes the keys while it has the
 // focus, and is drawn again when it gains or loses it.
-class StripBox : public PaintBox {
+class StripBox : public PaintedWidget {
 public:
     std::function<bool(QKeyEvent*)> key;
     bool mark = false;
@@ -94,18 +94,18 @@ protected:
             mark = true;
             update();
         } else {
-            PaintBox::keyPressEvent(e);
+            PaintedWidget::keyPressEvent(e);
         }
     }
     void focusInEvent(QFocusEvent* e) override {
-        PaintBox::focusInEvent(e);
+        PaintedWidget::focusInEvent(e);
         // The focus mark shows once the keyboard is in use here, as on the
         // desktop the layouts come from.
         mark = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
         update();
     }
     void focusOutEvent(QFocusEvent* e) override {
-        PaintBox::focusOutEvent(e);
+        PaintedWidget::focusOutEvent(e);
         mark = false;
         update();
     }

@@ -1,7 +1,7 @@
 #include "platform/vcl/TMemo.h"
 
-#include "platform/system/ReadMeFile.h"
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/MemoFile.h"
 #include "platform/vcl/QtGlue.h"
 
 #include <QContextMenuEvent>
@@ -137,14 +137,14 @@ void TMemo::EditedByUser() {
 }
 
 void TMemo::LoadFromFile(const std::string& name) {
-    const sys::TextFileResult file = sys::LoadReadMeFile(name);
+    const MemoFileResult file = LoadMemoFile(name);
     switch (file.status) {
-    case sys::TextFileResult::CannotOpen:
+    case MemoFileResult::CannotOpen:
         throw EFOpenError("Cannot open file " + name);
-    case sys::TextFileResult::TooLarge:
+    case MemoFileResult::TooLarge:
         // The file opened but its text does not fit the box: a read error.
         throw EReadError("Text greater than 32K");
-    case sys::TextFileResult::Loaded:
+    case MemoFileResult::Loaded:
         break;
     }
     SetText(file.text);

@@ -1,6 +1,6 @@
 #include "platform/vcl/TPanel.h"
 
-#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/PaintedWidget.h"
 #include "platform/vcl/QtGlue.h"
 
 #include <QPainter>
@@ -17,7 +17,7 @@ TBevelCut BevelFrom(const LayoutValue& v) {
 } // namespace
 
 TPanel::TPanel(TComponent* owner) : TControl(owner) {
-    auto* box = new PaintBox;
+    auto* box = new PaintedWidget;
     box->paint = [this, box](QPainter& p) {
         ++paints_;
         QRect r = box->rect();

@@ -1,6 +1,6 @@
 #include "platform/vcl/TRadioGroup.h"
 
-#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/PaintedWidget.h"
 #include "platform/vcl/QtGlue.h"
 
 #include <QFontMetrics>
@@ -12,7 +12,7 @@ TRadioGroup::TRadioGroup(TComponent* owner) : TControl(owner) {
     // Painted rather than a Qt group box: a group box measures its title as
     // soon as it is set, and the frame needs its font only when it is drawn.
     parentColor_ = true;
-    auto* box = new PaintBox;
+    auto* box = new PaintedWidget;
     box->setFocusPolicy(Qt::NoFocus);
     box->paint = [this, box](QPainter& p) {
         const QFont font = box->font();
@@ -31,7 +31,7 @@ TRadioGroup::TRadioGroup(TComponent* owner) : TControl(owner) {
         p.fillRect(text, box->palette().color(QPalette::Window));
         p.setFont(font);
         p.setPen(ToQColor(Font().Color));
-        p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, QtMnemonic(Caption()));
+        p.drawText(text, Qt::AlignCenter | Qt::TextShowMnemonic, Q(Caption()));
     };
     AttachWidget(box);
     SetBounds(0, 0, 185, 105);

@@ -1,7 +1,7 @@
 #include "platform/vcl/TSpeedButton.h"
 
 #include "platform/vcl/Dispatch.h"
-#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/PaintedWidget.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
 
@@ -18,7 +18,7 @@ namespace vcl {
 namespace {
 // The button's widget: a paint box that is pressed by Space or Enter while
 // it has the focus, and drawn again when it gains or loses it.
-class SpeedBox : public PaintBox {
+class SpeedBox : public PaintedWidget {
 public:
     std::function<void()> pressed;
     bool mark = false;
@@ -33,18 +33,18 @@ protected:
             update();
             pressed();
         } else {
-            PaintBox::keyPressEvent(e);
+            PaintedWidget::keyPressEvent(e);
         }
     }
     void focusInEvent(QFocusEvent* e) override {
-        PaintBox::focusInEvent(e);
+        PaintedWidget::focusInEvent(e);
         // The focus mark shows once the keyboard is in use here, as on the
         // desktop the layouts come from.
         mark = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
         update();
     }
     void focusOutEvent(QFocusEvent* e) override {
-        PaintBox::focusOutEvent(e);
+        PaintedWidget::focusOutEvent(e);
         mark = false;
         update();
     }

@@ -1,7 +1,7 @@
 #include "platform/vcl/TTabbedNotebook.h"
 
 #include "platform/vcl/Exceptions.h"
-#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/PaintedWidget.h"
 #include "platform/vcl/QtGlue.h"
 
 #include <QKeyEvent>
@@ -108,7 +108,7 @@ void CollectFocusable(const TControl* parent, std::vector<TControl*>& out) {
 } // namespace
 
 TTabPage::TTabPage(TComponent* owner) : TControl(owner) {
-    AttachWidget(new PaintBox);
+    AttachWidget(new PaintedWidget);
 }
 
 TTabbedNotebook* TTabPage::Notebook() const {
@@ -190,7 +190,7 @@ void TTabbedNotebook::BeforeFirstShow() {
         return;
     tabsBuilt_ = true;
     for (TTabPage* page : Pages())
-        notebook_->addTab(page->Widget(), QtMnemonic(page->Caption()));
+        notebook_->addTab(page->Widget(), Q(page->Caption()));
     notebook_->setCurrentIndex(pageIndex_);
 }
 
@@ -218,7 +218,7 @@ void TTabbedNotebook::InsertChild(TComponent* child) {
     // Once the tab row exists, the tab widget takes the page into its stack;
     // a page destroyed later leaves the stack, and its tab goes with it.
     if (tabsBuilt_)
-        notebook_->addTab(page->Widget(), QtMnemonic(page->Caption()));
+        notebook_->addTab(page->Widget(), Q(page->Caption()));
 }
 
 void TTabbedNotebook::Loaded() {
@@ -231,7 +231,7 @@ void TTabbedNotebook::PageCaptionChanged(TTabPage* page) {
         return;
     const int index = notebook_->indexOf(page->Widget());
     if (index >= 0)
-        notebook_->setTabText(index, QtMnemonic(page->Caption()));
+        notebook_->setTabText(index, Q(page->Caption()));
 }
 
 } // namespace vcl

@@ -42,7 +42,7 @@ private slots:
     void the_time_is_shown_before_the_first_showing() {
         QVERIFY(Design1->Label3->Caption() != "00:00:00 PM");
         QVERIFY(Design2->Panel1->Caption() != "00:00:PM");
-        QCOMPARE(Design1->Label3->Caption(), CurrentTimeText());
+        QCOMPARE(Design1->Label3->Caption(), clk::CurrentTimeText());
         QVERIFY(Design1->Time->Enabled() && Design1->Time->Interval() == 1000);
         QVERIFY(!Design1->Timer->Enabled() && Design1->Timer->Interval() == 100);
     }

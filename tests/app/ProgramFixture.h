@@ -3,7 +3,7 @@
 // folder of the test's own that holds the three read-me files; error boxes
 // are recorded instead of shown.
 
-#include "forms/ClockText.h"
+#include "clock/ClockText.h"
 #include "forms/WindowSet.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
@@ -35,7 +35,7 @@ struct ProgramFixture {
         vcl::Application->ErrorBoxHook = [this](const std::string& c, const std::string& t) {
             boxes.emplace_back(c, t);
         };
-        LoadProgramTimeSettings();
+        clk::LoadProgramTimeSettings();
         CreateWindowSet(*vcl::Application);
         // What the loop does first: the main window becomes visible.
         vcl::Application->MainForm()->Show();

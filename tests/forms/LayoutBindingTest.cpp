@@ -5,7 +5,7 @@
 // window does not know) ends the start-up with code 1 and a box that names
 // the layout, the member or handler, and the cause.
 
-#include "forms/ClockText.h"
+#include "clock/ClockText.h"
 #include "forms/WindowSet.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/LayoutLoader.h"
@@ -60,7 +60,7 @@ private slots:
         Application->ResetForTesting();
         // The read-me window's files are not this test's concern.
         Application->ErrorBoxHook = [](const std::string&, const std::string&) {};
-        LoadProgramTimeSettings();
+        clk::LoadProgramTimeSettings();
     }
     void cleanup() { SetLayoutSource(nullptr); }
 

@@ -3,8 +3,8 @@
 // header makes (no NUL, CR LF line breaks only, at most twice as long, valid
 // UTF-8 after decoding, nothing lost by the decoding).
 
-#include "platform/system/ReadMeFile.h"
 #include "platform/system/SystemText.h"
+#include "platform/vcl/MemoFile.h"
 
 #include <cstddef>
 #include <cstdint>
@@ -25,7 +25,7 @@ void Require(bool ok) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view bytes(reinterpret_cast<const char*>(data), size);
 
-    const std::string page = sys::ConvertReadMeBytes(bytes);
+    const std::string page = vcl::ConvertMemoBytes(bytes);
     Require(page.size() <= 2 * bytes.size());
     Require(page.find('\0') == std::string::npos);
     for (std::size_t i = 0; i < page.size(); ++i) {
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Converting page text again changes nothing but the 0xEC line joins,
     // which the page may still hold only when no LF follows them.
     if (page.find('\xEC') == std::string::npos) {
-        Require(sys::ConvertReadMeBytes(page) == page);
+        Require(vcl::ConvertMemoBytes(page) == page);
     }
 
     const std::string shown = sys::DecodeSystemText(page);

@@ -55,7 +55,7 @@ private slots:
               static_cast<long long>(clock.elapsed()), before.Describe().c_str(),
               after.Describe().c_str());
         QVERIFY(program.boxes.empty());
-        QCOMPARE(Design1->Label3->Caption(), CurrentTimeText());
+        QCOMPARE(Design1->Label3->Caption(), clk::CurrentTimeText());
         QCOMPARE(after.fds, before.fds);
         QCOMPARE(after.threads, before.threads);
         QVERIFY2(after.rssKb - before.rssKb <= kRssSlackKb, after.Describe().c_str());

@@ -1,32 +1,32 @@
-#include "platform/vcl/PaintBox.h"
+#include "platform/vcl/PaintedWidget.h"
 
 #include <QMouseEvent>
 #include <QPainter>
 
 namespace vcl {
 
-void PaintBox::paintEvent(QPaintEvent*) {
+void PaintedWidget::paintEvent(QPaintEvent*) {
     if (!paint)
         return;
     QPainter p(this);
     paint(p);
 }
 
-void PaintBox::mousePressEvent(QMouseEvent* e) {
+void PaintedWidget::mousePressEvent(QMouseEvent* e) {
     if (press)
         press(e);
     else
         e->ignore();
 }
 
-void PaintBox::mouseMoveEvent(QMouseEvent* e) {
+void PaintedWidget::mouseMoveEvent(QMouseEvent* e) {
     if (move)
         move(e);
     else
         e->ignore();
 }
 
-void PaintBox::mouseReleaseEvent(QMouseEvent* e) {
+void PaintedWidget::mouseReleaseEvent(QMouseEvent* e) {
     if (release)
         release(e);
     else

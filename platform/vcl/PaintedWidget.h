@@ -11,9 +11,9 @@ class QMouseEvent;
 
 namespace vcl {
 
-class PaintBox : public QWidget {
+class PaintedWidget : public QWidget {
 public:
-    explicit PaintBox(QWidget* parent = nullptr) : QWidget(parent) {}
+    explicit PaintedWidget(QWidget* parent = nullptr) : QWidget(parent) {}
     std::function<void(QPainter&)> paint;
     std::function<void(QMouseEvent*)> press, move, release;
 

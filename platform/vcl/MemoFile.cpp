@@ -1,14 +1,13 @@
-#include "platform/system/ReadMeFile.h"
-
-#include "platform/system/SystemText.h"
+#include "platform/vcl/MemoFile.h"
 
 #include "platform/system/RegularFile.h"
+#include "platform/system/SystemText.h"
 
 #include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 
-namespace sys {
+namespace vcl {
 namespace {
 
 class DirectoryStream {
@@ -48,31 +47,31 @@ std::optional<std::string> FindInCurrentDirectory(std::string_view name) {
     std::optional<std::string> best;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view candidate(entry->d_name);
-        if (EqualsIgnoringAsciiCase(candidate, name) && (!best || candidate < *best)) {
+        if (sys::EqualsIgnoringAsciiCase(candidate, name) && (!best || candidate < *best)) {
             best = std::string(candidate);
         }
     }
     return best;
 }
 
-TextFileResult LoadTextFile(const std::string& path) {
-    TextFileResult result;
-    RegularFile file;
+MemoFileResult LoadTextFile(const std::string& path) {
+    MemoFileResult result;
+    sys::RegularFile file;
     if (!file.open(path)) {
-        result.status = TextFileResult::CannotOpen;
+        result.status = MemoFileResult::CannotOpen;
         return result;
     }
-    if (file.size() > kMaxReadMeBytes) {
-        result.status = TextFileResult::TooLarge;
+    if (file.size() > kMaxMemoFileBytes) {
+        result.status = MemoFileResult::TooLarge;
         return result;
     }
-    result.status = TextFileResult::Loaded;
+    result.status = MemoFileResult::Loaded;
     // Never more than the length checked above, even if the file grows meanwhile.
     result.text = file.read(file.size());
     return result;
 }
 
-std::string ConvertReadMeBytes(std::string_view bytes) {
+std::string ConvertMemoBytes(std::string_view bytes) {
     constexpr char CR = '\r';
     constexpr char LF = '\n';
     constexpr char kJoin = static_cast<char>(0xEC);
@@ -100,16 +99,16 @@ std::string ConvertReadMeBytes(std::string_view bytes) {
     return text;
 }
 
-TextFileResult LoadReadMeFile(std::string_view name) {
+MemoFileResult LoadMemoFile(std::string_view name) {
     const auto path = FindInCurrentDirectory(name);
     if (!path) {
-        return TextFileResult{TextFileResult::CannotOpen, {}};
+        return MemoFileResult{MemoFileResult::CannotOpen, {}};
     }
-    TextFileResult result = LoadTextFile(*path);
-    if (result.status == TextFileResult::Loaded) {
-        result.text = DecodeSystemText(ConvertReadMeBytes(result.text));
+    MemoFileResult result = LoadTextFile(*path);
+    if (result.status == MemoFileResult::Loaded) {
+        result.text = sys::DecodeSystemText(ConvertMemoBytes(result.text));
     }
     return result;
 }
 
-} // namespace sys
+} // namespace vcl

@@ -1,6 +1,8 @@
-#include "forms/ClockText.h"
+#include "clock/ClockText.h"
 
 #include "clock/TimeSettings.h"
+
+namespace clk {
 
 namespace {
 // Filled once at start-up; a change of the regional settings while the
@@ -9,9 +11,11 @@ clk::TimeSettings g_settings;
 } // namespace
 
 void LoadProgramTimeSettings() {
-    g_settings = clk::LoadTimeSettings();
+    g_settings = LoadTimeSettings();
 }
 
 std::string CurrentTimeText() {
-    return clk::CurrentTimeText(g_settings);
+    return CurrentTimeText(g_settings);
 }
+
+} // namespace clk

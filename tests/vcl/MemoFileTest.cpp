@@ -1,7 +1,7 @@
-// The read-me file rules: finding a name without regard to case, the size
+// How a memo loads a text file: finding a name without regard to case, the size
 // limit, refusing what is not a regular file, and the byte conversion.
 
-#include "platform/system/ReadMeFile.h"
+#include "platform/vcl/MemoFile.h"
 
 #include <QDir>
 #include <QFile>
@@ -24,7 +24,7 @@ QByteArray bytesOf(const std::string& s) {
 
 } // namespace
 
-class ReadMeFileTest : public QObject {
+class MemoFileTest : public QObject {
     Q_OBJECT
 
 private slots:
@@ -50,7 +50,7 @@ private:
     QString previousCwd_;
 };
 
-void ReadMeFileTest::init() {
+void MemoFileTest::init() {
     // The read-me files are looked up in the current directory, so each test
     // runs in a folder of its own.
     dir_ = new QTemporaryDir;
@@ -59,13 +59,13 @@ void ReadMeFileTest::init() {
     QVERIFY(QDir::setCurrent(dir_->path()));
 }
 
-void ReadMeFileTest::cleanup() {
+void MemoFileTest::cleanup() {
     QDir::setCurrent(previousCwd_);
     delete dir_;
     dir_ = nullptr;
 }
 
-void ReadMeFileTest::convert_data() {
+void MemoFileTest::convert_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QByteArray>("expected");
 
@@ -95,39 +95,39 @@ void ReadMeFileTest::convert_data() {
     // clang-format on
 }
 
-void ReadMeFileTest::convert() {
+void MemoFileTest::convert() {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, expected);
     const std::string text =
-        sys::ConvertReadMeBytes(std::string_view(bytes.constData(), bytes.size()));
+        vcl::ConvertMemoBytes(std::string_view(bytes.constData(), bytes.size()));
     QCOMPARE(bytesOf(text), expected);
     QVERIFY(text.size() <= 2 * std::size_t(bytes.size()));
 }
 
-void ReadMeFileTest::sizeLimit_data() {
+void MemoFileTest::sizeLimit_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("status");
 
-    QTest::newRow("empty file loads") << 0 << int(sys::TextFileResult::Loaded);
-    QTest::newRow("32758 bytes load") << 32758 << int(sys::TextFileResult::Loaded);
-    QTest::newRow("32759 bytes are too large") << 32759 << int(sys::TextFileResult::TooLarge);
-    QTest::newRow("a megabyte is too large") << (1 << 20) << int(sys::TextFileResult::TooLarge);
+    QTest::newRow("empty file loads") << 0 << int(vcl::MemoFileResult::Loaded);
+    QTest::newRow("32758 bytes load") << 32758 << int(vcl::MemoFileResult::Loaded);
+    QTest::newRow("32759 bytes are too large") << 32759 << int(vcl::MemoFileResult::TooLarge);
+    QTest::newRow("a megabyte is too large") << (1 << 20) << int(vcl::MemoFileResult::TooLarge);
 }
 
-void ReadMeFileTest::sizeLimit() {
+void MemoFileTest::sizeLimit() {
     QFETCH(int, size);
     QFETCH(int, status);
     QVERIFY(writeFile("Intro.Txt", QByteArray(size, 'x')));
 
-    const sys::TextFileResult raw = sys::LoadTextFile("Intro.Txt");
+    const vcl::MemoFileResult raw = vcl::LoadTextFile("Intro.Txt");
     QCOMPARE(int(raw.status), status);
-    QCOMPARE(raw.text.size(), status == sys::TextFileResult::Loaded ? std::size_t(size) : 0u);
+    QCOMPARE(raw.text.size(), status == vcl::MemoFileResult::Loaded ? std::size_t(size) : 0u);
 
-    const sys::TextFileResult page = sys::LoadReadMeFile("intro.txt");
+    const vcl::MemoFileResult page = vcl::LoadMemoFile("intro.txt");
     QCOMPARE(int(page.status), status);
 }
 
-void ReadMeFileTest::find_data() {
+void MemoFileTest::find_data() {
     QTest::addColumn<QString>("onDisk");
     QTest::addColumn<QString>("asked");
     QTest::addColumn<QString>("found");
@@ -156,36 +156,36 @@ void ReadMeFileTest::find_data() {
         << QString();
 }
 
-void ReadMeFileTest::find() {
+void MemoFileTest::find() {
     QFETCH(QString, onDisk);
     QFETCH(QString, asked);
     QFETCH(QString, found);
     QVERIFY(writeFile(onDisk, "text"));
 
-    const auto result = sys::FindInCurrentDirectory(asked.toStdString());
+    const auto result = vcl::FindInCurrentDirectory(asked.toStdString());
     QCOMPARE(result.has_value(), !found.isNull());
     if (result) {
         QCOMPARE(QString::fromStdString(*result), found);
     }
 }
 
-void ReadMeFileTest::findPrefersExactMatch() {
+void MemoFileTest::findPrefersExactMatch() {
     QVERIFY(writeFile("INTRO.TXT", "upper"));
     QVERIFY(writeFile("Intro.Txt", "exact"));
     QVERIFY(writeFile("intro.txt", "lower"));
-    QCOMPARE(sys::FindInCurrentDirectory("Intro.Txt"), std::optional<std::string>("Intro.Txt"));
-    const sys::TextFileResult page = sys::LoadReadMeFile("Intro.Txt");
+    QCOMPARE(vcl::FindInCurrentDirectory("Intro.Txt"), std::optional<std::string>("Intro.Txt"));
+    const vcl::MemoFileResult page = vcl::LoadMemoFile("Intro.Txt");
     QCOMPARE(page.text, std::string("exact"));
 }
 
-void ReadMeFileTest::findChoosesTheSameVariantEveryTime() {
+void MemoFileTest::findChoosesTheSameVariantEveryTime() {
     QVERIFY(writeFile("intro.txt", "lower"));
     QVERIFY(writeFile("INTRO.TXT", "upper"));
     // Neither is exact: the first in byte order wins, whatever the directory order.
-    QCOMPARE(sys::FindInCurrentDirectory("Intro.Txt"), std::optional<std::string>("INTRO.TXT"));
+    QCOMPARE(vcl::FindInCurrentDirectory("Intro.Txt"), std::optional<std::string>("INTRO.TXT"));
 }
 
-void ReadMeFileTest::notOpenable_data() {
+void MemoFileTest::notOpenable_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("missing") << "missing";
     QTest::newRow("directory") << "directory";
@@ -193,7 +193,7 @@ void ReadMeFileTest::notOpenable_data() {
     QTest::newRow("dangling link") << "link";
 }
 
-void ReadMeFileTest::notOpenable() {
+void MemoFileTest::notOpenable() {
     QFETCH(QString, kind);
     if (kind == "directory") {
         QVERIFY(QDir().mkdir("INTRO.TXT"));
@@ -203,12 +203,12 @@ void ReadMeFileTest::notOpenable() {
         QVERIFY(QFile::link("nowhere", "Intro.Txt"));
     }
     // A FIFO with no writer would hold a plain open for ever; this returns.
-    const sys::TextFileResult page = sys::LoadReadMeFile("Intro.Txt");
-    QCOMPARE(int(page.status), int(sys::TextFileResult::CannotOpen));
+    const vcl::MemoFileResult page = vcl::LoadMemoFile("Intro.Txt");
+    QCOMPARE(int(page.status), int(vcl::MemoFileResult::CannotOpen));
     QVERIFY(page.text.empty());
 }
 
-void ReadMeFileTest::loadsConvertedAndDecoded_data() {
+void MemoFileTest::loadsConvertedAndDecoded_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
 
@@ -222,23 +222,23 @@ void ReadMeFileTest::loadsConvertedAndDecoded_data() {
     QTest::newRow("text after NUL is not decoded") << QByteArray("ok\0\xE9", 4) << QString("ok");
 }
 
-void ReadMeFileTest::loadsConvertedAndDecoded() {
+void MemoFileTest::loadsConvertedAndDecoded() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QVERIFY(writeFile("contact.TXT", bytes));
-    const sys::TextFileResult page = sys::LoadReadMeFile("Contact.Txt");
-    QCOMPARE(int(page.status), int(sys::TextFileResult::Loaded));
+    const vcl::MemoFileResult page = vcl::LoadMemoFile("Contact.Txt");
+    QCOMPARE(int(page.status), int(vcl::MemoFileResult::Loaded));
     QCOMPARE(QString::fromStdString(page.text), expected);
 }
 
-void ReadMeFileTest::lineEndsGiveTheSameText() {
+void MemoFileTest::lineEndsGiveTheSameText() {
     QVERIFY(writeFile("crlf.txt", "first\r\nsecond\r\n\r\nfourth"));
     QVERIFY(writeFile("lf.txt", "first\nsecond\n\nfourth"));
     QVERIFY(writeFile("cr.txt", "first\rsecond\r\rfourth"));
-    const std::string crlf = sys::LoadReadMeFile("crlf.txt").text;
-    QCOMPARE(sys::LoadReadMeFile("lf.txt").text, crlf);
-    QCOMPARE(sys::LoadReadMeFile("cr.txt").text, crlf);
+    const std::string crlf = vcl::LoadMemoFile("crlf.txt").text;
+    QCOMPARE(vcl::LoadMemoFile("lf.txt").text, crlf);
+    QCOMPARE(vcl::LoadMemoFile("cr.txt").text, crlf);
 }
 
-QTEST_GUILESS_MAIN(ReadMeFileTest)
-#include "ReadMeFileTest.moc"
+QTEST_GUILESS_MAIN(MemoFileTest)
+#include "MemoFileTest.moc"

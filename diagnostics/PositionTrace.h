@@ -12,7 +12,7 @@
 #include <cstdint>
 #include <cstdio>
 
-namespace player {
+namespace diag {
 
 class PositionTrace {
 public:
@@ -32,4 +32,4 @@ private:
     std::FILE* file_ = nullptr;
 };
 
-} // namespace player
+} // namespace diag

@@ -1,9 +1,9 @@
-#include "player/PositionTrace.h"
+#include "diagnostics/PositionTrace.h"
 
 #include <chrono>
 #include <cstdlib>
 
-namespace player {
+namespace diag {
 
 PositionTrace& PositionTrace::Instance() {
     static PositionTrace trace;
@@ -33,4 +33,4 @@ void PositionTrace::Record(int positionMs, std::uint16_t device) {
     std::fflush(file_);
 }
 
-} // namespace player
+} // namespace diag
