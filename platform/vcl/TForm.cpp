@@ -339,10 +339,6 @@ void TForm::SetVisible(bool v) {
         Hide();
 }
 
-void TForm::SetEnabled(bool v) {
-    TControl::SetEnabled(v);
-}
-
 void TForm::Show() {
     if (!shownOnce_) {
         shownOnce_ = true;

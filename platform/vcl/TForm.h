@@ -53,7 +53,6 @@ public:
 
     TPopupMenu* PopupMenu() const { return popupMenu_; }
     void SetVisible(bool v) override;
-    void SetEnabled(bool v) override;
 
     TNotifyEvent OnCreate;
     TCloseEvent OnClose;
