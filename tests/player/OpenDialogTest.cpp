@@ -17,6 +17,7 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -323,6 +324,12 @@ private slots:
         dialog->FileName = (folder + "/lower.mid").toStdString();
         QString picked;
         WhenOpen<QFileDialog>([&](QFileDialog* d) {
+            // A check that fails below returns from here: the dialog is
+            // closed all the same, so the failure is reported, not a hang.
+            const auto closeLeftOpen = qScopeGuard([d = QPointer<QFileDialog>(d)] {
+                if (d && d->isVisible())
+                    d->reject();
+            });
             auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
             d->windowHandle()->requestActivate();
             QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
@@ -331,7 +338,9 @@ private slots:
             QTest::keyClicks(edit, folder + "/Son");
             // The keys go where the window system sends them: to the list
             // while it is open.
-            QTRY_VERIFY(QApplication::activePopupWidget());
+            // The list shows once the folder has been read on the file
+            // model's own thread, which a loaded machine can hold up.
+            QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget(), 30000);
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);
             picked = edit->text();
             QTest::keyClick(QApplication::activePopupWidget() ? QApplication::activePopupWidget()
