@@ -10,6 +10,7 @@
 #include "forms/Options.h"
 #include "platform/vcl/TPopupMenu.h"
 
+#include <QAction>
 #include <QImage>
 #include <QMenu>
 #include <QScreen>
@@ -92,76 +93,62 @@ private slots:
         QCOMPARE(changed, afresh);
     }
 
-    void design1_toggles_data() {
+    void toggles_data() {
+        QTest::addColumn<int>("design");
         QTest::addColumn<bool>("player");
         QTest::addColumn<bool>("title");
         QTest::addColumn<int>("w");
         QTest::addColumn<int>("h");
         QTest::addColumn<int>("cw");
         QTest::addColumn<int>("ch");
-        QTest::newRow("title, no player") << false << true << 221 << 253 << 219 << 232;
-        QTest::newRow("title, player") << true << true << 221 << 287 << 219 << 266;
-        QTest::newRow("no title, no player") << false << false << 221 << 232 << 221 << 232;
-        QTest::newRow("no title, player") << true << false << 221 << 266 << 221 << 266;
+        QTest::newRow("design 1, title, no player")
+            << 1 << false << true << 221 << 253 << 219 << 232;
+        QTest::newRow("design 1, title, player") << 1 << true << true << 221 << 287 << 219 << 266;
+        QTest::newRow("design 1, no title, no player")
+            << 1 << false << false << 221 << 232 << 221 << 232;
+        QTest::newRow("design 1, no title, player")
+            << 1 << true << false << 221 << 266 << 221 << 266;
+        QTest::newRow("design 2, title, no player")
+            << 2 << false << true << 302 << 130 << 300 << 109;
+        QTest::newRow("design 2, title, player") << 2 << true << true << 400 << 130 << 398 << 109;
+        QTest::newRow("design 2, no title, no player")
+            << 2 << false << false << 299 << 109 << 299 << 109;
+        QTest::newRow("design 2, no title, player")
+            << 2 << true << false << 397 << 109 << 397 << 109;
     }
-    void design1_toggles() {
+    void toggles() {
+        QFETCH(int, design);
         QFETCH(bool, player);
         QFETCH(bool, title);
         QFETCH(int, w);
         QFETCH(int, h);
         QFETCH(int, cw);
         QFETCH(int, ch);
+        if (design == 2)
+            FrmOpts->RB2->SetChecked(true);
         FrmOpts->Button1->Click();
-        const int left = Design1->Left(), top = Design1->Top();
+        vcl::TForm* window = design == 1 ? static_cast<vcl::TForm*>(Design1) : Design2;
+        vcl::TMenuItem* playerItem = design == 1 ? Design1->Player1 : Design2->Player2;
+        vcl::TMenuItem* titleItem = design == 1 ? Design1->TitleBar1 : Design2->TitleBar2;
+        // Chosen from the menu as the user chooses them.
+        auto choose = [](vcl::TMenuItem* item) { item->Action()->trigger(); };
+        const int left = window->Left(), top = window->Top();
         if (player)
-            Design1->Player1->Click();
+            choose(playerItem);
         if (!title)
-            Design1->TitleBar1->Click();
-        QCOMPARE(Design1->Player1->Checked(), player);
-        QCOMPARE(Design1->TitleBar1->Checked(), title);
-        CheckSize(Design1, {w, h, cw, ch});
-        QCOMPARE(Design1->Left(), left);
-        QCOMPARE(Design1->Top(), top);
-        QVERIFY(Design1->Visible());
+            choose(titleItem);
+        QCOMPARE(playerItem->Checked(), player);
+        QCOMPARE(titleItem->Checked(), title);
+        CheckSize(window, {w, h, cw, ch});
+        QCOMPARE(window->Left(), left);
+        QCOMPARE(window->Top(), top);
+        QVERIFY(window->Visible());
         // Each toggle twice comes back to exactly the same size.
-        Design1->Player1->Click();
-        Design1->Player1->Click();
-        Design1->TitleBar1->Click();
-        Design1->TitleBar1->Click();
-        CheckSize(Design1, {w, h, cw, ch});
-    }
-
-    void design2_toggles_data() {
-        QTest::addColumn<bool>("player");
-        QTest::addColumn<bool>("title");
-        QTest::addColumn<int>("w");
-        QTest::addColumn<int>("h");
-        QTest::addColumn<int>("cw");
-        QTest::addColumn<int>("ch");
-        QTest::newRow("title, no player") << false << true << 302 << 130 << 300 << 109;
-        QTest::newRow("title, player") << true << true << 400 << 130 << 398 << 109;
-        QTest::newRow("no title, no player") << false << false << 299 << 109 << 299 << 109;
-        QTest::newRow("no title, player") << true << false << 397 << 109 << 397 << 109;
-    }
-    void design2_toggles() {
-        QFETCH(bool, player);
-        QFETCH(bool, title);
-        QFETCH(int, w);
-        QFETCH(int, h);
-        QFETCH(int, cw);
-        QFETCH(int, ch);
-        FrmOpts->RB2->SetChecked(true);
-        FrmOpts->Button1->Click();
-        if (player)
-            Design2->Player2->Click();
-        if (!title)
-            Design2->TitleBar2->Click();
-        CheckSize(Design2, {w, h, cw, ch});
-        Design2->Player2->Click();
-        Design2->Player2->Click();
-        Design2->TitleBar2->Click();
-        Design2->TitleBar2->Click();
-        CheckSize(Design2, {w, h, cw, ch});
+        choose(playerItem);
+        choose(playerItem);
+        choose(titleItem);
+        choose(titleItem);
+        CheckSize(window, {w, h, cw, ch});
     }
 
     void main_screen_round_trip_keeps_toggles_size_and_place() {

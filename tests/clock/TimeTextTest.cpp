@@ -3,6 +3,7 @@
 #include "clock/TimeSettings.h"
 #include "platform/system/LocalClock.h"
 #include "platform/system/RegionalSettings.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -36,36 +37,7 @@ private:
     sys::LocalTime t_;
 };
 
-// Sets an environment variable for the scope and puts the old value back.
-class ScopedEnv {
-public:
-    ScopedEnv(const char* name, const char* value) : name_(name) {
-        const char* old = std::getenv(name);
-        had_ = old != nullptr;
-        if (had_) {
-            old_ = old;
-        }
-        if (value != nullptr) {
-            ::setenv(name, value, 1);
-        } else {
-            ::unsetenv(name);
-        }
-    }
-    ~ScopedEnv() {
-        if (had_) {
-            ::setenv(name_, old_.c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    ScopedEnv(const ScopedEnv&) = delete;
-    ScopedEnv& operator=(const ScopedEnv&) = delete;
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
+using ScopedEnv = testsupport::ScopedEnvironment;
 
 bool localeInstalled(const char* name) {
     locale_t loc = ::newlocale(LC_TIME_MASK, name, nullptr);

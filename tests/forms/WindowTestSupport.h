@@ -8,6 +8,8 @@
 #include "platform/vcl/LayoutLoader.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
+#include "tests/support/CurrentFolder.h"
+#include "tests/support/ErrorBoxRecorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -25,46 +27,8 @@ namespace windowtest {
 
 using Box = std::pair<std::string, std::string>; // caption, text
 
-// Records every standard error box the program shows.
-struct BoxRecorder {
-    std::vector<Box> boxes;
-    void Install() {
-        boxes.clear();
-        vcl::Application->ErrorBoxHook = [this](const std::string& caption,
-                                                const std::string& text) {
-            boxes.emplace_back(caption, text);
-        };
-    }
-    std::vector<std::string> Texts() const {
-        std::vector<std::string> texts;
-        for (const auto& b : boxes)
-            texts.push_back(b.second);
-        return texts;
-    }
-};
-
-// A fresh, empty current directory for one test; the old one comes back after.
-class CurrentFolder {
-public:
-    CurrentFolder() : previous_(QDir::currentPath()) { QDir::setCurrent(dir_.path()); }
-    ~CurrentFolder() { QDir::setCurrent(previous_); }
-    CurrentFolder(const CurrentFolder&) = delete;
-    CurrentFolder& operator=(const CurrentFolder&) = delete;
-
-    // Writes `bytes` to `name` (which may name a subfolder), exactly as given.
-    void Write(const QString& name, const QByteArray& bytes) const {
-        const QString path = dir_.filePath(name);
-        QDir().mkpath(QFileInfo(path).path());
-        QFile f(path);
-        QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
-        QCOMPARE(f.write(bytes), bytes.size());
-    }
-    QString Path(const QString& name) const { return dir_.filePath(name); }
-
-private:
-    QTemporaryDir dir_;
-    QString previous_;
-};
+using BoxRecorder = testsupport::ErrorBoxRecorder;
+using testsupport::CurrentFolder;
 
 // The window that opens the dialogs in the program: any visible window that a
 // modal showing must disable. Its layout is the test's; the program's own

@@ -15,6 +15,7 @@
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/TimerSource.h"
 #include "player/SoundPlayer.h"
+#include "tests/support/ManualTimers.h"
 
 #include <QByteArray>
 #include <QFile>
@@ -103,24 +104,7 @@ inline bool WriteText(const QString& path, const QByteArray& bytes) {
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
-// Timers that tick only when the test says so, and count their starts.
-class ManualTimers : public vcl::TimerSource {
-public:
-    int Start(int, std::function<void()> tick) override {
-        ++starts;
-        ticks[++last] = std::move(tick);
-        return last;
-    }
-    void Stop(int id) override { ticks.erase(id); }
-    void TickAll() {
-        auto copy = ticks;
-        for (auto& [id, tick] : copy)
-            tick();
-    }
-    int starts = 0;
-    int last = 0;
-    std::map<int, std::function<void()>> ticks;
-};
+using testsupport::ManualTimers;
 
 inline std::vector<std::pair<std::string, std::string>> boxes;
 

@@ -2,6 +2,7 @@
 // error box, layout errors and the failed start-up.
 
 #include "TestForm.h"
+#include "tests/support/ManualTimers.h"
 
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/TButton.h"
@@ -39,12 +40,6 @@ public:
     void Button1Click(TObject*) {}
 };
 TWithMember* WithMember = nullptr;
-
-class NoTimers : public TimerSource {
-public:
-    int Start(int, std::function<void()>) override { return 0; }
-    void Stop(int) override {}
-};
 
 } // namespace
 
@@ -380,7 +375,8 @@ private slots:
     }
 
     void no_timer_left_fails_while_the_layout_is_read() {
-        NoTimers none;
+        testsupport::ManualTimers none;
+        none.available = false;
         SetTimerSource(&none);
         layouts["Third"] = Simple("Third", "  object T: TTimer\n    OnTimer = Tick\n  end\n");
         try {
