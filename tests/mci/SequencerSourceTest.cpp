@@ -283,11 +283,12 @@ private slots:
             cycle();
             QCOMPARE(threadCount(), warm);
         }
-        // The process does nothing for 200 ms: workers that spin would burn a core each.
+        // The process does nothing for 200 ms: workers that spin would burn a core each,
+        // 0.2 s for even one; the bound leaves room for a loaded machine's stray work.
         const double before = processCpuSeconds();
         std::this_thread::sleep_for(std::chrono::milliseconds(200));
         const double spent = processCpuSeconds() - before;
-        QVERIFY2(spent < 0.05, qPrintable(QString("%1 s of CPU while idle").arg(spent)));
+        QVERIFY2(spent < 0.1, qPrintable(QString("%1 s of CPU while idle").arg(spent)));
     }
 };
 
