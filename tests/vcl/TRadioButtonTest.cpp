@@ -96,7 +96,7 @@ private slots:
         QCOMPARE(Checked({"P1", "P2"}), panel);
         QCOMPARE(int(std::count(events.begin(), events.end(), "Main.Click")), clicks);
         // The widgets show the components' states.
-        for (const QString& n : {"R1", "R2", "R3", "P1", "P2"})
+        for (const QString n : {"R1", "R2", "R3", "P1", "P2"})
             QCOMPARE(qobject_cast<QAbstractButton*>(Button(n)->Widget())->isChecked(),
                      Button(n)->Checked());
     }
@@ -109,7 +109,7 @@ private slots:
 
     void only_the_checked_button_is_a_tab_stop() {
         ClickMark(Button("R2"));
-        for (const QString& n : {"R1", "R2", "R3"})
+        for (const QString n : {"R1", "R2", "R3"})
             QCOMPARE(Button(n)->Widget()->focusPolicy() != Qt::NoFocus, n == "R2");
         QCOMPARE(QApplication::focusWidget(), Button("R2")->Widget());
     }
