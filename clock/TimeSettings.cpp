@@ -24,26 +24,26 @@ bool StartsWith(std::string_view text, std::size_t pos, std::string_view prefix)
 } // namespace
 
 TimeSettings LoadTimeSettings() {
-    return LoadTimeSettings(sys::RegionalSettings::ForUser());
+    return LoadTimeSettings(sys::regional_settings::for_user());
 }
 
-TimeSettings LoadTimeSettings(const sys::RegionalSettings& source) {
+TimeSettings LoadTimeSettings(const sys::regional_settings& source) {
     TimeSettings settings;
 
     // A missing integer key counts as 0; only whether each is 0 matters.
-    settings.Pattern = source.getInt("iTLZero", 0) != 0 ? "hh" : "h";
+    settings.Pattern = source.get_int("iTLZero", 0) != 0 ? "hh" : "h";
     settings.Pattern += ":mm:ss";
-    if (source.getInt("iTime", 0) == 0) {
+    if (source.get_int("iTime", 0) == 0) {
         settings.Pattern += " AMPM";
     }
 
     // An empty sTime gives the default separator, as an absent one does.
-    const std::string time = source.getString("sTime", ":");
-    settings.Separator = time.empty() ? std::string(":") : sys::Utf8Prefix(time, 1);
+    const std::string time = source.get_string("sTime", ":");
+    settings.Separator = time.empty() ? std::string(":") : sys::utf8_prefix(time, 1);
 
     // An empty marker stays empty: the morning text then ends in the space.
-    settings.AmText = sys::Utf8Prefix(source.getString("s1159", "am"), kMaxMarkerLength);
-    settings.PmText = sys::Utf8Prefix(source.getString("s2359", "pm"), kMaxMarkerLength);
+    settings.AmText = sys::utf8_prefix(source.get_string("s1159", "am"), kMaxMarkerLength);
+    settings.PmText = sys::utf8_prefix(source.get_string("s2359", "pm"), kMaxMarkerLength);
     return settings;
 }
 
@@ -90,7 +90,7 @@ std::string FormatTimeText(int hour, int minute, int second, const TimeSettings&
 }
 
 std::string CurrentTimeText(const TimeSettings& settings) {
-    const sys::LocalTime now = sys::CurrentLocalClock().now();
+    const sys::local_time now = sys::current_local_clock().now();
     return FormatTimeText(now.hour, now.minute, now.second, settings);
 }
 

@@ -14,7 +14,7 @@
 #include <string>
 
 namespace sys {
-class RegionalSettings;
+class regional_settings;
 }
 
 namespace clk {
@@ -34,10 +34,10 @@ inline constexpr std::size_t kMaxPatternLength = 31;
 inline constexpr std::size_t kMaxMarkerLength = 7;
 
 // Reads "sTime", "s1159", "s2359", "iTLZero" and "iTime" of section "intl"
-// from the user's regional settings (sys::RegionalSettings::ForUser()).
+// from the user's regional settings (sys::regional_settings::for_user()).
 TimeSettings LoadTimeSettings();
 // The same from the given source.
-TimeSettings LoadTimeSettings(const sys::RegionalSettings& source);
+TimeSettings LoadTimeSettings(const sys::regional_settings& source);
 
 // The time text of hour (0 to 23), minute and second (0 to 59 each), read
 // from the pattern left to right: "hh"/"h" the hour (12-hour form when the
@@ -47,7 +47,7 @@ TimeSettings LoadTimeSettings(const sys::RegionalSettings& source);
 // brought to the nearest end of the range, so the text stays well-formed.
 std::string FormatTimeText(int hour, int minute, int second, const TimeSettings& settings);
 
-// The time text of the local clock's current time of day (sys::CurrentLocalClock()).
+// The time text of the local clock's current time of day (sys::current_local_clock()).
 // The hundredths are dropped and never carry into the second.
 std::string CurrentTimeText(const TimeSettings& settings);
 

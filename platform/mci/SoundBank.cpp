@@ -32,9 +32,9 @@ std::vector<std::string> named() {
     if (const char* env = std::getenv("DALVO_CLOCK_SOUND_BANK"); env != nullptr && *env != 0) {
         out.emplace_back(env);
     }
-    const std::string path = sys::ProfilePath();
+    const std::string path = sys::profile_path();
     if (!path.empty()) {
-        const sys::Profile profile = sys::Profile::FromFile(path);
+        const sys::profile profile = sys::profile::from_file(path);
         if (const std::string* bank = profile.find("sound", "SoundBank");
             bank != nullptr && !bank->empty()) {
             out.push_back(*bank);
@@ -92,7 +92,7 @@ std::vector<std::string> SoundBank::missingNamed() {
 }
 
 std::string SoundBank::howToGetOne() {
-    std::string where = sys::ProfilePath();
+    std::string where = sys::profile_path();
     if (where.empty()) {
         where = "~/.config/dalvo-clock/profile.ini";
     }

@@ -7,32 +7,31 @@
 namespace sys {
 namespace {
 
-std::atomic<const LocalClock*> g_installed{nullptr};
+std::atomic<const local_clock*> installed_clock{nullptr};
 
-const SystemLocalClock& SystemClock() {
-    static const SystemLocalClock clock;
+const system_local_clock& the_system_clock() {
+    static const system_local_clock clock;
     return clock;
 }
 
 } // namespace
 
-LocalTime LocalTimeAt(std::int64_t realtimeNs) {
+local_time local_time_at(std::int64_t realtime_ns) {
     // localtime_r need not read TZ by itself; tzset makes sure it has been.
-    static const bool zoneRead = (::tzset(), true);
-    (void)zoneRead;
+    static const bool zone_read = (::tzset(), true);
+    (void)zone_read;
 
-    std::int64_t seconds = realtimeNs / 1'000'000'000;
-    std::int64_t nanoseconds = realtimeNs % 1'000'000'000;
+    std::int64_t seconds = realtime_ns / 1'000'000'000;
+    std::int64_t nanoseconds = realtime_ns % 1'000'000'000;
     if (nanoseconds < 0) {
         --seconds;
         nanoseconds += 1'000'000'000;
     }
     const auto sec = static_cast<std::time_t>(seconds);
     std::tm tm{};
-    LocalTime t;
-    if (::localtime_r(&sec, &tm) == nullptr) {
+    local_time t;
+    if (::localtime_r(&sec, &tm) == nullptr)
         return t; // a time beyond what the calendar can hold; never in practice
-    }
     t.hour = tm.tm_hour;
     t.minute = tm.tm_min;
     t.second = tm.tm_sec;
@@ -45,27 +44,28 @@ LocalTime LocalTimeAt(std::int64_t realtimeNs) {
     return t;
 }
 
-LocalTime SystemLocalClock::now() const {
+local_time system_local_clock::now() const {
     timespec ts{};
     ::clock_gettime(CLOCK_REALTIME, &ts);
-    return LocalTimeAt(static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec);
+    return local_time_at(static_cast<std::int64_t>(ts.tv_sec) * 1'000'000'000 + ts.tv_nsec);
 }
 
-void SetLocalClock(const LocalClock* clock) {
-    g_installed.store(clock);
+void set_local_clock(const local_clock* clock) {
+    installed_clock.store(clock);
 }
 
-const LocalClock& CurrentLocalClock() {
-    const LocalClock* clock = g_installed.load();
-    return clock != nullptr ? *clock : SystemClock();
+const local_clock& current_local_clock() {
+    const local_clock* clock = installed_clock.load();
+    return clock != nullptr ? *clock : the_system_clock();
 }
 
-LocalClockOverride::LocalClockOverride(const LocalClock& clock) : previous_(g_installed.load()) {
-    SetLocalClock(&clock);
+local_clock_override::local_clock_override(const local_clock& clock)
+    : previous_(installed_clock.load()) {
+    set_local_clock(&clock);
 }
 
-LocalClockOverride::~LocalClockOverride() {
-    SetLocalClock(previous_);
+local_clock_override::~local_clock_override() {
+    set_local_clock(previous_);
 }
 
 } // namespace sys

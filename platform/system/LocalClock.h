@@ -2,17 +2,17 @@
 // The operating system's local date and time, read through one small
 // interface so that tests can put a clock of their own in its place.
 //
-// CurrentLocalClock() is the system clock unless a replacement has been
-// installed with SetLocalClock(). The replacement is not owned: it must
+// current_local_clock() is the system clock unless a replacement has been
+// installed with set_local_clock(). The replacement is not owned: it must
 // outlive its use, and the test that installs it removes it again with
-// SetLocalClock(nullptr) (LocalClockOverride does both by scope). Only the
+// set_local_clock(nullptr) (local_clock_override does both by scope). Only the
 // user-interface thread reads the clock.
 
 #include <cstdint>
 
 namespace sys {
 
-struct LocalTime {
+struct local_time {
     int hour = 0;       // 0 to 23
     int minute = 0;     // 0 to 59
     int second = 0;     // 0 to 59 (60 only in a leap second)
@@ -22,37 +22,37 @@ struct LocalTime {
     int day = 1;   // 1 to 31
 };
 
-class LocalClock {
+class local_clock {
 public:
-    virtual ~LocalClock() = default;
-    virtual LocalTime now() const = 0;
+    virtual ~local_clock() = default;
+    virtual local_time now() const = 0;
 };
 
 // The real clock: the wall clock (CLOCK_REALTIME) in the local time zone.
-class SystemLocalClock final : public LocalClock {
+class system_local_clock final : public local_clock {
 public:
-    LocalTime now() const override;
+    local_time now() const override;
 };
 
 // The local date and time of a wall-clock time (nanoseconds since the
 // epoch, as CLOCK_REALTIME gives it) in the zone of TZ, daylight saving
 // time included.
-LocalTime LocalTimeAt(std::int64_t realtimeNs);
+local_time local_time_at(std::int64_t realtime_ns);
 
 // Installs clock as the current one; nullptr goes back to the system clock.
-void SetLocalClock(const LocalClock* clock);
-const LocalClock& CurrentLocalClock();
+void set_local_clock(const local_clock* clock);
+const local_clock& current_local_clock();
 
 // Installs a clock for the lifetime of the object and restores the previous one.
-class LocalClockOverride {
+class local_clock_override {
 public:
-    explicit LocalClockOverride(const LocalClock& clock);
-    ~LocalClockOverride();
-    LocalClockOverride(const LocalClockOverride&) = delete;
-    LocalClockOverride& operator=(const LocalClockOverride&) = delete;
+    explicit local_clock_override(const local_clock& clock);
+    ~local_clock_override();
+    local_clock_override(const local_clock_override&) = delete;
+    local_clock_override& operator=(const local_clock_override&) = delete;
 
 private:
-    const LocalClock* previous_;
+    const local_clock* previous_;
 };
 
 } // namespace sys

@@ -16,14 +16,14 @@ namespace {
 // The POSIX locale's 12-hour format, for a locale whose T_FMT_AMPM is empty.
 constexpr std::string_view kDefaultAmPmFormat = "%I:%M:%S %p";
 
-bool IsFlag(char c) {
+bool is_flag(char c) {
     return c == '-' || c == '_' || c == '0' || c == '^' || c == '#';
 }
 
 // Replaces the composite conversions by what they stand for, so that the
 // hour conversion and the character after it can be seen. One level is
 // enough for %T and %R; %r may hold them in turn, hence the depth.
-std::string Expand(std::string_view format, std::string_view ampmFormat, int depth) {
+std::string expand(std::string_view format, std::string_view ampm_format, int depth) {
     std::string out;
     for (std::size_t i = 0; i < format.size(); ++i) {
         if (format[i] != '%' || i + 1 >= format.size()) {
@@ -36,8 +36,8 @@ std::string Expand(std::string_view format, std::string_view ampmFormat, int dep
         } else if (conv == 'R') {
             out += "%H:%M";
         } else if (conv == 'r' && depth > 0) {
-            out +=
-                Expand(ampmFormat.empty() ? kDefaultAmPmFormat : ampmFormat, ampmFormat, depth - 1);
+            out += expand(ampm_format.empty() ? kDefaultAmPmFormat : ampm_format, ampm_format,
+                          depth - 1);
         } else {
             out += format.substr(i, 2);
         }
@@ -48,18 +48,17 @@ std::string Expand(std::string_view format, std::string_view ampmFormat, int dep
 
 // One piece of a time format: a conversion (with its flag) or the literal
 // text up to the next one.
-struct Piece {
+struct piece {
     char conv = 0; // 0 for literal text
     char flag = 0;
     std::string text;
 };
 
-std::vector<Piece> Split(std::string_view format) {
-    std::vector<Piece> pieces;
+std::vector<piece> split(std::string_view format) {
+    std::vector<piece> pieces;
     auto literal = [&pieces](std::string_view text) {
-        if (pieces.empty() || pieces.back().conv != 0) {
-            pieces.push_back(Piece{});
-        }
+        if (pieces.empty() || pieces.back().conv != 0)
+            pieces.push_back(piece{});
         pieces.back().text += text;
     };
     for (std::size_t i = 0; i < format.size(); ++i) {
@@ -69,73 +68,62 @@ std::vector<Piece> Split(std::string_view format) {
         }
         std::size_t j = i + 1;
         char flag = 0;
-        while (j < format.size() && IsFlag(format[j])) {
+        while (j < format.size() && is_flag(format[j]))
             flag = format[j++];
-        }
-        while (j < format.size() && format[j] >= '0' && format[j] <= '9') {
+        while (j < format.size() && format[j] >= '0' && format[j] <= '9')
             ++j; // a field width
-        }
-        if (j < format.size() && (format[j] == 'E' || format[j] == 'O')) {
+        if (j < format.size() && (format[j] == 'E' || format[j] == 'O'))
             ++j; // the alternative-era or alternative-digit modifier
-        }
         if (j >= format.size()) {
             literal(format.substr(i)); // a lone per cent sign at the end
             break;
         }
-        if (format[j] == '%') {
+        if (format[j] == '%')
             literal("%");
-        } else {
-            pieces.push_back(Piece{format[j], flag, {}});
-        }
+        else
+            pieces.push_back(piece{format[j], flag, {}});
         i = j;
     }
     return pieces;
 }
 
-std::optional<std::size_t> FindConv(const std::vector<Piece>& pieces, std::size_t from,
-                                    std::string_view convs) {
-    for (std::size_t i = from; i < pieces.size(); ++i) {
-        if (pieces[i].conv != 0 && convs.find(pieces[i].conv) != std::string_view::npos) {
+std::optional<std::size_t> find_conv(const std::vector<piece>& pieces, std::size_t from,
+                                     std::string_view convs) {
+    for (std::size_t i = from; i < pieces.size(); ++i)
+        if (pieces[i].conv != 0 && convs.find(pieces[i].conv) != std::string_view::npos)
             return i;
-        }
-    }
     return std::nullopt;
 }
 
 // The text between two conversions that follow each other; nullopt when
 // another conversion stands between them.
-std::optional<std::string> Between(const std::vector<Piece>& pieces, std::size_t a, std::size_t b) {
-    if (b == a + 1) {
+std::optional<std::string> between(const std::vector<piece>& pieces, std::size_t a, std::size_t b) {
+    if (b == a + 1)
         return std::string();
-    }
-    if (b == a + 2 && pieces[a + 1].conv == 0) {
+    if (b == a + 2 && pieces[a + 1].conv == 0)
         return pieces[a + 1].text;
-    }
     return std::nullopt;
 }
 
 // The first Unicode character of UTF-8 text.
-char32_t FirstCodePoint(std::string_view text) {
+char32_t first_code_point(std::string_view text) {
     const auto c = static_cast<unsigned char>(text[0]);
-    const std::size_t n = Utf8CharLength(text, 0);
-    if (n == 1) {
+    const std::size_t n = utf8_char_length(text, 0);
+    if (n == 1)
         return c;
-    }
     char32_t cp = c & (0x7F >> n);
-    for (std::size_t k = 1; k < n; ++k) {
+    for (std::size_t k = 1; k < n; ++k)
         cp = (cp << 6) | (static_cast<unsigned char>(text[k]) & 0x3F);
-    }
     return cp;
 }
 
 // True when text is one character the keys can write between the numbers:
 // not a letter and not a digit (a separator such as ":" or "." rather than
 // an hour or minute word).
-bool IsSeparator(std::string_view text) {
-    if (text.empty() || Utf8CharLength(text, 0) != text.size()) {
+bool is_separator(std::string_view text) {
+    if (text.empty() || utf8_char_length(text, 0) != text.size())
         return false;
-    }
-    const char32_t cp = FirstCodePoint(text);
+    const char32_t cp = first_code_point(text);
     static const locale_t unicode = ::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr);
     if (cp < 0x80 || unicode == nullptr) {
         const auto c = static_cast<unsigned char>(cp);
@@ -145,51 +133,48 @@ bool IsSeparator(std::string_view text) {
     return ::iswalnum_l(wc, unicode) == 0;
 }
 
-std::string Info(nl_item item, locale_t loc) {
+std::string lang_info(nl_item item, locale_t loc) {
     const char* text = ::nl_langinfo_l(item, loc);
     return text != nullptr ? std::string(text) : std::string();
 }
 
 } // namespace
 
-IntlKeys IntlKeysFromLangInfo(std::string_view timeFormat, std::string_view timeFormatAmPm,
-                              std::string_view amText, std::string_view pmText) {
-    IntlKeys keys;
-    const std::string am = DecodeSystemText(amText);
-    const std::string pm = DecodeSystemText(pmText);
-    const std::vector<Piece> pieces =
-        Split(DecodeSystemText(Expand(timeFormat, timeFormatAmPm, 2)));
+intl_keys intl_keys_from_langinfo(std::string_view time_format, std::string_view time_format_ampm,
+                                  std::string_view am_text, std::string_view pm_text) {
+    intl_keys keys;
+    const std::string am = decode_system_text(am_text);
+    const std::string pm = decode_system_text(pm_text);
+    const std::vector<piece> pieces =
+        split(decode_system_text(expand(time_format, time_format_ampm, 2)));
 
-    if (const auto hour = FindConv(pieces, 0, "HIkl")) {
-        const Piece& h = pieces[*hour];
+    if (const auto hour = find_conv(pieces, 0, "HIkl")) {
+        const piece& h = pieces[*hour];
         // A 12-hour clock whose markers are both empty could not tell
         // morning from evening; it is shown in 24 hours.
-        const bool twelveHour = (h.conv == 'I' || h.conv == 'l') && !(am.empty() && pm.empty());
+        const bool twelve_hour = (h.conv == 'I' || h.conv == 'l') && !(am.empty() && pm.empty());
         bool zero = h.conv == 'H' || h.conv == 'I';
-        if (h.flag == '-' || h.flag == '_') {
+        if (h.flag == '-' || h.flag == '_')
             zero = false;
-        } else if (h.flag == '0') {
+        else if (h.flag == '0')
             zero = true;
-        }
-        keys.emplace_back("iTime", twelveHour ? "0" : "1");
+        keys.emplace_back("iTime", twelve_hour ? "0" : "1");
         keys.emplace_back("iTLZero", zero ? "1" : "0");
 
         // The separator, when the format is one the keys can write: one
         // character, the same between hours, minutes and seconds, and no
         // marker before the time. Otherwise the nearest form they can
         // write, with ":" between the numbers.
-        const auto minute = FindConv(pieces, *hour + 1, "M");
-        const auto marker = FindConv(pieces, 0, "pP");
+        const auto minute = find_conv(pieces, *hour + 1, "M");
+        const auto marker = find_conv(pieces, 0, "pP");
         std::optional<std::string> separator;
         if (minute) {
-            separator = Between(pieces, *hour, *minute);
-            const auto second = FindConv(pieces, *minute + 1, "S");
-            if (separator && second && Between(pieces, *minute, *second) != separator) {
+            separator = between(pieces, *hour, *minute);
+            const auto second = find_conv(pieces, *minute + 1, "S");
+            if (separator && second && between(pieces, *minute, *second) != separator)
                 separator.reset();
-            }
-            if (separator && (!IsSeparator(*separator) || (marker && *marker < *hour))) {
+            if (separator && (!is_separator(*separator) || (marker && *marker < *hour)))
                 separator.reset();
-            }
             keys.emplace_back("sTime", separator.value_or(":"));
         } else if (*hour + 1 < pieces.size()) {
             // An hour with no minutes after it is no time the keys can write.
@@ -201,17 +186,16 @@ IntlKeys IntlKeysFromLangInfo(std::string_view timeFormat, std::string_view time
     return keys;
 }
 
-IntlKeys IntlKeysFromLocale(const char* localeName) {
-    locale_t loc = ::newlocale(LC_TIME_MASK, localeName != nullptr ? localeName : "", nullptr);
-    if (loc == nullptr) {
+intl_keys intl_keys_from_locale(const char* locale_name) {
+    locale_t loc = ::newlocale(LC_TIME_MASK, locale_name != nullptr ? locale_name : "", nullptr);
+    if (loc == nullptr)
         loc = ::newlocale(LC_TIME_MASK, "C", nullptr);
-    }
     if (loc == nullptr) {
         // Out of memory at start-up; the caller's defaults will do.
         return {};
     }
-    IntlKeys keys = IntlKeysFromLangInfo(Info(T_FMT, loc), Info(T_FMT_AMPM, loc), Info(AM_STR, loc),
-                                         Info(PM_STR, loc));
+    intl_keys keys = intl_keys_from_langinfo(lang_info(T_FMT, loc), lang_info(T_FMT_AMPM, loc),
+                                             lang_info(AM_STR, loc), lang_info(PM_STR, loc));
     ::freelocale(loc);
     return keys;
 }

@@ -23,7 +23,7 @@
 // hour (a time zone, a word) is left out, as the keys write none. A key
 // that the format does not settle (no hour conversion at all, nothing
 // after the hour) is left out, so the caller's default applies. Texts are
-// made UTF-8 with DecodeSystemText.
+// made UTF-8 with decode_system_text.
 
 #include <string>
 #include <string_view>
@@ -32,17 +32,17 @@
 
 namespace sys {
 
-using IntlKeys = std::vector<std::pair<std::string, std::string>>;
+using intl_keys = std::vector<std::pair<std::string, std::string>>;
 
 // The keys for the given langinfo texts; pure, for any input.
-IntlKeys IntlKeysFromLangInfo(std::string_view timeFormat, std::string_view timeFormatAmPm,
-                              std::string_view amText, std::string_view pmText);
+intl_keys intl_keys_from_langinfo(std::string_view time_format, std::string_view time_format_ampm,
+                                  std::string_view am_text, std::string_view pm_text);
 
 // The keys of the named locale's LC_TIME category; "" means the user's own
 // (LC_ALL, then LC_TIME, then LANG). The process's global locale is left
 // alone (newlocale, not setlocale). A name the system does not know, or an
 // unset environment, falls back to the C locale, as every other program
 // on the desktop does; it never throws.
-IntlKeys IntlKeysFromLocale(const char* localeName = "");
+intl_keys intl_keys_from_locale(const char* locale_name = "");
 
 } // namespace sys

@@ -29,36 +29,36 @@
 
 namespace sys {
 
-class Profile {
+class profile {
 public:
     static constexpr std::size_t kMaxBytes = 64 * 1024;
 
     // An empty profile: every key absent.
-    Profile() = default;
+    profile() = default;
     // Parses profile text (at most kMaxBytes of it, as when read from a file).
-    static Profile FromText(std::string_view text);
+    static profile from_text(std::string_view text);
     // Reads the file at path once; an unreadable file gives an empty profile.
-    static Profile FromFile(const std::string& path);
+    static profile from_file(const std::string& path);
 
     // The value of key in section, or nullptr when either is absent.
     const std::string* find(std::string_view section, std::string_view key) const;
     // GetProfileString's rule: the value, or fallback when the key is absent.
-    std::string getString(std::string_view section, std::string_view key,
-                          std::string_view fallback) const;
-    // GetProfileInt's rule (see ParseProfileInt), or fallback when absent.
-    int getInt(std::string_view section, std::string_view key, int fallback) const;
+    std::string get_string(std::string_view section, std::string_view key,
+                           std::string_view fallback) const;
+    // GetProfileInt's rule (see parse_profile_int), or fallback when absent.
+    int get_int(std::string_view section, std::string_view key, int fallback) const;
 
     // Every key of section, in file order, first occurrences only.
     std::vector<std::pair<std::string, std::string>> keys(std::string_view section) const;
 
 private:
-    struct Section {
+    struct named_section {
         std::string name;
         std::vector<std::pair<std::string, std::string>> entries;
     };
-    const Section* findSection(std::string_view section) const;
+    const named_section* find_section(std::string_view section) const;
 
-    std::vector<Section> sections_;
+    std::vector<named_section> sections_;
 };
 
 // The integer rule of the original 16-bit GetProfileInt: leading blanks are
@@ -69,21 +69,11 @@ private:
 // zero". Digits are gathered in 16-bit unsigned arithmetic as the original
 // did, so a number beyond 65535 wraps around ("65536" gives 0, "65537"
 // gives 1); the result is always 0 to 65535. There is no hexadecimal form.
-int ParseProfileInt(std::string_view value);
+int parse_profile_int(std::string_view value);
 
 // Where the user profile lives (see above); empty when no home folder is known.
-std::string ProfilePath();
-// True when ProfilePath() names a regular file (it may still be unreadable).
-bool ProfileFileExists();
-
-// The user profile, read from ProfilePath() on first use and kept for the
-// rest of the run. Tests that change XDG_CONFIG_HOME call ReloadUserProfile().
-const Profile& UserProfile();
-void ReloadUserProfile();
-
-// The original platform's functions over the user profile.
-std::string GetProfileString(std::string_view section, std::string_view key,
-                             std::string_view fallback);
-int GetProfileInt(std::string_view section, std::string_view key, int fallback);
+std::string profile_path();
+// True when profile_path() names a regular file (it may still be unreadable).
+bool profile_file_exists();
 
 } // namespace sys

@@ -47,7 +47,7 @@ std::optional<std::string> FindInCurrentDirectory(std::string_view name) {
     std::optional<std::string> best;
     while (const dirent* entry = ::readdir(dir.get())) {
         const std::string_view candidate(entry->d_name);
-        if (sys::EqualsIgnoringAsciiCase(candidate, name) && (!best || candidate < *best)) {
+        if (sys::equals_ignoring_ascii_case(candidate, name) && (!best || candidate < *best)) {
             best = std::string(candidate);
         }
     }
@@ -56,8 +56,8 @@ std::optional<std::string> FindInCurrentDirectory(std::string_view name) {
 
 MemoFileResult LoadTextFile(const std::string& path) {
     MemoFileResult result;
-    sys::RegularFile file;
-    if (!file.open(path)) {
+    sys::regular_file file;
+    if (file.open(path) != sys::regular_file::failure::none) {
         result.status = MemoFileResult::CannotOpen;
         return result;
     }
@@ -106,7 +106,7 @@ MemoFileResult LoadMemoFile(std::string_view name) {
     }
     MemoFileResult result = LoadTextFile(*path);
     if (result.status == MemoFileResult::Loaded) {
-        result.text = sys::DecodeSystemText(ConvertMemoBytes(result.text));
+        result.text = sys::decode_system_text(ConvertMemoBytes(result.text));
     }
     return result;
 }

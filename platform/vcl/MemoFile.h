@@ -50,7 +50,7 @@ MemoFileResult LoadTextFile(const std::string& path);
 std::string ConvertMemoBytes(std::string_view bytes);
 
 // The whole rule for one page: look name up in the current directory, load it,
-// convert the bytes and make them UTF-8 (sys::DecodeSystemText). Not found or not
+// convert the bytes and make them UTF-8 (sys::decode_system_text). Not found or not
 // openable gives CannotOpen; the caller reports "Cannot open file <name>" or
 // "Text greater than 32K" from the status.
 MemoFileResult LoadMemoFile(std::string_view name);

@@ -13,28 +13,28 @@
 #include <cstdlib>
 #include <locale.h>
 
-using sys::IntlKeys;
-using sys::RegionalSettings;
+using sys::intl_keys;
+using sys::regional_settings;
 
-Q_DECLARE_METATYPE(IntlKeys)
+Q_DECLARE_METATYPE(intl_keys)
 
 namespace {
 
-clk::TimeSettings settingsFrom(const IntlKeys& keys) {
-    return clk::LoadTimeSettings(RegionalSettings::FromKeys(keys));
+clk::TimeSettings settingsFrom(const intl_keys& keys) {
+    return clk::LoadTimeSettings(regional_settings::from_keys(keys));
 }
 
 QString text(int hour, int minute, int second, const clk::TimeSettings& settings) {
     return QString::fromStdString(clk::FormatTimeText(hour, minute, second, settings));
 }
 
-class FixedClock : public sys::LocalClock {
+class FixedClock : public sys::local_clock {
 public:
-    explicit FixedClock(sys::LocalTime t) : t_(t) {}
-    sys::LocalTime now() const override { return t_; }
+    explicit FixedClock(sys::local_time t) : t_(t) {}
+    sys::local_time now() const override { return t_; }
 
 private:
-    sys::LocalTime t_;
+    sys::local_time t_;
 };
 
 using ScopedEnv = testsupport::ScopedEnvironment;
@@ -68,7 +68,7 @@ private slots:
 };
 
 void TimeTextTest::workedExamples_data() {
-    QTest::addColumn<IntlKeys>("keys");
+    QTest::addColumn<intl_keys>("keys");
     QTest::addColumn<int>("hour");
     QTest::addColumn<int>("minute");
     QTest::addColumn<int>("second");
@@ -76,7 +76,7 @@ void TimeTextTest::workedExamples_data() {
 
     const struct {
         const char* name;
-        IntlKeys keys;
+        intl_keys keys;
     } columns[] = {
         {"defaults", {}},
         {"24 h, zero", {{"iTime", "1"}, {"iTLZero", "1"}}},
@@ -104,7 +104,7 @@ void TimeTextTest::workedExamples_data() {
 }
 
 void TimeTextTest::workedExamples() {
-    QFETCH(IntlKeys, keys);
+    QFETCH(intl_keys, keys);
     QFETCH(int, hour);
     QFETCH(int, minute);
     QFETCH(int, second);
@@ -113,56 +113,57 @@ void TimeTextTest::workedExamples() {
 }
 
 void TimeTextTest::edgeCases_data() {
-    QTest::addColumn<IntlKeys>("keys");
+    QTest::addColumn<intl_keys>("keys");
     QTest::addColumn<int>("hour");
     QTest::addColumn<int>("minute");
     QTest::addColumn<int>("second");
     QTest::addColumn<QString>("expected");
 
-    const IntlKeys h24NoZero{{"iTime", "1"}, {"iTLZero", "0"}};
-    QTest::newRow("midnight is 12 am") << IntlKeys{} << 0 << 0 << 0 << "12:00:00 am";
-    QTest::newRow("noon is 12 pm") << IntlKeys{} << 12 << 0 << 0 << "12:00:00 pm";
-    QTest::newRow("second before noon is am") << IntlKeys{} << 11 << 59 << 59 << "11:59:59 am";
+    const intl_keys h24NoZero{{"iTime", "1"}, {"iTLZero", "0"}};
+    QTest::newRow("midnight is 12 am") << intl_keys{} << 0 << 0 << 0 << "12:00:00 am";
+    QTest::newRow("noon is 12 pm") << intl_keys{} << 12 << 0 << 0 << "12:00:00 pm";
+    QTest::newRow("second before noon is am") << intl_keys{} << 11 << 59 << 59 << "11:59:59 am";
     QTest::newRow("hour after midnight in 24 h without zero")
         << h24NoZero << 0 << 30 << 0 << "0:30:00";
     QTest::newRow("empty s1159 ends in the space")
-        << IntlKeys{{"s1159", ""}} << 9 << 0 << 0 << "9:00:00 ";
+        << intl_keys{{"s1159", ""}} << 9 << 0 << 0 << "9:00:00 ";
     QTest::newRow("empty s2359 ends in the space")
-        << IntlKeys{{"s2359", ""}} << 13 << 0 << 0 << "1:00:00 ";
+        << intl_keys{{"s2359", ""}} << 13 << 0 << 0 << "1:00:00 ";
     QTest::newRow("long s2359 keeps 7 characters")
-        << IntlKeys{{"s2359", "afternoon"}} << 15 << 0 << 0 << "3:00:00 afterno";
+        << intl_keys{{"s2359", "afternoon"}} << 15 << 0 << 0 << "3:00:00 afterno";
     QTest::newRow("long marker is cut at characters, not bytes")
-        << IntlKeys{{"s1159", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6"}}
+        << intl_keys{{"s1159", "\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6"}}
         << 1 << 0 << 0
         << QString::fromUtf8("1:00:00 \xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4\xC3\xB6\xC3\xBC\xC3\xA4");
     QTest::newRow("markers keep their letter case")
-        << IntlKeys{{"s1159", "a.M."}} << 8 << 1 << 2 << "8:01:02 a.M.";
+        << intl_keys{{"s1159", "a.M."}} << 8 << 1 << 2 << "8:01:02 a.M.";
     QTest::newRow("longest text has 16 characters")
-        << IntlKeys{{"iTLZero", "1"}, {"s2359", "1234567"}} << 12 << 34 << 56 << "12:34:56 1234567";
+        << intl_keys{{"iTLZero", "1"}, {"s2359", "1234567"}} << 12 << 34 << 56
+        << "12:34:56 1234567";
     QTest::newRow("several-character sTime gives its first")
-        << IntlKeys{{"sTime", "-:"}} << 9 << 30 << 15 << "9-30-15 am";
+        << intl_keys{{"sTime", "-:"}} << 9 << 30 << 15 << "9-30-15 am";
     QTest::newRow("multi-byte sTime gives one whole character")
-        << IntlKeys{{"sTime", "\xC2\xB7x"}} << 9 << 30 << 15
+        << intl_keys{{"sTime", "\xC2\xB7x"}} << 9 << 30 << 15
         << QString::fromUtf8("9\xC2\xB7"
                              "30\xC2\xB7"
                              "15 am");
     QTest::newRow("empty sTime gives a colon")
-        << IntlKeys{{"sTime", ""}} << 9 << 30 << 15 << "9:30:15 am";
+        << intl_keys{{"sTime", ""}} << 9 << 30 << 15 << "9:30:15 am";
     QTest::newRow("24 h shows no marker")
-        << IntlKeys{{"iTime", "1"}, {"s2359", "PM"}} << 18 << 0 << 0 << "18:00:00";
+        << intl_keys{{"iTime", "1"}, {"s2359", "PM"}} << 18 << 0 << 0 << "18:00:00";
     QTest::newRow("iTime that is not a number counts as 0")
-        << IntlKeys{{"iTime", "yes"}} << 18 << 0 << 0 << "6:00:00 pm";
+        << intl_keys{{"iTime", "yes"}} << 18 << 0 << 0 << "6:00:00 pm";
     QTest::newRow("any iTime other than 0 is 24 h")
-        << IntlKeys{{"iTime", "2"}} << 18 << 0 << 0 << "18:00:00";
+        << intl_keys{{"iTime", "2"}} << 18 << 0 << 0 << "18:00:00";
     QTest::newRow("negative iTLZero counts as 0")
-        << IntlKeys{{"iTLZero", "-1"}} << 7 << 0 << 0 << "7:00:00 am";
+        << intl_keys{{"iTLZero", "-1"}} << 7 << 0 << 0 << "7:00:00 am";
     QTest::newRow("key names ignore letter case")
-        << IntlKeys{{"ITIME", "1"}, {"itlzero", "1"}} << 7 << 0 << 0 << "07:00:00";
-    QTest::newRow("a leap second shows as 59") << IntlKeys{} << 23 << 59 << 60 << "11:59:59 pm";
+        << intl_keys{{"ITIME", "1"}, {"itlzero", "1"}} << 7 << 0 << 0 << "07:00:00";
+    QTest::newRow("a leap second shows as 59") << intl_keys{} << 23 << 59 << 60 << "11:59:59 pm";
 }
 
 void TimeTextTest::edgeCases() {
-    QFETCH(IntlKeys, keys);
+    QFETCH(intl_keys, keys);
     QFETCH(int, hour);
     QFETCH(int, minute);
     QFETCH(int, second);
@@ -171,20 +172,20 @@ void TimeTextTest::edgeCases() {
 }
 
 void TimeTextTest::patternFromKeys_data() {
-    QTest::addColumn<IntlKeys>("keys");
+    QTest::addColumn<intl_keys>("keys");
     QTest::addColumn<QString>("pattern");
 
-    QTest::newRow("both absent") << IntlKeys{} << "h:mm:ss AMPM";
-    QTest::newRow("both 0") << IntlKeys{{"iTime", "0"}, {"iTLZero", "0"}} << "h:mm:ss AMPM";
-    QTest::newRow("zero only") << IntlKeys{{"iTLZero", "1"}} << "hh:mm:ss AMPM";
-    QTest::newRow("24 h only") << IntlKeys{{"iTime", "1"}} << "h:mm:ss";
-    QTest::newRow("24 h with zero") << IntlKeys{{"iTime", "1"}, {"iTLZero", "1"}} << "hh:mm:ss";
+    QTest::newRow("both absent") << intl_keys{} << "h:mm:ss AMPM";
+    QTest::newRow("both 0") << intl_keys{{"iTime", "0"}, {"iTLZero", "0"}} << "h:mm:ss AMPM";
+    QTest::newRow("zero only") << intl_keys{{"iTLZero", "1"}} << "hh:mm:ss AMPM";
+    QTest::newRow("24 h only") << intl_keys{{"iTime", "1"}} << "h:mm:ss";
+    QTest::newRow("24 h with zero") << intl_keys{{"iTime", "1"}, {"iTLZero", "1"}} << "hh:mm:ss";
     QTest::newRow("empty values count as 0")
-        << IntlKeys{{"iTime", ""}, {"iTLZero", ""}} << "h:mm:ss AMPM";
+        << intl_keys{{"iTime", ""}, {"iTLZero", ""}} << "h:mm:ss AMPM";
 }
 
 void TimeTextTest::patternFromKeys() {
-    QFETCH(IntlKeys, keys);
+    QFETCH(intl_keys, keys);
     QFETCH(QString, pattern);
     QCOMPARE(QString::fromStdString(settingsFrom(keys).Pattern), pattern);
 }
@@ -198,23 +199,23 @@ void TimeTextTest::defaultsWithoutKeys() {
 }
 
 void TimeTextTest::currentTimeDropsHundredths() {
-    sys::LocalTime t;
+    sys::local_time t;
     t.hour = 23;
     t.minute = 59;
     t.second = 59;
     t.hundredths = 99;
     const FixedClock clock(t);
-    const sys::LocalClockOverride use(clock);
+    const sys::local_clock_override use(clock);
     QCOMPARE(clk::CurrentTimeText(settingsFrom({})), std::string("11:59:59 pm"));
 }
 
 void TimeTextTest::clockOverrideIsUndoneByScope() {
-    const FixedClock clock(sys::LocalTime{});
+    const FixedClock clock(sys::local_time{});
     {
-        const sys::LocalClockOverride use(clock);
-        QCOMPARE(&sys::CurrentLocalClock(), static_cast<const sys::LocalClock*>(&clock));
+        const sys::local_clock_override use(clock);
+        QCOMPARE(&sys::current_local_clock(), static_cast<const sys::local_clock*>(&clock));
     }
-    QVERIFY(&sys::CurrentLocalClock() != static_cast<const sys::LocalClock*>(&clock));
+    QVERIFY(&sys::current_local_clock() != static_cast<const sys::local_clock*>(&clock));
 }
 
 void TimeTextTest::userSettings_data() {

@@ -24,14 +24,14 @@ void Require(bool ok) {
     }
 }
 
-void CheckTimeText(const sys::RegionalSettings& settings) {
+void CheckTimeText(const sys::regional_settings& settings) {
     const clk::TimeSettings time = clk::LoadTimeSettings(settings);
     Require(time.Pattern.size() <= clk::kMaxPatternLength);
     // Values out of range included: the formatter clamps them.
     for (const auto& [h, m, s] : {std::array{0, 0, 0}, std::array{12, 30, 59},
                                   std::array{23, 59, 59}, std::array{-1, 99, -7}}) {
         const std::string text = clk::FormatTimeText(h, m, s, time);
-        Require(sys::IsValidUtf8(text));
+        Require(sys::is_valid_utf8(text));
     }
 }
 
@@ -40,16 +40,16 @@ void CheckTimeText(const sys::RegionalSettings& settings) {
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
     const std::string_view text(reinterpret_cast<const char*>(data), size);
 
-    const sys::Profile profile = sys::Profile::FromText(text);
+    const sys::profile profile = sys::profile::from_text(text);
     for (const auto& [key, value] : profile.keys("intl")) {
         Require(profile.find("INTL", key) != nullptr);
-        const int n = sys::ParseProfileInt(value);
+        const int n = sys::parse_profile_int(value);
         Require(n >= 0 && n <= 65535);
-        Require(profile.getInt("intl", key, -1) == n);
+        Require(profile.get_int("intl", key, -1) == n);
         Require(value.find('\0') == std::string::npos);
     }
-    (void)profile.getString("intl", "sTime", ":");
-    CheckTimeText(sys::RegionalSettings::FromProfile(profile));
+    (void)profile.get_string("intl", "sTime", ":");
+    CheckTimeText(sys::regional_settings::from_profile(profile));
 
     // The same bytes as four langinfo texts, split at the first three NULs or
     // tabs; an absent piece is empty.
@@ -62,10 +62,11 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         parts[i] = rest.substr(0, cut);
         rest = cut == std::string_view::npos ? std::string_view() : rest.substr(cut + 1);
     }
-    const sys::IntlKeys keys = sys::IntlKeysFromLangInfo(parts[0], parts[1], parts[2], parts[3]);
+    const sys::intl_keys keys =
+        sys::intl_keys_from_langinfo(parts[0], parts[1], parts[2], parts[3]);
     for (const auto& [key, value] : keys) {
-        Require(sys::IsValidUtf8(value));
+        Require(sys::is_valid_utf8(value));
     }
-    CheckTimeText(sys::RegionalSettings::FromKeys(keys));
+    CheckTimeText(sys::regional_settings::from_keys(keys));
     return 0;
 }

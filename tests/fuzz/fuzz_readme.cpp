@@ -42,30 +42,30 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
         Require(vcl::ConvertMemoBytes(page) == page);
     }
 
-    const std::string shown = sys::DecodeSystemText(page);
-    Require(sys::IsValidUtf8(shown));
-    if (sys::IsValidUtf8(page)) {
+    const std::string shown = sys::decode_system_text(page);
+    Require(sys::is_valid_utf8(shown));
+    if (sys::is_valid_utf8(page)) {
         Require(shown == page);
     }
     // Character counting walks the text without leaving it.
     std::size_t pos = 0;
     std::size_t chars = 0;
     while (pos < shown.size()) {
-        const std::size_t n = sys::Utf8CharLength(shown, pos);
+        const std::size_t n = sys::utf8_char_length(shown, pos);
         Require(n >= 1 && pos + n <= shown.size());
         pos += n;
         ++chars;
     }
-    Require(sys::Utf8CharLength(shown, shown.size()) == 0);
-    Require(sys::Utf8Prefix(shown, chars) == shown);
-    const std::string half = sys::Utf8Prefix(shown, chars / 2);
+    Require(sys::utf8_char_length(shown, shown.size()) == 0);
+    Require(sys::utf8_prefix(shown, chars) == shown);
+    const std::string half = sys::utf8_prefix(shown, chars / 2);
     Require(half.size() <= shown.size() && shown.compare(0, half.size(), half) == 0);
-    Require(sys::IsValidUtf8(half));
+    Require(sys::is_valid_utf8(half));
 
     // The raw bytes straight to the decoder as well: a profile value or a
     // locale text takes that path without the conversion.
-    const std::string raw = sys::DecodeSystemText(bytes);
-    Require(sys::IsValidUtf8(raw));
-    (void)sys::Utf8Prefix(bytes, size / 3);
+    const std::string raw = sys::decode_system_text(bytes);
+    Require(sys::is_valid_utf8(raw));
+    (void)sys::utf8_prefix(bytes, size / 3);
     return 0;
 }

@@ -8,16 +8,16 @@
 
 namespace {
 
-class FixedClock : public sys::LocalClock {
+class FixedClock : public sys::local_clock {
 public:
-    sys::LocalTime now() const override {
-        sys::LocalTime t;
+    sys::local_time now() const override {
+        sys::local_time t;
         t.hour = 7;
         return t;
     }
 };
 
-QDateTime asDateTime(const sys::LocalTime& t) {
+QDateTime asDateTime(const sys::local_time& t) {
     return QDateTime(QDate(t.year, t.month, t.day),
                      QTime(t.hour, t.minute, t.second, t.hundredths * 10));
 }
@@ -28,15 +28,15 @@ class LocalClockTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void systemClockReadsLocalTime();
-    void replacementAndRestore();
+    void system_clock_reads_local_time();
+    void replacement_and_restore();
 };
 
-void LocalClockTest::systemClockReadsLocalTime() {
+void LocalClockTest::system_clock_reads_local_time() {
     // The tests run in Europe/Berlin, so a clock that read UTC, or a month or
     // year off by one, falls outside the window Qt reads around it.
     const QDateTime before = QDateTime::currentDateTime().addMSecs(-10);
-    const sys::LocalTime t = sys::CurrentLocalClock().now();
+    const sys::local_time t = sys::current_local_clock().now();
     const QDateTime after = QDateTime::currentDateTime();
 
     QVERIFY(t.hundredths >= 0 && t.hundredths <= 99);
@@ -48,19 +48,19 @@ void LocalClockTest::systemClockReadsLocalTime() {
                         after.toString(Qt::ISODateWithMs)));
 }
 
-void LocalClockTest::replacementAndRestore() {
-    const sys::LocalClock& system = sys::CurrentLocalClock();
+void LocalClockTest::replacement_and_restore() {
+    const sys::local_clock& system = sys::current_local_clock();
     const FixedClock fixed;
-    sys::SetLocalClock(&fixed);
-    QCOMPARE(sys::CurrentLocalClock().now().hour, 7);
+    sys::set_local_clock(&fixed);
+    QCOMPARE(sys::current_local_clock().now().hour, 7);
     {
         const FixedClock inner;
-        const sys::LocalClockOverride scoped(inner);
-        QCOMPARE(&sys::CurrentLocalClock(), static_cast<const sys::LocalClock*>(&inner));
+        const sys::local_clock_override scoped(inner);
+        QCOMPARE(&sys::current_local_clock(), static_cast<const sys::local_clock*>(&inner));
     }
-    QCOMPARE(&sys::CurrentLocalClock(), static_cast<const sys::LocalClock*>(&fixed));
-    sys::SetLocalClock(nullptr);
-    QCOMPARE(&sys::CurrentLocalClock(), &system);
+    QCOMPARE(&sys::current_local_clock(), static_cast<const sys::local_clock*>(&fixed));
+    sys::set_local_clock(nullptr);
+    QCOMPARE(&sys::current_local_clock(), &system);
 }
 
 QTEST_GUILESS_MAIN(LocalClockTest)

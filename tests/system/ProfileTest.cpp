@@ -2,6 +2,7 @@
 // that is not a usable profile gives.
 
 #include "platform/system/Profile.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QByteArray>
 #include <QDir>
@@ -16,8 +17,8 @@
 
 namespace {
 
-sys::Profile parse(const QByteArray& text) {
-    return sys::Profile::FromText(std::string_view(text.constData(), text.size()));
+sys::profile parse(const QByteArray& text) {
+    return sys::profile::from_text(std::string_view(text.constData(), text.size()));
 }
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -25,32 +26,6 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
     return file.open(QIODevice::WriteOnly | QIODevice::Truncate) &&
            file.write(bytes) == bytes.size();
 }
-
-// Restores one environment variable when the test is over.
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : name_(name) {
-        const char* value = std::getenv(name);
-        had_ = value != nullptr;
-        if (had_) {
-            old_ = value;
-        }
-    }
-    ~EnvGuard() {
-        if (had_) {
-            ::setenv(name_, old_.c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
 
 } // namespace
 
@@ -62,15 +37,15 @@ private slots:
     void lines();
     void integers_data();
     void integers();
-    void integerKeysUseStringRules();
+    void integer_keys_use_string_rules();
     void path_data();
     void path();
-    void userProfileIsReadFromTheConfigFolder();
-    void notARegularFile_data();
-    void notARegularFile();
-    void unreadableFileGivesNoKeys();
-    void hugeFileIsReadUpToTheCap();
-    void binaryFileIsHarmless();
+    void user_profile_is_read_from_the_config_folder();
+    void not_a_regular_file_data();
+    void not_a_regular_file();
+    void unreadable_file_gives_no_keys();
+    void huge_file_is_read_up_to_the_cap();
+    void binary_file_is_harmless();
 };
 
 void ProfileTest::lines_data() {
@@ -124,10 +99,10 @@ void ProfileTest::lines() {
     QFETCH(bool, present);
     QFETCH(QByteArray, value);
 
-    const sys::Profile profile = parse(text);
+    const sys::profile profile = parse(text);
     const std::string* found = profile.find(section.toStdString(), key.toStdString());
     QCOMPARE(found != nullptr, present);
-    const std::string got = profile.getString(section.toStdString(), key.toStdString(), "<none>");
+    const std::string got = profile.get_string(section.toStdString(), key.toStdString(), "<none>");
     QCOMPARE(QByteArray::fromStdString(got), present ? value : QByteArray("<none>"));
 }
 
@@ -156,15 +131,15 @@ void ProfileTest::integers_data() {
 void ProfileTest::integers() {
     QFETCH(QByteArray, value);
     QFETCH(int, expected);
-    QCOMPARE(sys::ParseProfileInt(std::string_view(value.constData(), value.size())), expected);
+    QCOMPARE(sys::parse_profile_int(std::string_view(value.constData(), value.size())), expected);
 }
 
-void ProfileTest::integerKeysUseStringRules() {
-    const sys::Profile profile = parse("[intl]\niTime=\"1\"\niTLZero = 12 \nempty=\n");
-    QCOMPARE(profile.getInt("intl", "iTime", 7), 1);
-    QCOMPARE(profile.getInt("INTL", "itlzero", 7), 12);
-    QCOMPARE(profile.getInt("intl", "empty", 7), 0);
-    QCOMPARE(profile.getInt("intl", "missing", 7), 7);
+void ProfileTest::integer_keys_use_string_rules() {
+    const sys::profile profile = parse("[intl]\niTime=\"1\"\niTLZero = 12 \nempty=\n");
+    QCOMPARE(profile.get_int("intl", "iTime", 7), 1);
+    QCOMPARE(profile.get_int("INTL", "itlzero", 7), 12);
+    QCOMPARE(profile.get_int("intl", "empty", 7), 0);
+    QCOMPARE(profile.get_int("intl", "missing", 7), 7);
 }
 
 void ProfileTest::path_data() {
@@ -187,47 +162,37 @@ void ProfileTest::path() {
     QFETCH(QByteArray, xdg);
     QFETCH(QString, expected);
 
-    const EnvGuard keepXdg("XDG_CONFIG_HOME");
-    const EnvGuard keepHome("HOME");
-    ::setenv("HOME", "/home/tester", 1);
-    if (setXdg) {
-        ::setenv("XDG_CONFIG_HOME", xdg.constData(), 1);
-    } else {
-        ::unsetenv("XDG_CONFIG_HOME");
-    }
-    QCOMPARE(QString::fromStdString(sys::ProfilePath()), expected);
+    const testsupport::ScopedEnvironment keepHome("HOME", "/home/tester");
+    const testsupport::ScopedEnvironment keepXdg("XDG_CONFIG_HOME",
+                                                 setXdg ? xdg.constData() : nullptr);
+    QCOMPARE(QString::fromStdString(sys::profile_path()), expected);
 }
 
-void ProfileTest::userProfileIsReadFromTheConfigFolder() {
+void ProfileTest::user_profile_is_read_from_the_config_folder() {
     QTemporaryDir config;
     QVERIFY(config.isValid());
-    const EnvGuard keepXdg("XDG_CONFIG_HOME");
-    ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
-    sys::ReloadUserProfile();
-
-    QVERIFY(!sys::ProfileFileExists());
-    QCOMPARE(sys::GetProfileString("intl", "sTime", "dflt"), std::string("dflt"));
+    const testsupport::ScopedEnvironment keepXdg("XDG_CONFIG_HOME",
+                                                 config.path().toLocal8Bit().constData());
+    QVERIFY(!sys::profile_file_exists());
+    QVERIFY(sys::profile::from_file(sys::profile_path()).keys("intl").empty());
 
     QVERIFY(QDir(config.path()).mkpath("dalvo-clock"));
     QVERIFY(writeFile(config.path() + "/dalvo-clock/profile.ini", "[intl]\nsTime=.\niTime=1\n"));
-    QVERIFY(sys::ProfileFileExists());
-    // Read once: the profile in memory is the one read before the file appeared.
-    QCOMPARE(sys::GetProfileString("intl", "sTime", "dflt"), std::string("dflt"));
-    sys::ReloadUserProfile();
-    QCOMPARE(sys::GetProfileString("intl", "sTime", "dflt"), std::string("."));
-    QCOMPARE(sys::GetProfileInt("intl", "iTime", 5), 1);
-    QCOMPARE(sys::GetProfileInt("intl", "iTLZero", 5), 5);
-    sys::ReloadUserProfile();
+    QVERIFY(sys::profile_file_exists());
+    const sys::profile profile = sys::profile::from_file(sys::profile_path());
+    QCOMPARE(profile.get_string("intl", "sTime", "dflt"), std::string("."));
+    QCOMPARE(profile.get_int("intl", "iTime", 5), 1);
+    QCOMPARE(profile.get_int("intl", "iTLZero", 5), 5);
 }
 
-void ProfileTest::notARegularFile_data() {
+void ProfileTest::not_a_regular_file_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("directory") << "directory";
     QTest::newRow("FIFO") << "fifo";
     QTest::newRow("missing") << "missing";
 }
 
-void ProfileTest::notARegularFile() {
+void ProfileTest::not_a_regular_file() {
     QFETCH(QString, kind);
     QTemporaryDir config;
     QVERIFY(config.isValid());
@@ -238,16 +203,16 @@ void ProfileTest::notARegularFile() {
     } else if (kind == "fifo") {
         QCOMPARE(::mkfifo(path.toLocal8Bit().constData(), 0600), 0);
     }
-    const EnvGuard keepXdg("XDG_CONFIG_HOME");
-    ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    const testsupport::ScopedEnvironment keepXdg("XDG_CONFIG_HOME",
+                                                 config.path().toLocal8Bit().constData());
 
     // A FIFO with no writer would block a plain open for ever; this returns.
-    const sys::Profile profile = sys::Profile::FromFile(path.toStdString());
+    const sys::profile profile = sys::profile::from_file(path.toStdString());
     QVERIFY(profile.keys("intl").empty());
-    QVERIFY(!sys::ProfileFileExists());
+    QVERIFY(!sys::profile_file_exists());
 }
 
-void ProfileTest::unreadableFileGivesNoKeys() {
+void ProfileTest::unreadable_file_gives_no_keys() {
     if (::geteuid() == 0) {
         QSKIP("running as root: file permissions do not stop reading");
     }
@@ -256,18 +221,18 @@ void ProfileTest::unreadableFileGivesNoKeys() {
     const QString path = config.path() + "/profile.ini";
     QVERIFY(writeFile(path, "[intl]\nsTime=.\n"));
     QCOMPARE(::chmod(path.toLocal8Bit().constData(), 0), 0);
-    const sys::Profile profile = sys::Profile::FromFile(path.toStdString());
+    const sys::profile profile = sys::profile::from_file(path.toStdString());
     QVERIFY(profile.find("intl", "sTime") == nullptr);
 }
 
-void ProfileTest::hugeFileIsReadUpToTheCap() {
+void ProfileTest::huge_file_is_read_up_to_the_cap() {
     QTemporaryDir config;
     QVERIFY(config.isValid());
     const QString path = config.path() + "/profile.ini";
 
     QByteArray text("[intl]\nsTime=.\n");
     const QByteArray filler("; filler line to make the file large\n");
-    const qsizetype lineStart = qsizetype(sys::Profile::kMaxBytes) - 6;
+    const qsizetype lineStart = qsizetype(sys::profile::kMaxBytes) - 6;
     while (text.size() + filler.size() <= lineStart) {
         text += filler;
     }
@@ -277,21 +242,21 @@ void ProfileTest::hugeFileIsReadUpToTheCap() {
     QCOMPARE(text.size(), lineStart);
     // This line runs over the cap: it is dropped whole, not read as "s1".
     text += "s1159=morning\n";
-    QVERIFY(text.size() > qsizetype(sys::Profile::kMaxBytes));
+    QVERIFY(text.size() > qsizetype(sys::profile::kMaxBytes));
     text += "s2359=evening\n";
     while (text.size() < 4 * 1024 * 1024) {
         text += filler;
     }
     QVERIFY(writeFile(path, text));
 
-    const sys::Profile profile = sys::Profile::FromFile(path.toStdString());
-    QCOMPARE(profile.getString("intl", "sTime", "-"), std::string("."));
+    const sys::profile profile = sys::profile::from_file(path.toStdString());
+    QCOMPARE(profile.get_string("intl", "sTime", "-"), std::string("."));
     QVERIFY(profile.find("intl", "s1159") == nullptr);
     QVERIFY(profile.find("intl", "s2359") == nullptr);
     QCOMPARE(profile.keys("intl").size(), std::size_t(1));
 }
 
-void ProfileTest::binaryFileIsHarmless() {
+void ProfileTest::binary_file_is_harmless() {
     QByteArray bytes;
     std::uint32_t state = 12345;
     for (int i = 0; i < 20000; ++i) {
@@ -303,8 +268,8 @@ void ProfileTest::binaryFileIsHarmless() {
         state = state * 1103515245u + 12345u;
         bytes += char(state >> 24);
     }
-    const sys::Profile profile = parse(bytes);
-    QCOMPARE(profile.getString("intl", "s1159", "-"), std::string("found"));
+    const sys::profile profile = parse(bytes);
+    QCOMPARE(profile.get_string("intl", "s1159", "-"), std::string("found"));
 }
 
 QTEST_GUILESS_MAIN(ProfileTest)

@@ -5,6 +5,7 @@
 #include "clock/TimeSettings.h"
 #include "platform/system/LocaleIntl.h"
 #include "platform/system/Profile.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QDir>
 #include <QFile>
@@ -19,7 +20,7 @@
 namespace {
 
 // "iTime=1;iTLZero=1;sTime=:" in the order of the keys, for compact tables.
-QString joined(const sys::IntlKeys& keys) {
+QString joined(const sys::intl_keys& keys) {
     QStringList parts;
     for (const auto& [key, value] : keys) {
         parts << QString::fromStdString(key) + "=" + QString::fromStdString(value);
@@ -36,41 +37,11 @@ bool localeInstalled(const char* name) {
     return true;
 }
 
-class EnvGuard {
-public:
-    explicit EnvGuard(const char* name) : name_(name) {
-        const char* value = std::getenv(name);
-        had_ = value != nullptr;
-        if (had_) {
-            old_ = value;
-        }
-    }
-    ~EnvGuard() {
-        if (had_) {
-            ::setenv(name_, old_.c_str(), 1);
-        } else {
-            ::unsetenv(name_);
-        }
-    }
-    EnvGuard(const EnvGuard&) = delete;
-    EnvGuard& operator=(const EnvGuard&) = delete;
-
-private:
-    const char* name_;
-    bool had_ = false;
-    std::string old_;
-};
-
 // The locale environment of the test, put back afterwards.
 struct LocaleEnv {
-    EnvGuard all{"LC_ALL"};
-    EnvGuard time{"LC_TIME"};
-    EnvGuard lang{"LANG"};
-    LocaleEnv() {
-        ::unsetenv("LC_ALL");
-        ::unsetenv("LC_TIME");
-        ::unsetenv("LANG");
-    }
+    testsupport::ScopedEnvironment all{"LC_ALL", nullptr};
+    testsupport::ScopedEnvironment time{"LC_TIME", nullptr};
+    testsupport::ScopedEnvironment lang{"LANG", nullptr};
 };
 
 bool writeFile(const QString& path, const QByteArray& bytes) {
@@ -82,7 +53,7 @@ bool writeFile(const QString& path, const QByteArray& bytes) {
 const char* const kCKeys = "iTime=1;iTLZero=1;sTime=:;s1159=AM;s2359=PM";
 
 // The texts of a morning and an evening time under the settings.
-QString morningAndEvening(const sys::RegionalSettings& source) {
+QString morningAndEvening(const sys::regional_settings& source) {
     const clk::TimeSettings settings = clk::LoadTimeSettings(source);
     return QString::fromStdString(clk::FormatTimeText(9, 5, 7, settings) + " | " +
                                   clk::FormatTimeText(21, 5, 7, settings));
@@ -94,24 +65,24 @@ class RegionalSettingsTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void langInfo_data();
-    void langInfo();
-    void twelveHoursWithoutMarkers_data();
-    void twelveHoursWithoutMarkers();
-    void glibcLocales_data();
-    void glibcLocales();
-    void profileKeysOverTheLocale_data();
-    void profileKeysOverTheLocale();
-    void userLocale_data();
-    void userLocale();
-    void globalLocaleIsLeftAlone();
-    void profileFileComesFirst();
-    void profileThatIsAFolderLeavesTheLocale();
-    void profileWithoutIntlGivesNoKeys();
-    void profileTextBecomesUtf8();
+    void lang_info_data();
+    void lang_info();
+    void twelve_hours_without_markers_data();
+    void twelve_hours_without_markers();
+    void glibc_locales_data();
+    void glibc_locales();
+    void profile_keys_over_the_locale_data();
+    void profile_keys_over_the_locale();
+    void user_locale_data();
+    void user_locale();
+    void global_locale_is_left_alone();
+    void profile_file_comes_first();
+    void profile_that_is_a_folder_leaves_the_locale();
+    void profile_without_intl_gives_no_keys();
+    void profile_text_becomes_utf8();
 };
 
-void RegionalSettingsTest::langInfo_data() {
+void RegionalSettingsTest::lang_info_data() {
     QTest::addColumn<QByteArray>("tFmt");
     QTest::addColumn<QByteArray>("tFmtAmPm");
     QTest::addColumn<QString>("expected");
@@ -153,16 +124,16 @@ void RegionalSettingsTest::langInfo_data() {
     // clang-format on
 }
 
-void RegionalSettingsTest::langInfo() {
+void RegionalSettingsTest::lang_info() {
     QFETCH(QByteArray, tFmt);
     QFETCH(QByteArray, tFmtAmPm);
     QFETCH(QString, expected);
-    const sys::IntlKeys keys = sys::IntlKeysFromLangInfo(tFmt.toStdString(), tFmtAmPm.toStdString(),
-                                                         std::string("a"), std::string("p"));
+    const sys::intl_keys keys = sys::intl_keys_from_langinfo(
+        tFmt.toStdString(), tFmtAmPm.toStdString(), std::string("a"), std::string("p"));
     QCOMPARE(joined(keys), expected);
 }
 
-void RegionalSettingsTest::twelveHoursWithoutMarkers_data() {
+void RegionalSettingsTest::twelve_hours_without_markers_data() {
     QTest::addColumn<QByteArray>("am");
     QTest::addColumn<QByteArray>("pm");
     QTest::addColumn<QString>("expected");
@@ -174,11 +145,11 @@ void RegionalSettingsTest::twelveHoursWithoutMarkers_data() {
         << QByteArray("") << QByteArray("PM") << "iTime=0;iTLZero=1;sTime=:;s1159=;s2359=PM";
 }
 
-void RegionalSettingsTest::twelveHoursWithoutMarkers() {
+void RegionalSettingsTest::twelve_hours_without_markers() {
     QFETCH(QByteArray, am);
     QFETCH(QByteArray, pm);
     QFETCH(QString, expected);
-    QCOMPARE(joined(sys::IntlKeysFromLangInfo("%r", "", am.toStdString(), pm.toStdString())),
+    QCOMPARE(joined(sys::intl_keys_from_langinfo("%r", "", am.toStdString(), pm.toStdString())),
              expected);
 }
 
@@ -186,7 +157,7 @@ void RegionalSettingsTest::twelveHoursWithoutMarkers() {
 // test's own (DC_TEST_LOCALES, made by make_locales.sh). The texts are for
 // 09:05:07 and 21:05:07; each was checked by eye against the locale's own
 // `date +%X` and kept.
-void RegionalSettingsTest::glibcLocales_data() {
+void RegionalSettingsTest::glibc_locales_data() {
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("keys");
     QTest::addColumn<QString>("texts");
@@ -242,7 +213,7 @@ void RegionalSettingsTest::glibcLocales_data() {
     // clang-format on
 }
 
-void RegionalSettingsTest::glibcLocales() {
+void RegionalSettingsTest::glibc_locales() {
     QFETCH(QByteArray, name);
     QFETCH(QString, keys);
     QFETCH(QString, texts);
@@ -252,16 +223,15 @@ void RegionalSettingsTest::glibcLocales() {
     if (name != "C" && (folder.isEmpty() || !QFile::exists(folder + "/" + full + "/LC_TIME"))) {
         QSKIP(qPrintable("locale " + name + " was not made (needs the locales package)"));
     }
-    const EnvGuard keepLocPath("LOCPATH");
-    ::setenv("LOCPATH", folder.constData(), 1);
-    const sys::IntlKeys derived = sys::IntlKeysFromLocale(full.constData());
-    const QString shown = morningAndEvening(sys::RegionalSettings::FromKeys(derived));
+    const testsupport::ScopedEnvironment keepLocPath("LOCPATH", folder.constData());
+    const sys::intl_keys derived = sys::intl_keys_from_locale(full.constData());
+    const QString shown = morningAndEvening(sys::regional_settings::from_keys(derived));
     QCOMPARE(joined(derived), keys);
     QCOMPARE(shown, texts);
 }
 
 // Each key comes from the profile when it has it, else from the locale.
-void RegionalSettingsTest::profileKeysOverTheLocale_data() {
+void RegionalSettingsTest::profile_keys_over_the_locale_data() {
     QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<QByteArray>("profile");
     QTest::addColumn<QString>("texts");
@@ -310,7 +280,7 @@ void RegionalSettingsTest::profileKeysOverTheLocale_data() {
         << "sTime";
 }
 
-void RegionalSettingsTest::profileKeysOverTheLocale() {
+void RegionalSettingsTest::profile_keys_over_the_locale() {
     QFETCH(QByteArray, locale);
     QFETCH(QByteArray, profile);
     QFETCH(QString, texts);
@@ -322,22 +292,23 @@ void RegionalSettingsTest::profileKeysOverTheLocale() {
     QVERIFY(config.isValid());
     QVERIFY(QDir(config.path()).mkpath("dalvo-clock"));
     QVERIFY(writeFile(config.path() + "/dalvo-clock/profile.ini", profile));
-    const EnvGuard keepXdg("XDG_CONFIG_HOME");
-    ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    const testsupport::ScopedEnvironment keepXdg("XDG_CONFIG_HOME",
+                                                 config.path().toLocal8Bit().constData());
     const LocaleEnv env;
     ::setenv("LANG", locale.constData(), 1);
 
-    const auto settings = sys::RegionalSettings::ForUser();
-    QCOMPARE(settings.origin(), sys::RegionalSettings::Origin::Profile);
+    const auto settings = sys::regional_settings::for_user();
+    QCOMPARE(settings.origin(), sys::regional_settings::key_origin::profile);
     QCOMPARE(morningAndEvening(settings), texts);
     const QStringList own = fromProfile.split(',', Qt::SkipEmptyParts);
     for (const char* key : {"sTime", "s1159", "s2359", "iTime", "iTLZero"}) {
-        QCOMPARE(settings.originOf(key), own.contains(key) ? sys::RegionalSettings::Origin::Profile
-                                                           : sys::RegionalSettings::Origin::Locale);
+        QCOMPARE(settings.origin_of(key), own.contains(key)
+                                              ? sys::regional_settings::key_origin::profile
+                                              : sys::regional_settings::key_origin::locale);
     }
 }
 
-void RegionalSettingsTest::userLocale_data() {
+void RegionalSettingsTest::user_locale_data() {
     QTest::addColumn<QByteArray>("variable");
     QTest::addColumn<QByteArray>("name");
     QTest::addColumn<QString>("expected");
@@ -359,7 +330,7 @@ void RegionalSettingsTest::userLocale_data() {
         << QByteArray("LC_TIME") << QByteArray("../../etc/passwd") << QString(kCKeys);
 }
 
-void RegionalSettingsTest::userLocale() {
+void RegionalSettingsTest::user_locale() {
     QFETCH(QByteArray, variable);
     QFETCH(QByteArray, name);
     QFETCH(QString, expected);
@@ -371,80 +342,82 @@ void RegionalSettingsTest::userLocale() {
     if (!variable.isEmpty()) {
         ::setenv(variable.constData(), name.constData(), 1);
     }
-    const auto settings = sys::RegionalSettings::FromLocale("");
-    QCOMPARE(settings.origin(), sys::RegionalSettings::Origin::Locale);
-    QCOMPARE(joined(sys::IntlKeysFromLocale("")), expected);
+    const auto settings = sys::regional_settings::from_locale("");
+    QCOMPARE(settings.origin(), sys::regional_settings::key_origin::locale);
+    QCOMPARE(joined(sys::intl_keys_from_locale("")), expected);
 }
 
-void RegionalSettingsTest::globalLocaleIsLeftAlone() {
+void RegionalSettingsTest::global_locale_is_left_alone() {
     if (!localeInstalled("de_DE.UTF-8")) {
         QSKIP("locale de_DE.UTF-8 is not generated (./dev test makes it)");
     }
     const LocaleEnv env;
     ::setenv("LC_ALL", "de_DE.UTF-8", 1);
     const std::string before = std::setlocale(LC_ALL, nullptr);
-    (void)sys::IntlKeysFromLocale("");
+    (void)sys::intl_keys_from_locale("");
     QCOMPARE(std::string(std::setlocale(LC_ALL, nullptr)), before);
 }
 
-void RegionalSettingsTest::profileFileComesFirst() {
+void RegionalSettingsTest::profile_file_comes_first() {
     QTemporaryDir config;
     QVERIFY(config.isValid());
-    const EnvGuard keepXdg("XDG_CONFIG_HOME");
-    ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    const testsupport::ScopedEnvironment keepXdg("XDG_CONFIG_HOME",
+                                                 config.path().toLocal8Bit().constData());
     const LocaleEnv env;
     ::setenv("LC_ALL", "C", 1);
 
-    QCOMPARE(sys::RegionalSettings::ForUser().origin(), sys::RegionalSettings::Origin::Locale);
-    QCOMPARE(sys::RegionalSettings::ForUser().getString("s1159", "-"), std::string("AM"));
+    QCOMPARE(sys::regional_settings::for_user().origin(),
+             sys::regional_settings::key_origin::locale);
+    QCOMPARE(sys::regional_settings::for_user().get_string("s1159", "-"), std::string("AM"));
 
     QVERIFY(QDir(config.path()).mkpath("dalvo-clock"));
     QVERIFY(writeFile(config.path() + "/dalvo-clock/profile.ini",
                       "[intl]\nsTime=.\niTime=1\n[other]\ns1159=no\n"));
-    const auto settings = sys::RegionalSettings::ForUser();
-    QCOMPARE(settings.origin(), sys::RegionalSettings::Origin::Profile);
-    QCOMPARE(settings.getString("STIME", "-"), std::string("."));
-    QCOMPARE(settings.getInt("itime", 0), 1);
+    const auto settings = sys::regional_settings::for_user();
+    QCOMPARE(settings.origin(), sys::regional_settings::key_origin::profile);
+    QCOMPARE(settings.get_string("STIME", "-"), std::string("."));
+    QCOMPARE(settings.get_int("itime", 0), 1);
     // The locale fills the keys the profile does not have.
-    QCOMPARE(settings.getString("s1159", "-"), std::string("AM"));
-    QCOMPARE(settings.originOf("s1159"), sys::RegionalSettings::Origin::Locale);
-    QCOMPARE(settings.getInt("iTLZero", 9), 1);
-    QCOMPARE(settings.originOf("sTime"), sys::RegionalSettings::Origin::Profile);
-    QCOMPARE(settings.originOf("nothing"), std::nullopt);
+    QCOMPARE(settings.get_string("s1159", "-"), std::string("AM"));
+    QCOMPARE(settings.origin_of("s1159"), sys::regional_settings::key_origin::locale);
+    QCOMPARE(settings.get_int("iTLZero", 9), 1);
+    QCOMPARE(settings.origin_of("sTime"), sys::regional_settings::key_origin::profile);
+    QCOMPARE(settings.origin_of("nothing"), std::nullopt);
 }
 
-void RegionalSettingsTest::profileThatIsAFolderLeavesTheLocale() {
+void RegionalSettingsTest::profile_that_is_a_folder_leaves_the_locale() {
     QTemporaryDir config;
     QVERIFY(config.isValid());
     QVERIFY(QDir(config.path()).mkpath("dalvo-clock/profile.ini"));
-    const EnvGuard keepXdg("XDG_CONFIG_HOME");
-    ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    const testsupport::ScopedEnvironment keepXdg("XDG_CONFIG_HOME",
+                                                 config.path().toLocal8Bit().constData());
     const LocaleEnv env;
-    QCOMPARE(sys::RegionalSettings::ForUser().origin(), sys::RegionalSettings::Origin::Locale);
+    QCOMPARE(sys::regional_settings::for_user().origin(),
+             sys::regional_settings::key_origin::locale);
 }
 
-void RegionalSettingsTest::profileWithoutIntlGivesNoKeys() {
+void RegionalSettingsTest::profile_without_intl_gives_no_keys() {
     QTemporaryDir config;
     QVERIFY(config.isValid());
     QVERIFY(QDir(config.path()).mkpath("dalvo-clock"));
     QVERIFY(writeFile(config.path() + "/dalvo-clock/profile.ini", ""));
-    const EnvGuard keepXdg("XDG_CONFIG_HOME");
-    ::setenv("XDG_CONFIG_HOME", config.path().toLocal8Bit().constData(), 1);
+    const testsupport::ScopedEnvironment keepXdg("XDG_CONFIG_HOME",
+                                                 config.path().toLocal8Bit().constData());
     const LocaleEnv env;
-    const auto settings = sys::RegionalSettings::ForUser();
-    QCOMPARE(settings.origin(), sys::RegionalSettings::Origin::Profile);
+    const auto settings = sys::regional_settings::for_user();
+    QCOMPARE(settings.origin(), sys::regional_settings::key_origin::profile);
     // Every key then comes from the locale (C here); one no source has is absent.
-    QCOMPARE(settings.getString("sTime", "dflt"), std::string(":"));
-    QCOMPARE(settings.originOf("sTime"), sys::RegionalSettings::Origin::Locale);
-    QCOMPARE(settings.getString("sOther", "dflt"), std::string("dflt"));
+    QCOMPARE(settings.get_string("sTime", "dflt"), std::string(":"));
+    QCOMPARE(settings.origin_of("sTime"), sys::regional_settings::key_origin::locale);
+    QCOMPARE(settings.get_string("sOther", "dflt"), std::string("dflt"));
 }
 
-void RegionalSettingsTest::profileTextBecomesUtf8() {
-    const auto settings = sys::RegionalSettings::FromKeys(
+void RegionalSettingsTest::profile_text_becomes_utf8() {
+    const auto settings = sys::regional_settings::from_keys(
         {{"s1159", "vorm\xE9"}, {"s2359", "nachm\xC3\xA9"}, {"sTime", "\x80"}});
-    QCOMPARE(settings.getString("s1159", ""), std::string("vorm\xC3\xA9"));
-    QCOMPARE(settings.getString("s2359", ""), std::string("nachm\xC3\xA9"));
-    QCOMPARE(settings.getString("sTime", ""), std::string("\xE2\x82\xAC"));
+    QCOMPARE(settings.get_string("s1159", ""), std::string("vorm\xC3\xA9"));
+    QCOMPARE(settings.get_string("s2359", ""), std::string("nachm\xC3\xA9"));
+    QCOMPARE(settings.get_string("sTime", ""), std::string("\xE2\x82\xAC"));
 }
 
 QTEST_GUILESS_MAIN(RegionalSettingsTest)

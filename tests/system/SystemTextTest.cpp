@@ -10,7 +10,7 @@ class SystemTextTest : public QObject {
 private slots:
     void decode_data();
     void decode();
-    void everyByteDecodes();
+    void every_byte_decodes();
     void prefix_data();
     void prefix();
 };
@@ -42,17 +42,17 @@ void SystemTextTest::decode() {
     QFETCH(QByteArray, bytes);
     QFETCH(QByteArray, utf8);
     const std::string out =
-        sys::DecodeSystemText(std::string_view(bytes.constData(), bytes.size()));
+        sys::decode_system_text(std::string_view(bytes.constData(), bytes.size()));
     QCOMPARE(QByteArray(out.data(), qsizetype(out.size())), utf8);
-    QVERIFY(sys::IsValidUtf8(out));
+    QVERIFY(sys::is_valid_utf8(out));
 }
 
-void SystemTextTest::everyByteDecodes() {
+void SystemTextTest::every_byte_decodes() {
     // Each byte alone: always valid UTF-8 out, one character for each byte.
     for (int b = 0; b < 256; ++b) {
         const char c = char(b);
-        const std::string out = sys::DecodeSystemText(std::string_view(&c, 1));
-        QVERIFY2(sys::IsValidUtf8(out), qPrintable(QString::number(b)));
+        const std::string out = sys::decode_system_text(std::string_view(&c, 1));
+        QVERIFY2(sys::is_valid_utf8(out), qPrintable(QString::number(b)));
         QCOMPARE(QString::fromUtf8(out.data(), qsizetype(out.size())).size(), 1);
     }
 }
@@ -79,7 +79,7 @@ void SystemTextTest::prefix() {
     QFETCH(int, count);
     QFETCH(QByteArray, expected);
     const std::string out =
-        sys::Utf8Prefix(std::string_view(text.constData(), text.size()), std::size_t(count));
+        sys::utf8_prefix(std::string_view(text.constData(), text.size()), std::size_t(count));
     QCOMPARE(QByteArray(out.data(), qsizetype(out.size())), expected);
 }
 

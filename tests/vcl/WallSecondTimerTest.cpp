@@ -33,7 +33,7 @@ constexpr std::int64_t kSecond = 1000 * kMs;
 // A wall clock that moves only when told, with alarms on it, a timer source
 // whose whole-second timers run on those alarms, and the local clock read
 // from it.
-class FakeWallClock : public WallAlarms, public TimerSource, public sys::LocalClock {
+class FakeWallClock : public WallAlarms, public TimerSource, public sys::local_clock {
 public:
     explicit FakeWallClock(std::int64_t startNs) : now_(startNs) {}
 
@@ -67,7 +67,7 @@ public:
     }
 
     // LocalClock
-    sys::LocalTime now() const override { return sys::LocalTimeAt(now_); }
+    sys::local_time now() const override { return sys::local_time_at(now_); }
 
     // Moves the clock on to t, firing each alarm whose time comes, at its time.
     void AdvanceTo(std::int64_t t) {
@@ -143,7 +143,7 @@ clk::TimeSettings TwentyFourHours() {
 }
 
 QString TextAt(std::int64_t t) {
-    const sys::LocalTime lt = sys::LocalTimeAt(t);
+    const sys::local_time lt = sys::local_time_at(t);
     return QString::fromStdString(
         clk::FormatTimeText(lt.hour, lt.minute, lt.second, TwentyFourHours()));
 }
@@ -228,7 +228,7 @@ private slots:
         QFETCH(QString, atStep);
 
         FakeWallClock clock(start);
-        const sys::LocalClockOverride local(clock);
+        const sys::local_clock_override local(clock);
         SetTimerSource(&clock);
 
         QString shown;
