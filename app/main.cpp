@@ -7,6 +7,7 @@
 #include "app/SessionBus.h"
 #include "clock/ClockText.h"
 #include "forms/WindowSet.h"
+#include "platform/system/PulseFiles.h"
 #include "platform/vcl/TApplication.h"
 
 #include <cstdio>
@@ -30,6 +31,8 @@ int main(int argc, char** argv) {
         break;
     }
     KeepToTheSessionBusThatIsThere();
+    // Before any thread runs: libpulse reads the environment when the first sound opens.
+    sys::keep_pulse_runtime_out_of_the_user_folders();
     std::optional<vcl::TApplication> application;
     {
         // Without a display the program ends here with one line and code 1.

@@ -10,6 +10,7 @@
 #include "platform/mci/Output.h"
 
 #include "platform/mci/ErrorLog.h"
+#include "platform/system/PulseFiles.h"
 
 #include <pulse/pulseaudio.h>
 #include <sys/time.h>
@@ -309,6 +310,9 @@ ErrorCode PulseOutput::connect() {
         return ErrorLog::fail(error::NoSoundOutput, failure("no sound server context"));
     }
     pa_context_set_state_callback(context_, &onContextState, this);
+    // With no cookie of the user's, libpulse would make one in the user's folders.
+    if (const std::string cookie = sys::pulse_stand_in_cookie(); !cookie.empty())
+        pa_context_load_cookie_from_file(context_, cookie.c_str());
     // A server is never started for us: the desktop runs one, or there is none.
     if (pa_context_connect(context_, nullptr, PA_CONTEXT_NOAUTOSPAWN, nullptr) < 0) {
         return ErrorLog::fail(error::NoSoundOutput, failure(reason()));

@@ -99,6 +99,8 @@ DC_FORWARD(g_pulse, int, pa_context_connect,
            (pa_context * c, const char* server, pa_context_flags_t flags, const pa_spawn_api* api),
            (c, server, flags, api), -1)
 DC_FORWARD(g_pulse, void, pa_context_disconnect, (pa_context * c), (c), DC_NOTHING)
+DC_FORWARD(g_pulse, int, pa_context_load_cookie_from_file, (pa_context * c, const char* path),
+           (c, path), -1)
 DC_FORWARD(g_pulse, pa_context_state_t, pa_context_get_state, (const pa_context* c), (c),
            PA_CONTEXT_FAILED)
 DC_FORWARD(g_pulse, void, pa_context_set_state_callback,

@@ -1,0 +1,31 @@
+#!/usr/bin/env bash
+# Started where the environment names neither a runtime folder nor a sound
+# server, the program asked to open a WAV finds no sound output and says so;
+# its configuration folder stays empty all the same: the sound server library
+# makes no runtime link there.
+source "$(dirname "$0")/sound_lib.sh"
+
+dir=$(e2e_make_dir)
+make_tone "$dir/work/Tone.wav" 1 440
+# The session's own tools (the window lookups) need none of these.
+unset XDG_RUNTIME_DIR PULSE_RUNTIME_PATH PULSE_SERVER
+start_clock "$dir" 1
+clock=$CLOCK
+show_player "$clock" 219 266
+
+open_sound "$clock" "$D1_OPEN" "$dir/work/Tone.wav"
+box=$(wait_for_window "Dalvo Clock" 10)
+text=$(window_text "$box")
+e2e_log "the box reads: $(printf '%s' "$text" | tr '\n' ' ')"
+printf '%s\n' "$text" | grep -qiE "sound (output|server)" || e2e_fail "the box does not say that there is no sound output"
+send_keys "$box" Return
+wait_for_unmapped "$box" 5
+
+open_menu "$clock"
+menu_keys x
+wait_app_exit 10
+assert_eq "$APP_RC" 0 "exit code"
+
+left=$(cd "$dir/config" && find . -mindepth 1 | sort | tr '\n' ' ')
+assert_eq "$left" "" "what the program left in its configuration folder"
+e2e_pass
