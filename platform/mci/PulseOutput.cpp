@@ -228,6 +228,9 @@ private:
     std::uint64_t framesOf(pa_usec_t us) const {
         return us * static_cast<std::uint64_t>(rate_) / PA_USEC_PER_SEC;
     }
+    pa_usec_t usecOf(std::uint64_t bytes) const {
+        return bytes / frameBytes_ * PA_USEC_PER_SEC / static_cast<std::uint64_t>(rate_);
+    }
 
     PulseOutput& output_;
     StreamClient* client_;
@@ -418,8 +421,9 @@ ErrorCode PulseStream::connect(const StreamFormat& format) {
     attr.prebuf = bytes(chunkMs);
     attr.minreq = bytes(requestMs);
     attr.fragsize = static_cast<std::uint32_t>(-1);
-    const auto flags = static_cast<pa_stream_flags_t>(
-        PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING | PA_STREAM_AUTO_TIMING_UPDATE);
+    const auto flags =
+        static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING |
+                                       PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_NOT_MONOTONIC);
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0) {
         return ErrorLog::fail(error::NoSoundOutput, failure(output_.reason()));
     }
@@ -513,8 +517,17 @@ void PulseStream::start() {
     if (failed_) {
         return;
     }
+    // The stretch begins at the stream's write index, where its first frame lands (the
+    // flush has brought the read index there too). The stream's time is no measure of it:
+    // before the first stretch of a new stream and after a stretch that ran out, libpulse
+    // may already report a time past that point.
+    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
     pa_usec_t now = 0;
-    startUs_ = pa_stream_get_time(stream_, &now) == 0 ? now : 0;
+    if (timing != nullptr && timing->write_index_corrupt == 0 && timing->write_index >= 0) {
+        startUs_ = usecOf(static_cast<std::uint64_t>(timing->write_index));
+    } else {
+        startUs_ = pa_stream_get_time(stream_, &now) == 0 ? now : 0;
+    }
     written_ = 0;
     heard_ = 0;
     padding_ = 0;

@@ -151,6 +151,7 @@ DC_FORWARD(g_pulse, pa_operation*, pa_stream_drain,
            (pa_stream * s, pa_stream_success_cb_t cb, void* userdata), (s, cb, userdata), nullptr)
 DC_FORWARD(g_pulse, pa_operation*, pa_stream_update_timing_info,
            (pa_stream * p, pa_stream_success_cb_t cb, void* userdata), (p, cb, userdata), nullptr)
+DC_FORWARD(g_pulse, const pa_timing_info*, pa_stream_get_timing_info, (pa_stream * s), (s), nullptr)
 DC_FORWARD(g_pulse, int, pa_stream_get_time, (pa_stream * s, pa_usec_t* r_usec), (s, r_usec), -1)
 
 // FluidSynth: settings and synthesizer, played and rendered by us.
