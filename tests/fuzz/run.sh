@@ -17,7 +17,18 @@ set -euo pipefail
 here=$(cd "$(dirname "$0")" && pwd)
 top=$(cd "$here/../.." && pwd)
 out=${DC_FUZZ_BUILD_DIR:-${DC_BUILD_DIR:-$top/build}/fuzz}
+# The runs: each has its own corpus, seeds and kept inputs, named after the
+# run. A run is a binary of the same name, except the two sound devices',
+# which are rows of one binary's table, chosen by DC_FUZZ_DEVICE.
 targets=(fuzz_layout fuzz_readme fuzz_profile fuzz_midi fuzz_wave_device fuzz_midi_device)
+declare -A binary=([fuzz_wave_device]=fuzz_sound_device [fuzz_midi_device]=fuzz_sound_device)
+declare -A device=([fuzz_wave_device]=waveaudio [fuzz_midi_device]=sequencer)
+# Runs the binary of run $1 with the rest of the arguments.
+fuzz() {
+  local t=$1
+  shift
+  DC_FUZZ_DEVICE=${device[$t]:-} "$out/${binary[$t]:-$t}" "$@"
+}
 
 seconds=60
 case "${1:-}" in
@@ -52,7 +63,7 @@ for t in "${targets[@]}"; do
   [ -d "$dir" ] || continue
   mapfile -t inputs < <(find "$dir" -type f ! -name '*.md' | sort)
   [ ${#inputs[@]} -eq 0 ] && continue
-  if ! "$out/$t" -runs=1 "${inputs[@]}" >"$out/$t.regressions.log" 2>&1; then
+  if ! fuzz "$t" -runs=1 "${inputs[@]}" >"$out/$t.regressions.log" 2>&1; then
     echo "fuzz: $t fails on a kept regression input; see $out/$t.regressions.log" >&2
     grep -E '^(Running|==[0-9]+==ERROR|SUMMARY)' "$out/$t.regressions.log" | head -20 >&2 || true
     status=1
@@ -74,7 +85,7 @@ names=()
 run_one() {
   local t=$1
   mkdir -p "$out/corpus/$t" "$out/findings/$t"
-  "$out/$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  fuzz "$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
     "$out/corpus/$t" "$out/seeds/$t" >"$out/$t.log" 2>&1
 }
