@@ -208,24 +208,39 @@ private slots:
         QVERIFY(vcl::Application->Terminated());
     }
 
+    // Help > About in either clock window opens the About box modally over
+    // it; the clock goes on ticking behind the box, and the box's OK closes
+    // it with OK and gives the window back.
+    void about_is_modal_and_the_clock_ticks_behind_it_data() {
+        QTest::addColumn<int>("design");
+        QTest::newRow("design 1") << 1;
+        QTest::newRow("design 2") << 2;
+    }
     void about_is_modal_and_the_clock_ticks_behind_it() {
+        QFETCH(int, design);
+        if (design == 2)
+            FrmOpts->RB2->SetChecked(true);
         FrmOpts->Button1->Click();
+        vcl::TForm* window = design == 1 ? static_cast<vcl::TForm*>(Design1) : Design2;
+        vcl::TTimer* timer = design == 1 ? Design1->Time : Design2->Time2;
+        vcl::TMenuItem* about = design == 1 ? Design1->About1 : Design2->About1;
         int ticks = 0;
         bool refused = false;
-        const auto tick = Design1->Time->OnTimer;
-        Design1->Time->SetOnTimer([&, tick](vcl::TObject* s) {
+        const auto tick = timer->OnTimer;
+        timer->SetOnTimer([&, tick](vcl::TObject* s) {
             ++ticks;
             tick(s);
         });
-        Design1->Time->SetInterval(10);
+        timer->SetInterval(10);
         QTimer::singleShot(0, [&] {
-            refused = !Design1->Enabled() && AboutBox->Modal();
+            refused = !window->Enabled() && AboutBox->Modal() && AboutBox->Visible();
             QTRY_VERIFY(ticks >= 2);
-            AboutBox->OKButton->Click();
+            QTest::mouseClick(AboutBox->OKButton->Widget(), Qt::LeftButton);
         });
-        Design1->About1->Click();
+        about->Action()->trigger();
         QVERIFY(refused);
-        QVERIFY(Design1->Enabled() && !AboutBox->Visible());
+        QCOMPARE(AboutBox->ModalResult(), vcl::mrOk);
+        QVERIFY(window->Enabled() && !AboutBox->Visible());
     }
 
     void read_me_from_the_menu_is_modeless() {

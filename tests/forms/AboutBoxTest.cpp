@@ -1,5 +1,6 @@
-// The About box: its layout, its placement, how it closes, and how it and the
-// read-me window share the screen while the box waits.
+// The About box as the user meets it: its texts, its look on the screen, its
+// placement, the keyboard in it, how it closes, and how it and the read-me
+// window share the screen while the box waits.
 
 #include "WindowTestSupport.h"
 
@@ -8,9 +9,13 @@
 
 #include <QApplication>
 #include <QGuiApplication>
+#include <QImage>
 #include <QScreen>
+#include <QSet>
 #include <QTabBar>
 
+#include <algorithm>
+#include <cmath>
 #include <memory>
 
 using namespace vcl;
@@ -75,93 +80,162 @@ private slots:
         Caller = nullptr;
     }
 
-    void the_window() {
-        QCOMPARE(AboutBox->Caption(), std::string("About"));
-        QCOMPARE(AboutBox->BorderStyle(), TBorderStyle::bsDialog);
-        QCOMPARE(AboutBox->BorderIcons(), unsigned(biSystemMenu));
-        QCOMPARE(AboutBox->ClientWidth(), 298);
-        QCOMPARE(AboutBox->ClientHeight(), 213);
-        QCOMPARE(AboutBox->Position(), TPosition::poScreenCenter);
-        QCOMPARE(AboutBox->Color(), clWindow);
+    // The box's words are the program's own: its name is the program's
+    // title, its version the program's version.
+    void the_box_shows_the_programs_own_texts() {
+        QCOMPARE(AboutBox->Widget()->windowTitle(), QString("About"));
+        QCOMPARE(AboutBox->ProductName->Caption(), Application->Title());
+        QCOMPARE(AboutBox->Version->Caption(), std::string("Version ") + DC_VERSION);
+        QVERIFY(!AboutBox->CreditLabel->Caption().empty());
+        QCOMPARE(AboutBox->Comments->Caption(), std::string("Comments: None at this time"));
+        QCOMPARE(AboutBox->OKButton->Caption(), std::string("&OK"));
+        QCOMPARE(AboutBox->BitBtn1->Caption(), std::string("&Read Me"));
+    }
+
+    // A dialog: it waits hidden until it is asked for, has a close box but no
+    // minimise or maximise box, and cannot be resized.
+    void the_box_is_a_fixed_dialog() {
         QVERIFY(!AboutBox->Visible());
-        QVERIFY(!AboutBox->OnCreate);
+        Qt::WindowFlags flags;
+        QSize smallest, largest;
+        QCOMPARE(ShowModalAndRun(AboutBox,
+                                 [&] {
+                                     QWidget* box = AboutBox->Widget();
+                                     flags = box->windowFlags();
+                                     smallest = box->minimumSize();
+                                     largest = box->maximumSize();
+                                     Click(AboutBox->OKButton);
+                                 }),
+                 int(mrOk));
+        QVERIFY(flags & Qt::WindowCloseButtonHint);
+        QVERIFY(!(flags & Qt::WindowMinimizeButtonHint));
+        QVERIFY(!(flags & Qt::WindowMaximizeButtonHint));
+        QCOMPARE(smallest, largest);
+        QCOMPARE(largest, QSize(AboutBox->ClientWidth(), AboutBox->ClientHeight()));
     }
 
-    // Width and height 0: the label sizes itself to its text.
-    void the_controls_data() {
-        QTest::addColumn<QString>("name");
-        QTest::addColumn<QString>("parent");
-        QTest::addColumn<QRect>("bounds");
-        QTest::addColumn<QString>("caption");
-        QTest::addColumn<int>("fontHeight");
-        QTest::addColumn<int>("style");
-        const int bold = int(TFontStyle::fsBold);
-        QTest::newRow("Panel1") << "Panel1"
-                                << "AboutBox" << QRect(8, 8, 281, 161) << "" << 13 << 0;
-        QTest::newRow("ProgramIcon") << "ProgramIcon"
-                                     << "Panel1" << QRect(8, 8, 32, 32) << "" << 13 << 0;
-        QTest::newRow("ProductName") << "ProductName"
-                                     << "Panel1" << QRect(48, 2, 0, 0) << "Dalvo Clock" << 16
-                                     << (bold | int(TFontStyle::fsUnderline));
-        QTest::newRow("Version") << "Version"
-                                 << "Panel1" << QRect(56, 32, 0, 0) << "Version 1.0" << 11 << bold;
-        QTest::newRow("CreditLabel") << "CreditLabel"
-                                     << "Panel1" << QRect(8, 80, 0, 0) << "*" << 11 << bold;
-        QTest::newRow("Comments") << "Comments"
-                                  << "Panel1" << QRect(8, 104, 193, 39)
-                                  << "Comments: None at this time" << 11 << bold;
-        QTest::newRow("OKButton") << "OKButton"
-                                  << "AboutBox" << QRect(7, 176, 82, 33) << "&OK" << 11 << bold;
-        QTest::newRow("BitBtn1") << "BitBtn1"
-                                 << "AboutBox" << QRect(200, 176, 89, 33) << "&Read Me" << 13 << 0;
-    }
-    void the_controls() {
-        QFETCH(QString, name);
-        QFETCH(QString, parent);
-        QFETCH(QRect, bounds);
-        QFETCH(QString, caption);
-        QFETCH(int, fontHeight);
-        QFETCH(int, style);
-        auto* c = dynamic_cast<TControl*>(AboutBox->FindComponent(name.toStdString()));
-        QVERIFY(c);
-        QCOMPARE(QString::fromStdString(c->Parent()->Name), parent);
-        QCOMPARE(QPoint(c->Left(), c->Top()), bounds.topLeft());
-        if (bounds.width() > 0)
-            QCOMPARE(QSize(c->Width(), c->Height()), bounds.size());
-        if (caption == "*")
-            QVERIFY(!c->Caption().empty());
-        else
-            QCOMPARE(QString::fromStdString(c->Caption()), caption);
-        QCOMPARE(c->Font().Height, fontHeight);
-        QCOMPARE(int(c->Font().Style), style);
-        if (parent == "Panel1" && name != "ProgramIcon")
-            QCOMPARE(c->Font().Color, clBlack);
+    // Once shown (the labels have sized themselves to their texts), every
+    // control lies inside its parent, clear of the panel's bevel, and none
+    // covers another.
+    void every_control_lies_inside_its_parent_clear_of_the_others() {
+        QStringList faults;
+        ShowModalAndRun(AboutBox, [&] {
+            for (TControl* parent :
+                 {static_cast<TControl*>(AboutBox), static_cast<TControl*>(AboutBox->Panel1)}) {
+                QWidget* area = parent == AboutBox ? AboutBox->Widget() : parent->Widget();
+                const int bevel = parent == AboutBox ? 0 : 2;
+                const QRect inside = area->rect().adjusted(bevel, bevel, -bevel, -bevel);
+                const auto& children = parent->Controls();
+                for (TControl* c : children) {
+                    const QRect r = c->Widget()->geometry();
+                    if (!inside.contains(r))
+                        faults << QString::fromStdString(c->Name) + " leaves its parent";
+                    for (TControl* other : children)
+                        if (other != c && other->Name < c->Name &&
+                            r.intersects(other->Widget()->geometry()))
+                            faults << QString::fromStdString(c->Name + " covers " + other->Name);
+                }
+            }
+            Click(AboutBox->OKButton);
+        });
+        QVERIFY2(faults.isEmpty(), qPrintable(faults.join("; ")));
+        // The credit line is one line, as high as the version's.
+        QCOMPARE(AboutBox->CreditLabel->Height(), AboutBox->Version->Height());
     }
 
-    void the_settings_that_matter() {
-        QCOMPARE(AboutBox->Panel1->BevelOuter(), TBevelCut::bvLowered);
-        QCOMPARE(AboutBox->Panel1->BevelInner(), TBevelCut::bvRaised);
-        QCOMPARE(AboutBox->ProgramIcon->Picture(), std::string("icon"));
-        QCOMPARE(AboutBox->ProductName->Alignment(), TAlignment::taCenter);
-        QVERIFY(AboutBox->Comments->WordWrap());
-        // The labels show the panel's colour around their text.
-        for (TLabel* l : {AboutBox->ProductName, AboutBox->Version, AboutBox->CreditLabel,
-                          AboutBox->Comments}) {
-            QVERIFY(!l->Transparent());
-            QCOMPARE(l->Color(), AboutBox->Panel1->Color());
+    // What the box looks like on the screen: the panel sunk into the box
+    // with a raised rim, the labels' black text on the panel's colour, the
+    // product's name larger, bold and underlined, the other texts bold, and
+    // the program's icon.
+    void the_box_looks_as_laid_out() {
+        QImage shot;
+        ShowModalAndRun(AboutBox, [&] {
+            QWidget* box = AboutBox->Widget();
+            QTRY_VERIFY(box->isVisible());
+            shot = box->grab().toImage();
+            Click(AboutBox->OKButton);
+        });
+        QVERIFY(!shot.isNull());
+        const QRect panel = AboutBox->Panel1->Widget()->geometry();
+        auto at = [&](QPoint p) { return shot.pixelColor(p).rgb() & 0xffffff; };
+        const QRgb dark = 0x808080, light = 0xffffff;
+        QCOMPARE(at(panel.topLeft()), dark);
+        QCOMPARE(at(panel.bottomRight()), light);
+        QCOMPARE(at(panel.topLeft() + QPoint(1, 1)), light);
+        QCOMPARE(at(panel.bottomRight() - QPoint(1, 1)), dark);
+        const QRgb panelColour = at(panel.topLeft() + QPoint(panel.width() - 4, 4));
+
+        for (TLabel* label : {AboutBox->ProductName, AboutBox->Version, AboutBox->CreditLabel,
+                              AboutBox->Comments}) {
+            const QRect r = label->Widget()->geometry().translated(panel.topLeft());
+            QCOMPARE(at(r.topLeft()), panelColour);
+            int black = 0;
+            for (int y = r.top(); y <= r.bottom(); ++y)
+                for (int x = r.left(); x <= r.right(); ++x)
+                    black += qGray(at(QPoint(x, y))) < 64;
+            QVERIFY2(black > 20, label->Name.c_str());
+            const QFont font = label->Widget()->font();
+            QVERIFY2(font.bold(), label->Name.c_str());
         }
-        QCOMPARE(AboutBox->OKButton->Kind(), TBitBtnKind::bkOK);
-        QCOMPARE(AboutBox->OKButton->ModalResult(), mrOk);
-        QVERIFY(AboutBox->OKButton->IsDefault());
-        QVERIFY(!AboutBox->OKButton->OnClick);
-        QCOMPARE(AboutBox->BitBtn1->Kind(), TBitBtnKind::bkHelp);
-        QCOMPARE(AboutBox->BitBtn1->ModalResult(), mrNone);
-        QVERIFY(AboutBox->Panel1->TabOrder() < AboutBox->OKButton->TabOrder());
-        QVERIFY(AboutBox->OKButton->TabOrder() < AboutBox->BitBtn1->TabOrder());
-        // The credit line is one line that fits the panel.
-        const TLabel* credit = AboutBox->CreditLabel;
-        QVERIFY(credit->Left() + credit->Width() <= AboutBox->Panel1->Width() - 2);
-        QCOMPARE(credit->Height(), AboutBox->Version->Height());
+        const QFont name = AboutBox->ProductName->Widget()->font();
+        QVERIFY(name.underline());
+        QVERIFY(name.pixelSize() > AboutBox->Version->Widget()->font().pixelSize());
+        // The underline: one row of the name's box that is black nearly across.
+        const QRect nameBox =
+            AboutBox->ProductName->Widget()->geometry().translated(panel.topLeft());
+        int longestRow = 0;
+        for (int y = nameBox.top(); y <= nameBox.bottom(); ++y) {
+            int black = 0;
+            for (int x = nameBox.left(); x <= nameBox.right(); ++x)
+                black += qGray(at(QPoint(x, y))) < 64;
+            longestRow = std::max(longestRow, black);
+        }
+        QVERIFY(longestRow > nameBox.width() * 8 / 10);
+
+        // The icon is the program's own picture, drawn at its size over the
+        // panel's colour.
+        const QRect icon = AboutBox->ProgramIcon->Widget()->geometry().translated(panel.topLeft());
+        QCOMPARE(icon.size(), QSize(32, 32));
+        const QImage file = QImage(":/art/icon.png").convertToFormat(QImage::Format_ARGB32);
+        QCOMPARE(file.size(), QSize(32, 32));
+        const QColor under(panelColour);
+        QSet<QRgb> colours;
+        int unlike = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < 32; ++x) {
+                const QColor shown = shot.pixelColor(icon.topLeft() + QPoint(x, y));
+                const QColor f = file.pixelColor(x, y);
+                const double a = f.alphaF();
+                const QColor want(int(f.red() * a + under.red() * (1 - a)),
+                                  int(f.green() * a + under.green() * (1 - a)),
+                                  int(f.blue() * a + under.blue() * (1 - a)));
+                colours.insert(shown.rgb());
+                unlike += std::abs(shown.red() - want.red()) > 8 ||
+                          std::abs(shown.green() - want.green()) > 8 ||
+                          std::abs(shown.blue() - want.blue()) > 8;
+            }
+        }
+        QVERIFY(colours.size() > 2);
+        QVERIFY2(unlike < 32, qPrintable(QString::number(unlike) + " pixels unlike the file"));
+    }
+
+    // Tab goes round the two buttons; the panel takes no focus.
+    void tab_goes_from_ok_to_read_me_and_back() {
+        QList<QWidget*> focus;
+        ShowModalAndRun(AboutBox, [&] {
+            WaitActive(AboutBox);
+            focus << QApplication::focusWidget();
+            QTest::keyClick(focus.back(), Qt::Key_Tab);
+            focus << QApplication::focusWidget();
+            QTest::keyClick(focus.back(), Qt::Key_Tab);
+            focus << QApplication::focusWidget();
+            QTest::keyClick(focus.back(), Qt::Key_Backtab);
+            focus << QApplication::focusWidget();
+            AboutBox->Widget()->close();
+        });
+        QWidget* ok = AboutBox->OKButton->Widget();
+        QWidget* readMe = AboutBox->BitBtn1->Widget();
+        QCOMPARE(focus, (QList<QWidget*>{ok, readMe, ok, readMe}));
     }
 
     void centred_on_the_first_showing_only() {
