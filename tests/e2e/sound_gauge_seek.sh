@@ -4,31 +4,13 @@
 # Right arrow key moves it 5 s on, and pause pressed again plays from there.
 # The sound is 6 s of 440 Hz, then 6 s of 880 Hz, so the recording tells
 # where it played from; the positions the progress tick read tell it too.
-source "$(dirname "$0")/sound_lib.sh"
+source "$(dirname "$0")/seek_lib.sh"
 
 dir=$(e2e_make_dir)
 make_tone "$dir/low.wav" 6 440
 make_tone "$dir/high.wav" 6 880
 timeout 30 sox "$dir/low.wav" "$dir/high.wav" "$dir/work/two tones.wav" || e2e_fail "sox could not join the tones"
-export DALVO_CLOCK_TRACE_POSITION=$dir/trace
-start_clock "$dir" 1
-clock=$CLOCK
-show_player "$clock" 219 266
-open_sound "$clock" "$D1_OPEN" "$dir/work/two tones.wav"
-poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-  e2e_fail "play is not enabled after the open"
-
-# The gauge's inner area runs from x 129 (the start) to 215 (the end).
-gauge_x() { awk -v f="$1" 'BEGIN { printf "%d\n", 129 + f * 86 + 0.5 }'; }
-# trace_after MS: the first position the tick read after MS (epoch ms).
-trace_after() { awk -v t="$1" '$1 > t + 150 { print $2; exit }' "$DALVO_CLOCK_TRACE_POSITION"; }
-trace_has_after() { [ -n "$(trace_after "$1")" ]; }
-# band_of FILE FROM LENGTH HZ: the RMS around HZ within that part of FILE.
-band_of() {
-  timeout 30 sox "$1" "$dir/part.wav" trim "$2" "$3" || e2e_fail "sox could not cut $1"
-  band_rms "$dir/part.wav" "$4"
-}
-play_ended() { client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN"; }
+open_for_seeking "$dir" "$dir/work/two tones.wav"
 
 # --- a click while playing --------------------------------------------------------
 record_start_timed "$dir/playing.wav"

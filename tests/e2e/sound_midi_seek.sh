@@ -5,7 +5,7 @@
 # for its first 3 s and 330 Hz for its last 3 s (not 392 Hz: the organ's
 # lower octave puts a harmonic there), so the recording tells where it
 # played from; the positions the progress tick read tell it too.
-source "$(dirname "$0")/sound_lib.sh"
+source "$(dirname "$0")/seek_lib.sh"
 
 dir=$(e2e_make_dir)
 # 96 ticks a quarter at 120 beats a minute: 576 ticks are 3 s.
@@ -24,23 +24,7 @@ body += b"\x00\xff\x2f\x00"
 open(sys.argv[1], "wb").write(b"MThd" + struct.pack(">IHHH", 6, 0, 1, 96) +
                                b"MTrk" + struct.pack(">I", len(body)) + body)
 PY
-export DALVO_CLOCK_TRACE_POSITION=$dir/trace
-start_clock "$dir" 1
-clock=$CLOCK
-show_player "$clock" 219 266
-open_sound "$clock" "$D1_OPEN" "$dir/work/two notes.mid"
-poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-  e2e_fail "play is not enabled after the open"
-
-# The gauge's inner area runs from x 129 (the start) to 215 (the end).
-gauge_x() { awk -v f="$1" 'BEGIN { printf "%d\n", 129 + f * 86 + 0.5 }'; }
-trace_after() { awk -v t="$1" '$1 > t + 150 { print $2; exit }' "$DALVO_CLOCK_TRACE_POSITION"; }
-trace_has_after() { [ -n "$(trace_after "$1")" ]; }
-band_of() {
-  timeout 30 sox "$1" "$dir/part.wav" trim "$2" "$3" || e2e_fail "sox could not cut $1"
-  band_rms "$dir/part.wav" "$4"
-}
-play_ended() { client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN"; }
+open_for_seeking "$dir" "$dir/work/two notes.mid"
 
 record_start_timed "$dir/rec.wav"
 click_client "$clock" $D1_PLAY >/dev/null

@@ -7,7 +7,7 @@
 
 #include "tests/app/ProgramFixture.h"
 #include "tests/faults/PulseDaemon.h"
-#include "tests/player/PlayerFixtures.h"
+#include "tests/support/PlayerFixtures.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"

@@ -2,7 +2,7 @@
 // drop opening the file exactly as the dialog's choice would and playing it,
 // over real files played by the multimedia layer.
 
-#include "tests/player/PlayerFixtures.h"
+#include "tests/support/PlayerFixtures.h"
 
 #include "platform/vcl/FileDrop.h"
 
@@ -17,33 +17,21 @@
 #include <memory>
 
 using namespace vcl;
-using fixtures::TPlayerForm;
+using fixtures::Buttons;
 
 namespace {
 
 constexpr int kLongMs = 20000;
 
-QString Buttons(const TMediaPlayer& s) {
-    auto on = [&s](TMPBtnType b) { return s.ButtonEnabled(b) ? '1' : '0'; };
-    return QString("%1%2%3")
-        .arg(on(TMPBtnType::btPlay))
-        .arg(on(TMPBtnType::btPause))
-        .arg(on(TMPBtnType::btStop));
-}
-
 } // namespace
 
-class FileDropTest : public QObject {
+class FileDropTest : public QObject, private fixtures::PlayerWindow {
     Q_OBJECT
 private:
     QTemporaryDir dir;
     QString longWav, otherWav, badWav, tune;
-    TPlayerForm* form = nullptr;
-    fixtures::ManualTimers timers;
 
     QWidget* window() { return form->Widget()->window(); }
-    TMediaPlayer& strip() { return *form->MediaPlayer1; }
-    TGauge& gauge() { return *form->Gauge1; }
 
     // The mime data a drag carries: "uris" one URL a line, or else text.
     static std::unique_ptr<QMimeData> Carrying(const QStringList& uris, const QString& text = {}) {
@@ -102,25 +90,14 @@ private slots:
         QVERIFY(QDir(dir.path()).mkdir("folder"));
     }
     void init() {
-        Application->ResetForTesting();
-        fixtures::RecordBoxes();
-        fixtures::InstallPlayerLayout();
-        timers = fixtures::ManualTimers();
-        SetTimerSource(&timers);
+        Start();
         // A drop never shows the dialog.
         TOpenDialog::ExecuteHook = [](TOpenDialog&) -> bool {
             qFatal("the dialog was shown");
             return false;
         };
-        Application->CreateForm(form);
-        form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(window()));
     }
-    void cleanup() {
-        Application->DestroyForms();
-        TOpenDialog::ExecuteHook = nullptr;
-        SetTimerSource(nullptr);
-    }
+    void cleanup() { Stop(); }
 
     void what_a_drag_may_carry_data() {
         QTest::addColumn<QStringList>("uris");

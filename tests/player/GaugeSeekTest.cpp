@@ -3,7 +3,7 @@
 // move the sound and the gauge at once, and the sound keeps its state; the
 // tooltip names what is playing.
 
-#include "tests/player/PlayerFixtures.h"
+#include "tests/support/PlayerFixtures.h"
 
 #include <QTemporaryDir>
 #include <QToolTip>
@@ -11,42 +11,24 @@
 #include <QtTest>
 
 using namespace vcl;
-using fixtures::TPlayerForm;
+using fixtures::Buttons;
 
 namespace {
 
 constexpr int kLongMs = 20000;
 
-QString Buttons(const TMediaPlayer& s) {
-    auto on = [&s](TMPBtnType b) { return s.ButtonEnabled(b) ? '1' : '0'; };
-    return QString("%1%2%3")
-        .arg(on(TMPBtnType::btPlay))
-        .arg(on(TMPBtnType::btPause))
-        .arg(on(TMPBtnType::btStop));
-}
-
 } // namespace
 
-class GaugeSeekTest : public QObject {
+class GaugeSeekTest : public QObject, private fixtures::PlayerWindow {
     Q_OBJECT
 private:
     QTemporaryDir dir;
     QString longWav, longTune;
-    TPlayerForm* form = nullptr;
-    fixtures::ManualTimers timers;
-    QString chosen;
 
-    TMediaPlayer& strip() { return *form->MediaPlayer1; }
-    TGauge& gauge() { return *form->Gauge1; }
     QWidget* gaugeWidget() { return gauge().Widget(); }
     void Open(const QString& file) {
-        chosen = file;
-        QTest::mouseClick(form->SpeedButton1->Widget(), Qt::LeftButton);
+        ClickOpen(file);
         QVERIFY(strip().DeviceID() != 0);
-    }
-    void ClickMedia(TMPBtnType b) {
-        const QPoint at(strip().ButtonLeft(b) + strip().ButtonWidth(b) / 2, strip().Height() / 2);
-        QTest::mouseClick(strip().Widget(), Qt::LeftButton, {}, at);
     }
     // The gauge's x for a fraction of its inner width (one-pixel border).
     int XFor(double fraction) { return 1 + int(fraction * (gauge().Width() - 3) + 0.5); }
@@ -72,27 +54,8 @@ private slots:
         // 40 quarter notes at 120 a minute: 20 s.
         QVERIFY(fixtures::WriteMidi(longTune, 40));
     }
-    void init() {
-        Application->ResetForTesting();
-        fixtures::RecordBoxes();
-        fixtures::InstallPlayerLayout();
-        timers = fixtures::ManualTimers();
-        SetTimerSource(&timers);
-        TOpenDialog::ExecuteHook = [this](TOpenDialog& d) {
-            if (chosen.isEmpty())
-                return false;
-            d.FileName = chosen.toStdString();
-            return true;
-        };
-        Application->CreateForm(form);
-        form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
-    }
-    void cleanup() {
-        Application->DestroyForms();
-        TOpenDialog::ExecuteHook = nullptr;
-        SetTimerSource(nullptr);
-    }
+    void init() { Start(); }
+    void cleanup() { Stop(); }
 
     void without_a_sound_a_click_changes_nothing() {
         ClickGauge(0.5);

@@ -1,7 +1,7 @@
 // The progress gauge: which writes it takes, when it repaints, the
 // percentage, and what it draws.
 
-#include "tests/player/PlayerFixtures.h"
+#include "tests/support/PlayerFixtures.h"
 
 #include <QHelpEvent>
 #include <QImage>

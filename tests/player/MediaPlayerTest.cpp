@@ -2,7 +2,7 @@
 // plays in real time): the auto-enabled buttons, clicks with the mouse, the
 // buttons' own actions, opening and closing devices, and notifications.
 
-#include "tests/player/PlayerFixtures.h"
+#include "tests/support/PlayerFixtures.h"
 
 #include "platform/mci/Mci.h"
 #include "platform/vcl/Exceptions.h"
@@ -16,6 +16,7 @@
 #include <memory>
 
 using namespace vcl;
+using fixtures::Buttons;
 using fixtures::TPlayerForm;
 
 Q_DECLARE_METATYPE(std::vector<std::string>)
@@ -23,15 +24,6 @@ Q_DECLARE_METATYPE(std::vector<std::string>)
 namespace {
 
 constexpr int kLongMs = 20000, kShortMs = 300;
-
-// The three visible buttons' state as "play pause stop", on as 1, off as 0.
-QString Buttons(const TMediaPlayer& s) {
-    auto on = [&s](TMPBtnType b) { return s.ButtonEnabled(b) ? '1' : '0'; };
-    return QString("%1%2%3")
-        .arg(on(TMPBtnType::btPlay))
-        .arg(on(TMPBtnType::btPause))
-        .arg(on(TMPBtnType::btStop));
-}
 
 QPoint Centre(const TMediaPlayer& s, TMPBtnType b) {
     return QPoint(s.ButtonLeft(b) + s.ButtonWidth(b) / 2, s.Height() / 2);

@@ -3,7 +3,7 @@
 // no error; its names and properties; commands from the bus as presses of
 // the buttons; the changes it announces.
 
-#include "tests/player/PlayerFixtures.h"
+#include "tests/support/PlayerFixtures.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -2,7 +2,7 @@
 // live dialog driven as a user would, found among the top-level windows
 // while Execute() waits for it.
 
-#include "tests/player/PlayerFixtures.h"
+#include "tests/support/PlayerFixtures.h"
 
 #include "platform/mci/DeviceTable.h"
 #include "platform/vcl/OpenDialogWidget.h"

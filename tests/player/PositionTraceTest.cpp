@@ -3,7 +3,7 @@
 // real WAV file played through the null sound output. The variable is set in
 // main(), before the first tick opens the trace.
 
-#include "tests/player/PlayerFixtures.h"
+#include "tests/support/PlayerFixtures.h"
 
 #include <QDateTime>
 #include <QFile>
@@ -14,7 +14,7 @@
 #include <cstdlib>
 
 using namespace vcl;
-using fixtures::TPlayerForm;
+using fixtures::Buttons;
 
 namespace {
 
@@ -39,45 +39,20 @@ QList<QStringList> AllTraceLines() {
 
 } // namespace
 
-class PositionTraceTest : public QObject {
+class PositionTraceTest : public QObject, private fixtures::PlayerWindow {
     Q_OBJECT
 private:
     QTemporaryDir dir;
-    TPlayerForm* form = nullptr;
-    fixtures::ManualTimers timers;
-    QString chosen;
     qsizetype earlier = 0; // lines of the tests before
 
     QList<QStringList> TraceLines() { return AllTraceLines().mid(earlier); }
 
-    TMediaPlayer& strip() { return *form->MediaPlayer1; }
-    TGauge& gauge() { return *form->Gauge1; }
-    void ClickMedia(TMPBtnType b) {
-        const QPoint at(strip().ButtonLeft(b) + strip().ButtonWidth(b) / 2, strip().Height() / 2);
-        QTest::mouseClick(strip().Widget(), Qt::LeftButton, {}, at);
-    }
-
 private slots:
     void init() {
         earlier = AllTraceLines().size();
-        Application->ResetForTesting();
-        fixtures::RecordBoxes();
-        fixtures::InstallPlayerLayout();
-        timers = fixtures::ManualTimers();
-        SetTimerSource(&timers);
-        TOpenDialog::ExecuteHook = [this](TOpenDialog& d) {
-            d.FileName = chosen.toStdString();
-            return !chosen.isEmpty();
-        };
-        Application->CreateForm(form);
-        form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
+        Start();
     }
-    void cleanup() {
-        Application->DestroyForms();
-        TOpenDialog::ExecuteHook = nullptr;
-        SetTimerSource(nullptr);
-    }
+    void cleanup() { Stop(); }
 
     // A tick with no device open reads no position, and says so.
     void a_tick_without_a_device() {

@@ -3,7 +3,7 @@
 // tick driven by hand, over real WAV and MIDI files played by the multimedia
 // layer through the null sound output.
 
-#include "tests/player/PlayerFixtures.h"
+#include "tests/support/PlayerFixtures.h"
 
 #include "platform/mci/Mci.h"
 
@@ -12,19 +12,11 @@
 #include <QtTest>
 
 using namespace vcl;
-using fixtures::TPlayerForm;
+using fixtures::Buttons;
 
 namespace {
 
 constexpr int kLongMs = 20000, kMediumMs = 1500;
-
-QString Buttons(const TMediaPlayer& s) {
-    auto on = [&s](TMPBtnType b) { return s.ButtonEnabled(b) ? '1' : '0'; };
-    return QString("%1%2%3")
-        .arg(on(TMPBtnType::btPlay))
-        .arg(on(TMPBtnType::btPause))
-        .arg(on(TMPBtnType::btStop));
-}
 
 class NoTimers : public TimerSource {
 public:
@@ -38,25 +30,12 @@ public:
 
 } // namespace
 
-class SoundPlayerTest : public QObject {
+class SoundPlayerTest : public QObject, private fixtures::PlayerWindow {
     Q_OBJECT
 private:
     QTemporaryDir dir;
     QString longWav, mediumWav, badWav, tune;
-    TPlayerForm* form = nullptr;
-    fixtures::ManualTimers timers;
-    QString chosen; // what the user picks in the dialog; empty: cancel
 
-    TMediaPlayer& strip() { return *form->MediaPlayer1; }
-    TGauge& gauge() { return *form->Gauge1; }
-    void ClickOpen(const QString& file) {
-        chosen = file;
-        QTest::mouseClick(form->SpeedButton1->Widget(), Qt::LeftButton);
-    }
-    void ClickMedia(TMPBtnType b) {
-        const QPoint at(strip().ButtonLeft(b) + strip().ButtonWidth(b) / 2, strip().Height() / 2);
-        QTest::mouseClick(strip().Widget(), Qt::LeftButton, {}, at);
-    }
     // One progress tick, as the timer delivers it.
     int Tick() {
         timers.TickAll();
@@ -75,28 +54,8 @@ private slots:
         QVERIFY(fixtures::WriteText(badWav, "RIFF, but not really\n"));
         QVERIFY(fixtures::WriteMidi(tune, 1));
     }
-    void init() {
-        Application->ResetForTesting();
-        fixtures::RecordBoxes();
-        fixtures::InstallPlayerLayout();
-        timers = fixtures::ManualTimers();
-        SetTimerSource(&timers);
-        chosen.clear();
-        TOpenDialog::ExecuteHook = [this](TOpenDialog& d) {
-            if (chosen.isEmpty())
-                return false;
-            d.FileName = chosen.toStdString();
-            return true;
-        };
-        Application->CreateForm(form);
-        form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
-    }
-    void cleanup() {
-        Application->DestroyForms();
-        TOpenDialog::ExecuteHook = nullptr;
-        SetTimerSource(nullptr);
-    }
+    void init() { Start(); }
+    void cleanup() { Stop(); }
 
     void cancel_in_the_first_dialog_changes_nothing() {
         ClickOpen("");

@@ -7,7 +7,7 @@
 // run.
 
 #include "tests/app/ProgramFixture.h"
-#include "tests/player/PlayerFixtures.h"
+#include "tests/support/PlayerFixtures.h"
 #include "tests/soak/ProcessFigures.h"
 
 #include "forms/Clock1.h"

@@ -6,7 +6,7 @@
 // thread.
 
 #include "tests/app/ProgramFixture.h"
-#include "tests/player/PlayerFixtures.h"
+#include "tests/support/PlayerFixtures.h"
 #include "tests/soak/ProcessFigures.h"
 
 #include "forms/Clock1.h"

@@ -1,8 +1,9 @@
 #pragma once
-// What the player tests share: sound files written by the tests themselves, a
-// small window holding one player row (open button, strip, gauge, dialog and
-// progress timer, wired to the shared handlers as the clock windows wire
-// them), a timer source that counts its starts, and the recorded error boxes.
+// What the player, soak and fault tests share: sound files written by the
+// tests themselves, a small window holding one player row (open button,
+// strip, gauge, dialog and progress timer, wired to the shared handlers as
+// the clock windows wire them) and the set-up that makes it for each test, a
+// timer source that counts its starts, and the recorded error boxes.
 
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/LayoutLoader.h"
@@ -21,6 +22,7 @@
 #include <QFile>
 #include <QString>
 #include <QtEndian>
+#include <QtTest>
 
 #include <cmath>
 #include <map>
@@ -212,5 +214,61 @@ inline void InstallPlayerLayout() {
         throw vcl::EReadError("layout " + name + " not found");
     });
 }
+
+// The three visible buttons' state as "play pause stop", on as 1, off as 0.
+inline QString Buttons(const vcl::TMediaPlayer& s) {
+    auto on = [&s](vcl::TMPBtnType b) { return s.ButtonEnabled(b) ? '1' : '0'; };
+    return QString("%1%2%3")
+        .arg(on(vcl::TMPBtnType::btPlay))
+        .arg(on(vcl::TMPBtnType::btPause))
+        .arg(on(vcl::TMPBtnType::btStop));
+}
+
+// A test's player window, made afresh for each test function: Start() resets
+// the application, records its error boxes, installs the player row's layout
+// and the manual timers, lets the open dialog answer with `chosen` (empty:
+// the user cancels) and shows the window; Stop() destroys it and puts the
+// hooks back. A test class derives from it beside QObject.
+class PlayerWindow {
+public:
+    TPlayerForm* form = nullptr;
+    ManualTimers timers;
+    QString chosen; // what the user picks in the dialog; empty: cancel
+
+    void Start() {
+        vcl::Application->ResetForTesting();
+        RecordBoxes();
+        InstallPlayerLayout();
+        timers = ManualTimers();
+        vcl::SetTimerSource(&timers);
+        chosen.clear();
+        vcl::TOpenDialog::ExecuteHook = [this](vcl::TOpenDialog& d) {
+            if (chosen.isEmpty())
+                return false;
+            d.FileName = chosen.toStdString();
+            return true;
+        };
+        vcl::Application->CreateForm(form);
+        form->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
+    }
+    void Stop() {
+        vcl::Application->DestroyForms();
+        vcl::TOpenDialog::ExecuteHook = nullptr;
+        vcl::SetTimerSource(nullptr);
+    }
+
+    vcl::TMediaPlayer& strip() { return *form->MediaPlayer1; }
+    vcl::TGauge& gauge() { return *form->Gauge1; }
+    // The user picks file in the dialog the open button shows.
+    void ClickOpen(const QString& file) {
+        chosen = file;
+        QTest::mouseClick(form->SpeedButton1->Widget(), Qt::LeftButton);
+    }
+    void ClickMedia(vcl::TMPBtnType b) {
+        const QPoint at(strip().ButtonLeft(b) + strip().ButtonWidth(b) / 2, strip().Height() / 2);
+        QTest::mouseClick(strip().Widget(), Qt::LeftButton, {}, at);
+    }
+};
 
 } // namespace fixtures
