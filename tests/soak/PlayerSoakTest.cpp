@@ -6,8 +6,8 @@
 // thread.
 
 #include "tests/app/ProgramFixture.h"
-#include "tests/support/PlayerFixtures.h"
 #include "tests/soak/ProcessFigures.h"
+#include "tests/support/PlayerFixtures.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"
