@@ -43,11 +43,13 @@ set(CPACK_DEBIAN_FILE_NAME DEB-DEFAULT)
 set(CPACK_DEBIAN_PACKAGE_SECTION utils)
 set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # The libraries the program links come from dpkg-shlibdeps (dpkg-dev); the
-# sound libraries, Qt's X11 and Wayland platform plug-ins and the fonts the
-# windows are drawn with are loaded at run time, so they are named here.
+# sound libraries, Qt's X11 platform plug-in and the fonts the windows are
+# drawn with are loaded at run time, so they are named here. Qt's Wayland
+# platform is recommended: without it the program runs on a Wayland desktop
+# through its X server (XWayland).
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libpulse0, libfluidsynth3, libsndfile1, qt6-qpa-plugins, fonts-liberation2, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "timgm6mb-soundfont | fluid-soundfont-gm")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, timgm6mb-soundfont | fluid-soundfont-gm")
 
 include(CPack)

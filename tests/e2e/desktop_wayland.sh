@@ -1,0 +1,168 @@
+#!/usr/bin/env bash
+# The program on a Wayland desktop (weston): it starts, shows the start-up
+# error box as a window of its own, goes through the chooser into a clock
+# window and out again with exit code 0 and no message. Every modal window
+# (the read-me window shown by Help, the About box, the file dialog, the
+# error box) is made a child of the window it disables, as the protocol
+# trace shows (xdg_toplevel.set_parent); after a click on the disabled clock
+# window the About box keeps the keyboard, and stays above the clock where
+# the two overlap. The pop-up menu opens where the right button was pressed,
+# and at the client area's top-left from the keyboard. Every window names
+# the program's desktop entry.
+source "$(dirname "$0")/lib.sh"
+source "$(dirname "$0")/windows_lib.sh"
+source "$(dirname "$0")/wayland_lib.sh"
+
+[ -e /usr/lib/x86_64-linux-gnu/qt6/plugins/platforms/libqwayland-generic.so ] ||
+  ls /usr/lib/*/qt6/plugins/platforms/libqwayland-generic.so >/dev/null 2>&1 ||
+  e2e_fail "Qt's Wayland platform is missing (Debian: qt6-wayland)"
+
+start_weston
+dir=$(e2e_make_dir)
+# No read-me files: the start-up error box comes before any other window.
+start_wayland_app "$dir"
+
+# The box shown before any window of the program is a window of its own.
+box=$(wait_for_wl_window "Dalvo Clock" 30)
+wait_for_wl_keyboard "Dalvo Clock" 10
+wl_parent_is "Dalvo Clock" "" "start-up error box"
+wl_keys Return
+wait_for_wl_closed "Dalvo Clock" 10
+
+chooser=$(wait_for_wl_window "Dalvo Clock (version 1.0)" 10)
+wait_for_wl_keyboard "Dalvo Clock (version 1.0)" 10
+wl_parent_is "Dalvo Clock (version 1.0)" "" "chooser"
+
+# Help: the read-me window belongs to the chooser while it is modal.
+wl_keys alt+h
+wait_for_wl_window "Read Me" 10 >/dev/null
+wait_for_wl_keyboard "Read Me" 10
+wl_parent_is "Read Me" "Dalvo Clock (version 1.0)" "read-me window shown by Help"
+wl_keys alt+o
+wait_for_wl_closed "Read Me" 10
+wait_for_wl_keyboard "Dalvo Clock (version 1.0)" 10
+
+wl_keys Return
+clock=$(wait_for_wl_window "Dalvo Clock v1.0" 10)
+wait_for_wl_keyboard "Dalvo Clock v1.0" 10
+wait_for_wl_closed "Dalvo Clock (version 1.0)" 10
+wl_parent_is "Dalvo Clock v1.0" "" "clock window"
+IFS='|' read -r _ _ _ clock_surface _ clock_xdg <<<"$clock"
+read -r cx cy < <(wl_client_origin "$clock_surface") || e2e_fail "the clock window gave no opaque region"
+e2e_log "clock window: wl_surface@$clock_surface, client area at $cx,$cy of it"
+
+# The menu from the keyboard opens at the client area's top-left.
+from=$(($(wl_line_count) + 1))
+wl_keys shift+F10
+poll_until 5 wl_popup_opened_since "$from" || e2e_fail "Shift+F10 opened no pop-up menu"
+read -r parent ax ay < <(wl_popup_anchors_since "$from" | head -n 1)
+check_eq "$parent" "$clock_xdg" "Shift+F10 menu: its window"
+check_eq "$ax $ay" "$cx $cy" "Shift+F10 menu: anchored at the client area's top-left"
+wl_keys Escape
+
+# The menu from the right button opens at the pointer.
+read -r ox oy < <(wl_locate "$clock_surface")
+e2e_log "clock window's surface at $ox,$oy of the screen"
+px=$((cx + 60)) py=$((cy + 70))
+read -r -a hit < <(wl_pointer_at $((ox + px)) $((oy + py)))
+check_eq "${hit[*]}" "$clock_surface $px $py" "pointer over the clock window"
+from=$(($(wl_line_count) + 1))
+timeout 5 xdotool click 3 || e2e_fail "xdotool could not click"
+poll_until 5 wl_popup_opened_since "$from" || e2e_fail "the right button opened no pop-up menu"
+read -r parent ax ay < <(wl_popup_anchors_since "$from" | head -n 1)
+check_eq "$parent $ax $ay" "$clock_xdg $px $py" "right-button menu: anchored at the pointer"
+wl_keys Escape
+
+# The About box belongs to the clock window.
+wl_menu h a
+about=$(wait_for_wl_window "About" 10)
+wait_for_wl_keyboard "About" 10
+wl_parent_is "About" "Dalvo Clock v1.0" "About box"
+about_surface=$(cut -d'|' -f4 <<<"$about")
+
+# The About box is dragged by its title bar over the clock window's lower
+# right; a click on the clock's uncovered upper left leaves the keyboard
+# with the About box, and the About box above the clock where they overlap
+# (the pointer there still meets the About box).
+read -r ax0 ay0 < <(wl_locate "$about_surface")
+e2e_log "About box's surface at $ax0,$ay0 of the screen"
+over_x=$((ox + cx + 60)) over_y=$((oy + cy + 80))
+grab_x=$((ax0 + 90)) grab_y=$((ay0 + 12))
+drop_x=$((over_x + 90)) drop_y=$((over_y + 12))
+timeout 5 xdotool mousemove "$grab_x" "$grab_y" mousedown 1 || e2e_fail "xdotool could not press the button"
+# The drag goes in steps, as a hand moves: the compositor moves the window
+# with each motion of its grab.
+for step in 1 2 3 4; do
+  timeout 5 xdotool mousemove $((grab_x + (drop_x - grab_x) * step / 4)) $((grab_y + (drop_y - grab_y) * step / 4)) ||
+    e2e_fail "xdotool could not move the pointer"
+  sleep 0.1
+done
+timeout 5 xdotool mouseup 1 || e2e_fail "xdotool could not release the button"
+overlap="$((ox + cx + 120)) $((oy + cy + 140))"
+poll_until 5 wl_pointer_meets "$about_surface" $overlap ||
+  e2e_fail "the About box could not be dragged over the clock window (the pointer at $overlap meets $(wl_pointer_at $overlap))"
+target="$((ox + cx + 20)) $((oy + cy + 20))"
+wl_pointer_meets "$clock_surface" $target || e2e_fail "the clock window is covered at $target"
+from=$(($(wl_line_count) + 1))
+timeout 5 xdotool click 1 || e2e_fail "xdotool could not click"
+poll_until 5 wl_told_since "$from" "wl_pointer@[0-9]*\.button(" || e2e_fail "the click on the clock window did not reach the program"
+if wl_lines_since "$from" | grep -q "wl_keyboard@[0-9]*\.enter([0-9]*, wl_surface@$clock_surface,"; then
+  check_fail "after a click on the disabled clock window the keyboard went to it"
+fi
+wl_pointer_meets "$about_surface" $overlap ||
+  check_fail "after a click on the clock window it is above the About box at $overlap"
+# The keys still go to the About box: Alt+O closes it.
+wl_keys alt+o
+wait_for_wl_closed "About" 10
+wait_for_wl_keyboard "Dalvo Clock v1.0" 10
+
+# The file dialog of the player row belongs to the clock window, and so
+# does the error box for a file that is no sound.
+head -c 4096 /dev/urandom >"$dir/work/x.wav"
+wl_menu o p
+wl_keys Tab Tab space
+wait_for_wl_window "Open Sound File" 10 >/dev/null
+wait_for_wl_keyboard "Open Sound File" 10
+wl_parent_is "Open Sound File" "Dalvo Clock v1.0" "file dialog"
+wl_keys ctrl+a
+timeout 20 xdotool type --delay 2 -- "$dir/work/x.wav" || e2e_fail "could not type the path into the dialog"
+wl_keys Return
+wait_for_wl_closed "Open Sound File" 10
+wait_for_wl_window "Dalvo Clock" 10 >/dev/null
+wait_for_wl_keyboard "Dalvo Clock" 10
+wl_parent_is "Dalvo Clock" "Dalvo Clock v1.0" "error box"
+wl_keys Return
+wait_for_wl_closed "Dalvo Clock" 10
+wait_for_wl_keyboard "Dalvo Clock v1.0" 10
+
+# The About box's Read Me shows the read-me window modelessly: a window of
+# its own, no longer the chooser's child.
+wl_menu h a
+wait_for_wl_window "About" 10 >/dev/null
+wait_for_wl_keyboard "About" 10
+wl_keys alt+r
+wait_for_wl_window "Read Me" 10 >/dev/null
+wait_for_wl_keyboard "Read Me" 10
+wl_parent_is "Read Me" "" "read-me window shown modelessly"
+wl_keys alt+o
+wait_for_wl_closed "Read Me" 10
+wait_for_wl_keyboard "About" 10
+wl_keys alt+o
+wait_for_wl_closed "About" 10
+wait_for_wl_keyboard "Dalvo Clock v1.0" 10
+
+wl_menu x
+poll_until 15 app_has_ended || e2e_fail "the program did not end within 15 s of Exit; the keyboard's last news:
+$(wl_keyboard_news)"
+wait_app_exit 5
+check_eq "$APP_RC" 0 "exit code"
+messages=$(program_messages)
+[ -z "$messages" ] || check_fail "the program wrote besides the protocol trace:
+$(head -n 20 <<<"$messages")"
+# Each window names the desktop entry, from which the compositor takes the
+# program's name and icon (Wayland has no window icon of its own).
+made=$(grep -c ' -> xdg_surface@[0-9]*\.get_toplevel(' "$WL_TRACE" || true)
+named=$(grep -c ' -> xdg_toplevel@[0-9]*\.set_app_id("org\.dalvoclock\.DalvoClock")' "$WL_TRACE" || true)
+check_eq "$named" "$made" "windows naming the desktop entry org.dalvoclock.DalvoClock"
+e2e_log "$made windows made, $(wl_line_count) lines of protocol"
+check_finish
