@@ -186,7 +186,9 @@ int TApplication::Run(const std::function<void()>& createForms) {
             LastResortHook("Application Error", text);
         } else {
             std::fputs(text.c_str(), stderr);
-            // No window is left for it to belong to: it is a dialog of none.
+            // Shown while a window of the program is on the screen, the box
+            // belongs to it, as the standard box does; with none shown it is
+            // the program's only window, with its own task-list entry.
             QMessageBox box(QMessageBox::Critical, "Application Error", Q(text), QMessageBox::Ok);
             ModalBox().Run(box);
         }

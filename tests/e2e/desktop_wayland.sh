@@ -8,7 +8,8 @@
 # window the About box keeps the keyboard, and stays above the clock where
 # the two overlap. The pop-up menu opens where the right button was pressed,
 # and at the client area's top-left from the keyboard. Every window names
-# the program's desktop entry.
+# the program's desktop entry. The last-resort box of a failed start-up is a
+# window of its own, or a child of the window shown before the failure.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windows_lib.sh"
 source "$(dirname "$0")/wayland_lib.sh"
@@ -165,4 +166,25 @@ made=$(grep -c ' -> xdg_surface@[0-9]*\.get_toplevel(' "$WL_TRACE" || true)
 named=$(grep -c ' -> xdg_toplevel@[0-9]*\.set_app_id("org\.dalvoclock\.DalvoClock")' "$WL_TRACE" || true)
 check_eq "$named" "$made" "windows naming the desktop entry org.dalvoclock.DalvoClock"
 e2e_log "$made windows made, $(wl_line_count) lines of protocol"
+
+# The last-resort box of a start-up that fails: a window of its own when no
+# window was shown, a child of the window on the screen when one was.
+if [ -x "${DC_FAILED_START:-}" ]; then
+  start_wayland_app "$dir" "$DC_FAILED_START" none
+  wait_for_wl_window "Application Error" 30 >/dev/null
+  wl_parent_is "Application Error" "" "last-resort box with no window shown"
+  wait_for_wl_keyboard "Application Error" 10
+  wl_keys Return
+  wait_app_exit 10
+  check_eq "$APP_RC" 1 "exit code of the failed start-up"
+  start_wayland_app "$dir" "$DC_FAILED_START" shown
+  wait_for_wl_window "Application Error" 30 >/dev/null
+  wl_parent_is "Application Error" "Failed Start" "last-resort box with a window shown"
+  wait_for_wl_keyboard "Application Error" 10
+  wl_keys Return
+  wait_app_exit 10
+  check_eq "$APP_RC" 1 "exit code of the failed start-up"
+else
+  check_fail "DC_FAILED_START does not name the failing program"
+fi
 check_finish

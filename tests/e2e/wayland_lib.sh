@@ -36,18 +36,22 @@ weston_is_up() {
     [ -n "$(timeout 5 xdotool search --onlyvisible --classname '^weston' 2>/dev/null)" ]
 }
 
-# start_wayland_app TESTDIR: as start_app, on the compositor; the program's
-# standard error (its messages and the protocol trace) goes to WL_TRACE.
+# start_wayland_app TESTDIR [PROGRAM ARG...]: as start_app, on the
+# compositor (PROGRAM instead of DC_APP when given); the program's standard
+# error (its messages and the protocol trace) goes to WL_TRACE, a new file
+# each start.
 start_wayland_app() {
   local d=$1
-  [ -x "${DC_APP:-}" ] || e2e_fail "DC_APP does not name the program (got '${DC_APP:-}')"
-  APP_LOG="$d/app.log"
-  WL_TRACE="$d/wayland.trace"
+  shift
+  [ $# -gt 0 ] || set -- "${DC_APP:-}"
+  [ -x "$1" ] || e2e_fail "no program to start (got '$1')"
+  APP_LOG=$(mktemp "$d/app.XXXXXX.log")
+  WL_TRACE=$(mktemp "$d/wayland.XXXXXX.trace")
   (cd "$d/work" && exec env -u DISPLAY XDG_CONFIG_HOME="$d/config" HOME="$d/home" \
     XDG_RUNTIME_DIR="$WESTON_RUN" WAYLAND_DISPLAY="$WAYLAND_SOCKET" XDG_SESSION_TYPE=wayland \
-    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$DC_APP") >"$APP_LOG" 2>"$WL_TRACE" &
+    QT_QPA_PLATFORM=wayland WAYLAND_DEBUG=client "$@") >"$APP_LOG" 2>"$WL_TRACE" &
   APP_PID=$!
-  e2e_log "started $DC_APP as $APP_PID in $d/work on Wayland"
+  e2e_log "started $* as $APP_PID in $d/work on Wayland"
 }
 
 # program_messages: what the program wrote to standard error besides the
