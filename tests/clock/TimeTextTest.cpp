@@ -54,20 +54,20 @@ class TimeTextTest : public QObject {
     Q_OBJECT
 
 private slots:
-    void workedExamples_data();
-    void workedExamples();
-    void edgeCases_data();
-    void edgeCases();
-    void patternFromKeys_data();
-    void patternFromKeys();
-    void defaultsWithoutKeys();
-    void currentTimeDropsHundredths();
-    void clockOverrideIsUndoneByScope();
-    void userSettings_data();
-    void userSettings();
+    void worked_examples_data();
+    void worked_examples();
+    void edge_cases_data();
+    void edge_cases();
+    void pattern_from_keys_data();
+    void pattern_from_keys();
+    void defaults_without_keys();
+    void current_time_drops_hundredths();
+    void clock_override_is_undone_by_scope();
+    void user_settings_data();
+    void user_settings();
 };
 
-void TimeTextTest::workedExamples_data() {
+void TimeTextTest::worked_examples_data() {
     QTest::addColumn<intl_keys>("keys");
     QTest::addColumn<int>("hour");
     QTest::addColumn<int>("minute");
@@ -103,7 +103,7 @@ void TimeTextTest::workedExamples_data() {
     }
 }
 
-void TimeTextTest::workedExamples() {
+void TimeTextTest::worked_examples() {
     QFETCH(intl_keys, keys);
     QFETCH(int, hour);
     QFETCH(int, minute);
@@ -112,7 +112,7 @@ void TimeTextTest::workedExamples() {
     QCOMPARE(text(hour, minute, second, settingsFrom(keys)), expected);
 }
 
-void TimeTextTest::edgeCases_data() {
+void TimeTextTest::edge_cases_data() {
     QTest::addColumn<intl_keys>("keys");
     QTest::addColumn<int>("hour");
     QTest::addColumn<int>("minute");
@@ -162,7 +162,7 @@ void TimeTextTest::edgeCases_data() {
     QTest::newRow("a leap second shows as 59") << intl_keys{} << 23 << 59 << 60 << "11:59:59 pm";
 }
 
-void TimeTextTest::edgeCases() {
+void TimeTextTest::edge_cases() {
     QFETCH(intl_keys, keys);
     QFETCH(int, hour);
     QFETCH(int, minute);
@@ -171,7 +171,7 @@ void TimeTextTest::edgeCases() {
     QCOMPARE(text(hour, minute, second, settingsFrom(keys)), expected);
 }
 
-void TimeTextTest::patternFromKeys_data() {
+void TimeTextTest::pattern_from_keys_data() {
     QTest::addColumn<intl_keys>("keys");
     QTest::addColumn<QString>("pattern");
 
@@ -184,13 +184,13 @@ void TimeTextTest::patternFromKeys_data() {
         << intl_keys{{"iTime", ""}, {"iTLZero", ""}} << "h:mm:ss AMPM";
 }
 
-void TimeTextTest::patternFromKeys() {
+void TimeTextTest::pattern_from_keys() {
     QFETCH(intl_keys, keys);
     QFETCH(QString, pattern);
     QCOMPARE(QString::fromStdString(settingsFrom(keys).Pattern), pattern);
 }
 
-void TimeTextTest::defaultsWithoutKeys() {
+void TimeTextTest::defaults_without_keys() {
     const clk::TimeSettings s = settingsFrom({});
     QCOMPARE(s.Pattern, std::string("h:mm:ss AMPM"));
     QCOMPARE(s.Separator, std::string(":"));
@@ -198,7 +198,7 @@ void TimeTextTest::defaultsWithoutKeys() {
     QCOMPARE(s.PmText, std::string("pm"));
 }
 
-void TimeTextTest::currentTimeDropsHundredths() {
+void TimeTextTest::current_time_drops_hundredths() {
     sys::local_time t;
     t.hour = 23;
     t.minute = 59;
@@ -209,7 +209,7 @@ void TimeTextTest::currentTimeDropsHundredths() {
     QCOMPARE(clk::CurrentTimeText(settingsFrom({})), std::string("11:59:59 pm"));
 }
 
-void TimeTextTest::clockOverrideIsUndoneByScope() {
+void TimeTextTest::clock_override_is_undone_by_scope() {
     const FixedClock clock(sys::local_time{});
     {
         const sys::local_clock_override use(clock);
@@ -218,7 +218,7 @@ void TimeTextTest::clockOverrideIsUndoneByScope() {
     QVERIFY(&sys::current_local_clock() != static_cast<const sys::local_clock*>(&clock));
 }
 
-void TimeTextTest::userSettings_data() {
+void TimeTextTest::user_settings_data() {
     QTest::addColumn<QByteArray>("profile");
     QTest::addColumn<QByteArray>("locale");
     QTest::addColumn<QString>("morning");
@@ -247,7 +247,7 @@ void TimeTextTest::userSettings_data() {
         << "13:07:00";
 }
 
-void TimeTextTest::userSettings() {
+void TimeTextTest::user_settings() {
     QFETCH(QByteArray, profile);
     QFETCH(QByteArray, locale);
     QFETCH(QString, morning);

@@ -33,17 +33,17 @@ private slots:
 
     void convert_data();
     void convert();
-    void sizeLimit_data();
-    void sizeLimit();
+    void size_limit_data();
+    void size_limit();
     void find_data();
     void find();
-    void findPrefersExactMatch();
-    void findChoosesTheSameVariantEveryTime();
-    void notOpenable_data();
-    void notOpenable();
-    void loadsConvertedAndDecoded_data();
-    void loadsConvertedAndDecoded();
-    void lineEndsGiveTheSameText();
+    void find_prefers_exact_match();
+    void find_chooses_the_same_variant_every_time();
+    void not_openable_data();
+    void not_openable();
+    void loads_converted_and_decoded_data();
+    void loads_converted_and_decoded();
+    void line_ends_give_the_same_text();
 
 private:
     QTemporaryDir* dir_ = nullptr;
@@ -104,7 +104,7 @@ void MemoFileTest::convert() {
     QVERIFY(text.size() <= 2 * std::size_t(bytes.size()));
 }
 
-void MemoFileTest::sizeLimit_data() {
+void MemoFileTest::size_limit_data() {
     QTest::addColumn<int>("size");
     QTest::addColumn<int>("status");
 
@@ -114,7 +114,7 @@ void MemoFileTest::sizeLimit_data() {
     QTest::newRow("a megabyte is too large") << (1 << 20) << int(vcl::MemoFileResult::TooLarge);
 }
 
-void MemoFileTest::sizeLimit() {
+void MemoFileTest::size_limit() {
     QFETCH(int, size);
     QFETCH(int, status);
     QVERIFY(writeFile("Intro.Txt", QByteArray(size, 'x')));
@@ -169,7 +169,7 @@ void MemoFileTest::find() {
     }
 }
 
-void MemoFileTest::findPrefersExactMatch() {
+void MemoFileTest::find_prefers_exact_match() {
     QVERIFY(writeFile("INTRO.TXT", "upper"));
     QVERIFY(writeFile("Intro.Txt", "exact"));
     QVERIFY(writeFile("intro.txt", "lower"));
@@ -178,14 +178,14 @@ void MemoFileTest::findPrefersExactMatch() {
     QCOMPARE(page.text, std::string("exact"));
 }
 
-void MemoFileTest::findChoosesTheSameVariantEveryTime() {
+void MemoFileTest::find_chooses_the_same_variant_every_time() {
     QVERIFY(writeFile("intro.txt", "lower"));
     QVERIFY(writeFile("INTRO.TXT", "upper"));
     // Neither is exact: the first in byte order wins, whatever the directory order.
     QCOMPARE(vcl::FindInCurrentDirectory("Intro.Txt"), std::optional<std::string>("INTRO.TXT"));
 }
 
-void MemoFileTest::notOpenable_data() {
+void MemoFileTest::not_openable_data() {
     QTest::addColumn<QString>("kind");
     QTest::newRow("missing") << "missing";
     QTest::newRow("directory") << "directory";
@@ -193,7 +193,7 @@ void MemoFileTest::notOpenable_data() {
     QTest::newRow("dangling link") << "link";
 }
 
-void MemoFileTest::notOpenable() {
+void MemoFileTest::not_openable() {
     QFETCH(QString, kind);
     if (kind == "directory") {
         QVERIFY(QDir().mkdir("INTRO.TXT"));
@@ -208,7 +208,7 @@ void MemoFileTest::notOpenable() {
     QVERIFY(page.text.empty());
 }
 
-void MemoFileTest::loadsConvertedAndDecoded_data() {
+void MemoFileTest::loads_converted_and_decoded_data() {
     QTest::addColumn<QByteArray>("bytes");
     QTest::addColumn<QString>("expected");
 
@@ -222,7 +222,7 @@ void MemoFileTest::loadsConvertedAndDecoded_data() {
     QTest::newRow("text after NUL is not decoded") << QByteArray("ok\0\xE9", 4) << QString("ok");
 }
 
-void MemoFileTest::loadsConvertedAndDecoded() {
+void MemoFileTest::loads_converted_and_decoded() {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, expected);
     QVERIFY(writeFile("contact.TXT", bytes));
@@ -231,7 +231,7 @@ void MemoFileTest::loadsConvertedAndDecoded() {
     QCOMPARE(QString::fromStdString(page.text), expected);
 }
 
-void MemoFileTest::lineEndsGiveTheSameText() {
+void MemoFileTest::line_ends_give_the_same_text() {
     QVERIFY(writeFile("crlf.txt", "first\r\nsecond\r\n\r\nfourth"));
     QVERIFY(writeFile("lf.txt", "first\nsecond\n\nfourth"));
     QVERIFY(writeFile("cr.txt", "first\rsecond\r\rfourth"));
