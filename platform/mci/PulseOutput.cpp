@@ -31,8 +31,10 @@ constexpr int answerTimeoutMs = 1500;
 // played before the server asks for more.
 constexpr std::uint64_t targetMs = 1000;
 constexpr std::uint64_t requestMs = 250;
-// The most rendered at a time on the loop's thread, so that a play starts after a short
-// render and the loop's lock is never held for long; the rest follows at once.
+// What a play renders first, so that it starts after a short render. Later the server's
+// requests are answered a request at a time: each block written is one the server
+// hands back when it has played it, a wake-up of the loop's thread each, so fewer,
+// larger blocks wake it less often.
 constexpr std::uint64_t chunkMs = 100;
 // After a drain the server has taken the last frames, but its sink may still hold them:
 // the end is the moment they have been heard, to within this.
@@ -241,6 +243,7 @@ private:
     int rate_ = 0;
     std::size_t frameBytes_ = 0;
     std::size_t chunkFrames_ = 0;
+    std::size_t requestFrames_ = 0;
     std::vector<float> buffer_;
 
     bool running_ = false; // a stretch is in progress (playing or paused)
@@ -382,7 +385,8 @@ ErrorCode PulseStream::connect(const StreamFormat& format) {
     rate_ = format.rate;
     frameBytes_ = channels * sizeof(float);
     chunkFrames_ = static_cast<std::size_t>(static_cast<std::uint64_t>(rate_) * chunkMs / 1000);
-    buffer_.resize(chunkFrames_ * channels);
+    requestFrames_ = static_cast<std::size_t>(static_cast<std::uint64_t>(rate_) * requestMs / 1000);
+    buffer_.resize(std::max(chunkFrames_, requestFrames_) * channels);
 
     pa_sample_spec spec{};
     spec.format = PA_SAMPLE_FLOAT32NE;
@@ -480,7 +484,8 @@ void PulseStream::fillSome(bool first) {
     if (writable == static_cast<std::size_t>(-1)) {
         writable = 0;
     }
-    std::size_t frames = std::min(first ? chunkFrames_ : writable / frameBytes_, chunkFrames_);
+    const std::size_t frames =
+        first ? chunkFrames_ : std::min(writable / frameBytes_, requestFrames_);
     std::size_t got = frames > 0 ? client_->fill(buffer_.data(), frames) : 0;
     if (got > 0 && running_) {
         pa_stream_write(stream_, buffer_.data(), got * frameBytes_, nullptr, 0, PA_SEEK_RELATIVE);
