@@ -62,6 +62,11 @@ done
 for dep in "${wanted[@]}"; do
   grep -qE "(^|, )$dep( |,|$)" <<<"$depends" || fail "Depends does not name $dep"
 done
+# Qt's Wayland platform is its own package; without it the program runs on
+# a Wayland desktop only through XWayland.
+recommends=$(dpkg-deb -f "$deb" Recommends)
+echo "Recommends: $recommends"
+grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$recommends" || fail "Recommends does not name qt6-wayland"
 [ "$(dpkg-deb -f "$deb" Package)" = dalvo-clock ] || fail "the package is not named dalvo-clock"
 
 # Unpacked: the stripped program runs, and the entry points at the read-me files.

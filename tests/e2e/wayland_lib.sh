@@ -21,8 +21,11 @@ start_weston() {
   WESTON_RUN="$DC_SESSION_DIR/wayland"
   mkdir -p "$WESTON_RUN"
   chmod 700 "$WESTON_RUN"
-  # No screen blanking, and the pixel renderer: the X server has no GL.
-  XDG_RUNTIME_DIR="$WESTON_RUN" weston --backend=x11-backend.so --fullscreen --use-pixman \
+  # Its output as large as the X screen, no screen blanking, and the pixel
+  # renderer: the X server has no GL.
+  local w h
+  read -r w h < <(screen_size) || e2e_fail "the X screen has no size"
+  XDG_RUNTIME_DIR="$WESTON_RUN" weston --backend=x11-backend.so --fullscreen --width="$w" --height="$h" --use-pixman \
     --idle-time=0 --socket="$WAYLAND_SOCKET" --log="$DC_SESSION_DIR/weston.log" \
     </dev/null >/dev/null 2>&1 &
   WESTON_PID=$!
@@ -258,18 +261,29 @@ wl_popups_opened_since() { [ "$(wl_popup_count_since "$1")" -ge "$2" ]; }
 
 # wl_menu KEY...: opens the pop-up menu of the window with the keyboard
 # (Shift+F10) and types the mnemonic letters of a path through it, e.g.
-# `h a` for Help > About: each key but the last opens a submenu, which is
-# waited for before the next key.
+# `h a` for Help > About: each key but the last opens a submenu, and is held
+# down until the submenu is there, as a hand holds a key for a moment; so is
+# Shift+F10 until the menu is there. (Once, on a busy machine, a submenu the
+# program opened after xdotool's quick release had already arrived was
+# dismissed by weston at once, with popup_done.)
 wl_menu() {
   local from n=1
   from=$(($(wl_line_count) + 1))
-  wl_keys shift+F10
-  poll_until 5 wl_popups_opened_since "$from" 1 || e2e_fail "Shift+F10 opened no pop-up menu"
+  timeout 5 xdotool keydown --clearmodifiers shift+F10 || e2e_fail "xdotool could not press Shift+F10"
+  poll_until 5 wl_popups_opened_since "$from" 1 || {
+    timeout 5 xdotool keyup shift+F10
+    e2e_fail "Shift+F10 opened no pop-up menu"
+  }
+  timeout 5 xdotool keyup shift+F10 || e2e_fail "xdotool could not release Shift+F10"
   while [ $# -gt 1 ]; do
-    wl_keys "$1"
-    shift
     n=$((n + 1))
-    poll_until 5 wl_popups_opened_since "$from" "$n" || e2e_fail "the key opened no submenu"
+    timeout 5 xdotool keydown "$1" || e2e_fail "xdotool could not press $1"
+    poll_until 5 wl_popups_opened_since "$from" "$n" || {
+      timeout 5 xdotool keyup "$1"
+      e2e_fail "the key $1 opened no submenu"
+    }
+    timeout 5 xdotool keyup "$1" || e2e_fail "xdotool could not release $1"
+    shift
   done
   wl_keys "$1"
 }
