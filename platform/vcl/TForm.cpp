@@ -17,6 +17,7 @@
 #include <QMouseEvent>
 #include <QScreen>
 #include <QVariant>
+#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -292,9 +293,20 @@ void TForm::ApplyWindowFlags() {
     }
     if (window_->windowFlags() == flags)
         return;
+    const bool wasVisible = window_->isVisible();
+    // On Wayland a window hidden and shown again is a new window to the
+    // compositor, which places it anew (a client cannot place its windows):
+    // a shown window takes its new flags in place, and Qt's platform draws
+    // its decoration for them.
+    if (wasVisible && window_->windowHandle() &&
+        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
+        window_->overrideWindowFlags(flags);
+        window_->windowHandle()->setFlags(flags);
+        ApplyBounds();
+        return;
+    }
     // Qt hides a window whose flags change; the window keeps its place, its
     // contents and its visibility.
-    const bool wasVisible = window_->isVisible();
     window_->applying = true;
     window_->setWindowFlags(flags);
     window_->applying = false;

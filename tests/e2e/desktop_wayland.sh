@@ -7,7 +7,8 @@
 # trace shows (xdg_toplevel.set_parent); after a click on the disabled clock
 # window the About box keeps the keyboard, and stays above the clock where
 # the two overlap. The pop-up menu opens where the right button was pressed,
-# and at the client area's top-left from the keyboard. Every window names
+# and at the client area's top-left from the keyboard. The title bar goes
+# and comes back with the window in its place. Every window names
 # the program's desktop entry. The last-resort box of a failed start-up is a
 # window of its own, or a child of the window shown before the failure.
 source "$(dirname "$0")/lib.sh"
@@ -73,6 +74,27 @@ poll_until 5 wl_popup_opened_since "$from" || e2e_fail "the right button opened 
 read -r parent ax ay < <(wl_popup_anchors_since "$from" | head -n 1)
 check_eq "$parent $ax $ay" "$clock_xdg $px $py" "right-button menu: anchored at the pointer"
 wl_keys Escape
+
+# Options > Title Bar takes the title bar away and gives it back with the
+# window in its place: the same window to the compositor (a window made anew
+# would be placed anew), its surface where it was, its client area at the
+# surface's corner without the title bar.
+toggle_title() {
+  wl_menu o t
+  poll_until 5 client_origin_is "$1" || check_fail "Title Bar: the client area is at $(wl_client_origin "$clock_surface"), not $1"
+  check_eq "$(wl_toplevels | awk -F'|' '$2 == "Dalvo Clock v1.0"' | wc -l)" 1 "Title Bar: clock windows made"
+  poll_until 5 clock_in_place ||
+    check_fail "Title Bar: the clock window moved: at $((ox + 10)),$((oy + 10)) the pointer meets $(wl_pointer_at $((ox + 10)) $((oy + 10)))"
+}
+client_origin_is() { [ "$(wl_client_origin "$clock_surface")" = "$1" ]; }
+# The point 10,10 of the clock's surface is still at 10,10 from where the
+# surface was (the pointer comes from a pixel away, so there is news of it).
+clock_in_place() {
+  wl_pointer_at $((ox + 11)) $((oy + 11)) >/dev/null
+  [ "$(wl_pointer_at $((ox + 10)) $((oy + 10)))" = "$clock_surface 10 10" ]
+}
+toggle_title "0 0"
+toggle_title "$cx $cy"
 
 # The About box belongs to the clock window.
 wl_menu h a
