@@ -18,35 +18,12 @@
 # is asserted.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(dirname "$here")
 span=60
-build=${DC_BUILD_DIR:-$top/build}
-write=''
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --span) span=$2; shift 2 ;;
-    --build) build=$2; shift 2 ;;
-    --write) write=$2; shift 2 ;;
-    *) echo "usage: bench/clocklag.sh [--span S] [--build DIR] [--write FILE]" >&2; exit 2 ;;
-  esac
-done
-build=$(cd "$build" && pwd)
-[ -z "$write" ] || write=$(cd "$(dirname "$write")" && pwd)/$(basename "$write")
-export DC_APP=$build/app/dalvo-clock
+source "$(dirname "$0")/lib.sh"
+bench_options clocklag "--span S" "$@"
 watch=$build/bench/dc-clockwatch
-for f in "$DC_APP" "$watch"; do
-  [ -x "$f" ] || { echo "clocklag: $f is not built" >&2; exit 2; }
-done
-command -v xclock >/dev/null || { echo "clocklag: xclock is missing (Debian: x11-apps)" >&2; exit 2; }
-
-if [ -z "${DC_SESSION_DIR:-}" ]; then
-  export DC_E2E_TIMEOUT=$((120 + span * 2))
-  exec "$top/tests/e2e/session.sh" "$0" --span "$span" --build "$build" ${write:+--write "$write"}
-fi
-
-e2e_name=bench_clocklag
-source "$top/tests/e2e/sound_lib.sh"
+bench_needs "$DC_APP" "$watch" xclock:x11-apps
+bench_session $((120 + span * 2))
 
 dir=$(e2e_make_dir)
 export DALVO_CLOCK_TRACE_TICKS=$dir/ticks
@@ -58,7 +35,6 @@ timeout 5 xdotool mousemove 1000 700
 xclock -digital -update 1 -geometry +600+20 >/dev/null 2>&1 &
 xclock_pid=$!
 xclock_win=$(wait_for_window xclock 10)
-wait_ms() { sleep "$(awk -v m="$1" 'BEGIN { printf "%.3f", m / 1000 }')"; }
 wait_ms 2000
 
 # Design 1's time display, Label3, in client coordinates.
@@ -90,13 +66,5 @@ $(row "$dir/clock.result" "Dalvo Clock, design 1")
 $(row "$dir/xclock.result" "xclock -digital -update 1")
 TABLE
 )
-echo "$table"
-if [ -n "$write" ]; then
-  {
-    echo "$table"
-    echo
-    echo "Measured $(date +%F) on $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1) ($(nproc) cores), $(uname -sr),"
-    echo "load average $(cut -d' ' -f1-3 /proc/loadavg) at the end."
-  } >"$write"
-fi
+bench_report "$table"
 e2e_pass

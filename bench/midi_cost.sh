@@ -31,41 +31,46 @@
 # Prints a table. Nothing is asserted.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(dirname "$here")
 span=30
 rate=${DC_SOUND_RATE:-48000}
 runs=3
-build=${DC_BUILD_DIR:-$top/build}
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --span) span=$2; shift 2 ;;
-    --rate) rate=$2; shift 2 ;;
-    --runs) runs=$2; shift 2 ;;
-    --build) build=$2; shift 2 ;;
-    *) echo "usage: bench/midi_cost.sh [--span S] [--rate HZ] [--runs N] [--build DIR]" >&2; exit 2 ;;
-  esac
-done
-build=$(cd "$build" && pwd)
-export DC_APP=$build/app/dalvo-clock
-[ -x "$DC_APP" ] || { echo "midi_cost: $DC_APP is not built" >&2; exit 2; }
-[ -x "$build/bench/dc-midi-render" ] || { echo "midi_cost: dc-midi-render is not built" >&2; exit 2; }
+source "$(dirname "$0")/lib.sh"
+bench_options midi_cost "--span S --rate HZ --runs N" "$@"
+bench_needs "$DC_APP" "$build/bench/dc-cputime" "$build/bench/dc-midi-render" "$build/bench/dc-monitor-rec" \
+  fluidsynth:fluidsynth
+# The session's sound server runs at the rate asked for, so the clock
+# synthesizes at it too.
+[ -n "${DC_SESSION_DIR:-}" ] || export DC_SOUND_RATE=$rate
+bench_session $((120 + span * (4 + 2 * runs)))
 
-if [ -z "${DC_SESSION_DIR:-}" ]; then
-  # The session's sound server runs at the rate asked for, so the clock
-  # synthesizes at it too.
-  export DC_SOUND_RATE=$rate
-  export DC_E2E_TIMEOUT=$((120 + span * (4 + 2 * runs)))
-  exec "$top/tests/e2e/session.sh" "$0" --span "$span" --rate "$rate" --runs "$runs" --build "$build"
-fi
-
-e2e_name=bench_midi_cost
-source "$top/tests/e2e/sound_lib.sh"
-source "$here/sound_cpu.sh"
+# make_midi_long FILE SECONDS: a format-0 MIDI file at 120 beats a minute,
+# division 96: a three-note piano chord every half second (C major, F major,
+# G major in turn), SECONDS long, so the synthesizer keeps several voices
+# busy all the time as a real piece would.
+make_midi_long() {
+  local file=$1 seconds=$2 i root track='' len
+  track='\x00\xff\x51\x03\x07\xa1\x20\x00\xc0\x00'
+  for ((i = 0; i < seconds * 2; i++)); do
+    case $((i % 3)) in 0) root=60 ;; 1) root=65 ;; *) root=67 ;; esac
+    local a b c
+    a=$(printf '%02x' "$root"); b=$(printf '%02x' $((root + 4))); c=$(printf '%02x' $((root + 7)))
+    track+="\\x00\\x90\\x$a\\x64\\x00\\x90\\x$b\\x64\\x00\\x90\\x$c\\x64"
+    track+="\\x60\\x80\\x$a\\x40\\x00\\x80\\x$b\\x40\\x00\\x80\\x$c\\x40"
+  done
+  track+='\x00\xff\x2f\x00'
+  len=$(printf "$track" | wc -c)
+  {
+    printf 'MThd\x00\x00\x00\x06\x00\x00\x00\x01\x00\x60MTrk'
+    printf "\\x$(printf %02x $((len >> 24 & 255)))\\x$(printf %02x $((len >> 16 & 255)))"
+    printf "\\x$(printf %02x $((len >> 8 & 255)))\\x$(printf %02x $((len & 255)))"
+    printf "$track"
+  } >"$file"
+}
 
 bank=/usr/share/sounds/sf2/default-GM.sf2
 [ -r "$bank" ] || e2e_fail "no sound bank at $bank (Debian: timgm6mb-soundfont)"
-dir=$(e2e_make_dir)
+bench_dir
+dir=$BENCH_DIR
 make_midi_long "$dir/work/long.mid" "$span"
 make_midi_long "$dir/work/short.mid" 10
 make_midi "$dir/work/small.mid"
@@ -125,12 +130,12 @@ start_latency() {
   local r played first onset
   for ((r = 1; r <= runs; r++)); do
     poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play not enabled for $1"
-    record_start_timed "$dir/start.wav"
+    bench_record_start "$dir/start.wav"
     played=$(click_client "$clock" $D1_PLAY)
     wait_ms 1000
     click_client "$clock" $D1_STOP >/dev/null
     wait_ms 300
-    record_stop
+    bench_record_stop
     read -r first _ _ < <(sound_span "$dir/start.wav")
     [ "$first" != none ] || e2e_fail "nothing heard from $1"
     onset=$(rec_ms_to_epoch "$first")
@@ -153,7 +158,6 @@ f0=$(cpu_ns "$fs"); wait_ms $((middle * 1000)); f1=$(cpu_ns "$fs")
 wait "$fs" || true
 rt_fs=$(awk -v c=$((f1 - f0)) -v s="$middle" 'BEGIN { printf "%.3f", c / 1e6 / s }')
 
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.2f", a / b; else print "n/a" }'; }
 cat <<TABLE
 | figure | Dalvo Clock | peer | ratio (goal) |
 |---|---|---|---|

@@ -18,35 +18,16 @@
 # the machine as Markdown. Times are not asserted anywhere.
 set -euo pipefail
 
-here=$(cd "$(dirname "$0")" && pwd)
-top=$(dirname "$here")
 runs=20
-build=${DC_BUILD_DIR:-$top/build}
-write=''
-while [ $# -gt 0 ]; do
-  case "$1" in
-    --runs) runs=$2; shift 2 ;;
-    --build) build=$2; shift 2 ;;
-    --write) write=$2; shift 2 ;;
-    *) echo "usage: bench/startup.sh [--runs N] [--build DIR] [--write FILE]" >&2; exit 2 ;;
-  esac
-done
-build=$(cd "$build" && pwd)
-[ -z "$write" ] || write=$(cd "$(dirname "$write")" && pwd)/$(basename "$write")
-
-app=$build/app/dalvo-clock
+source "$(dirname "$0")/lib.sh"
+bench_options startup "--runs N" "$@"
+app=$DC_APP
 peer=$build/bench/dc-minimal-window
 widgets=$build/bench/dc-chooser-window
 watch=$build/bench/dc-mapwatch
-for f in "$app" "$peer" "$widgets" "$watch"; do
-  [ -x "$f" ] || { echo "startup: $f is not built (cmake --build $build)" >&2; exit 2; }
-done
-
-# The measurement needs its own X session; start one around this script.
-if [ -z "${DC_SESSION_DIR:-}" ]; then
-  export DC_E2E_TIMEOUT=$((120 + runs * 20))
-  exec "$top/tests/e2e/session.sh" "$0" --runs "$runs" --build "$build" ${write:+--write "$write"}
-fi
+bench_needs "$app" "$peer" "$widgets" "$watch"
+# The measurement needs its own X session.
+bench_session $((120 + runs * 20))
 
 work=$(mktemp -d "$DC_SESSION_DIR/startup.XXXXXX")
 mkdir -p "$work/readme" "$work/config" "$work/home"
@@ -76,7 +57,7 @@ measure() {
 peer_title="Minimal Window"
 widgets_title="Chooser Window"
 app_title="Dalvo Clock (version 1.0)"
-art=$top/resources/art
+art=$bench_top/resources/art
 
 load=$(cut -d' ' -f1-3 /proc/loadavg)
 measure warmup "$app_title" "$app"
@@ -101,7 +82,6 @@ extreme() {
 }
 
 mib() { awk -v k="$1" 'BEGIN { printf "%.1f", k / 1024 }'; }
-ratio() { awk -v a="$1" -v b="$2" 'BEGIN { printf "%.2f", a / b }'; }
 # row FILE NAME: a program's medians and ranges.
 row() {
   printf '| %s | %.1f ms (%.1f – %.1f) | %.1f ms (%.1f – %.1f) | %s MiB | %s MiB |\n' "$2" \
