@@ -151,6 +151,14 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
     // to the window manager, and reading them ahead put that work, and its
     // contention with the building of the application object, before the
     // window could be mapped.
+    // The windows' pictures go to the X server over the connection itself, not
+    // through shared memory: with shared memory each paint of a place painted
+    // before first waits for a round trip to the server, and a playing sound's
+    // gauge is repainted up to ten times a second for a few kilobytes each,
+    // which cost far less to send than to wait for. Set before Qt connects to
+    // the display, which reads it; a user's own setting is kept.
+    if (!qEnvironmentVariableIsSet("QT_XCB_NO_MITSHM"))
+        qputenv("QT_XCB_NO_MITSHM", "1");
     impl_ = std::make_unique<Impl>(this, argc, argv);
 }
 
