@@ -3,8 +3,8 @@
 // sound), as fast as it goes, with no output. Prints the CPU time of the rendering in ms
 // and the length of the sound in ms, for the MIDI cost benchmark (bench/midi_cost.sh).
 
-#include "platform/mci/InputFile.h"
 #include "platform/mci/SequencerSource.h"
+#include "platform/mci/SoundFile.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -26,22 +26,23 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: dc-midi-render FILE [RATE]\n");
         return 2;
     }
-    const int rate = argc > 2 ? std::atoi(argv[2]) : mci::SequencerSource::defaultRate;
-    mci::InputFile file;
-    std::unique_ptr<mci::SoundSource> source;
-    if (file.open(argv[1]) != 0 || mci::SequencerSource::open(std::move(file), source, rate) != 0) {
+    const int rate = argc > 2 ? std::atoi(argv[2]) : mci::sequencer_source::kDefaultRate;
+    sys::regular_file file;
+    std::unique_ptr<mci::sound_source> source;
+    if (mci::open_sound_file(argv[1], file) != 0 ||
+        mci::sequencer_source::open(std::move(file), source, rate) != 0) {
         std::fprintf(stderr, "dc-midi-render: %s does not open\n", argv[1]);
         return 1;
     }
     constexpr int block = 1024;
     std::vector<float> samples(2 * block);
-    const std::uint64_t frames = std::uint64_t(source->lengthMs()) * std::uint64_t(rate) / 1000;
+    const std::uint64_t frames = std::uint64_t(source->length_ms()) * std::uint64_t(rate) / 1000;
     const double before = threadCpuMs();
     source->start(0);
     for (std::uint64_t done = 0; done < frames; done += block) {
         source->render(samples.data(), block);
     }
     const double spent = threadCpuMs() - before;
-    std::printf("%.3f %u\n", spent, source->lengthMs());
+    std::printf("%.3f %u\n", spent, source->length_ms());
     return 0;
 }

@@ -11,25 +11,26 @@ namespace {
 
 // What a synthesizer's release is rendered in once the sound's events are over, so
 // that its end is noticed soon after the voices have died.
-constexpr std::uint64_t tailChunkMs = 20;
+constexpr std::uint64_t kTailChunkMs = 20;
 
-std::uint64_t framesFor(std::uint64_t ms, int rate) {
+std::uint64_t frames_for(std::uint64_t ms, int rate) {
     return (ms * static_cast<std::uint64_t>(rate) + 999) / 1000;
 }
 
-ErrorCode lostOutput() {
-    return ErrorLog::fail(error::OutputLost,
-                          "The sound stopped because the sound server (PipeWire or "
-                          "PulseAudio) went away; play it again once the server runs");
+error_code lost_output() {
+    return error_log::fail(error::output_lost,
+                           "The sound stopped because the sound server (PipeWire or "
+                           "PulseAudio) went away; play it again once the server runs");
 }
 
 } // namespace
 
-ErrorCode Device::create(std::unique_ptr<SoundSource> source, std::shared_ptr<Output> output,
-                         std::string title, std::unique_ptr<Device>& out) {
-    std::unique_ptr<Device> device(new Device);
+error_code sound_device::create(std::unique_ptr<sound_source> source,
+                                std::shared_ptr<output> output, std::string title,
+                                std::unique_ptr<sound_device>& out) {
+    std::unique_ptr<sound_device> device(new sound_device);
     device->type_ = source->type();
-    device->lengthMs_ = source->lengthMs();
+    device->length_ms_ = source->length_ms();
     device->rate_ = source->rate();
     device->format_.rate = source->rate();
     device->format_.speakers = source->speakers();
@@ -37,26 +38,25 @@ ErrorCode Device::create(std::unique_ptr<SoundSource> source, std::shared_ptr<Ou
     device->source_ = std::move(source);
     device->output_ = std::move(output);
     {
-        OutputLock lock(*device->output_);
-        if (ErrorCode e =
-                device->output_->openStream(device->format_, device.get(), device->stream_)) {
+        output_lock lock(*device->output_);
+        if (error_code e =
+                device->output_->open_stream(device->format_, device.get(), device->stream_))
             return e;
-        }
     }
     out = std::move(device);
     return 0;
 }
 
-Device::~Device() {
+sound_device::~sound_device() {
     close();
 }
 
-void Device::dropStream() {
+void sound_device::drop_stream() {
     if (output_) {
         {
-            OutputLock lock(*output_);
-            endPending(NotifyResult::Aborted);
-            state_ = State::Stopped;
+            output_lock lock(*output_);
+            end_pending(notify_result::aborted);
+            state_ = state::stopped;
             // After this no call of the stream reaches the device.
             stream_.reset();
         }
@@ -65,36 +65,34 @@ void Device::dropStream() {
     }
 }
 
-void Device::close() {
+void sound_device::close() {
     std::lock_guard commands(commands_);
-    dropStream();
+    drop_stream();
     source_.reset();
 }
 
-ErrorCode Device::ensureStream() {
+error_code sound_device::ensure_stream() {
     if (output_) {
-        OutputLock lock(*output_);
-        if (stream_ && !stream_->failed() && !output_->failed()) {
+        output_lock lock(*output_);
+        if (stream_ && !stream_->failed() && !output_->failed())
             return 0;
-        }
         // Lost with its server: whatever played has ended.
-        if (state_ != State::Stopped) {
-            lostOutput();
-            stoppedAtMs_ = heardMs();
-            state_ = State::Stopped;
+        if (state_ != state::stopped) {
+            lost_output();
+            stopped_at_ms_ = heard_ms();
+            state_ = state::stopped;
             source_->halt();
-            endPending(NotifyResult::Failure);
+            end_pending(notify_result::failure);
         }
     }
-    dropStream();
-    std::shared_ptr<Output> output;
-    if (ErrorCode e = Output::acquire(output)) {
+    drop_stream();
+    std::shared_ptr<output> output;
+    if (error_code e = output::acquire(output))
         return e;
-    }
-    std::unique_ptr<Stream> stream;
+    std::unique_ptr<stream> stream;
     {
-        OutputLock lock(*output);
-        if (ErrorCode e = output->openStream(format_, this, stream)) {
+        output_lock lock(*output);
+        if (error_code e = output->open_stream(format_, this, stream)) {
             stream.reset();
             return e;
         }
@@ -104,226 +102,215 @@ ErrorCode Device::ensureStream() {
     return 0;
 }
 
-std::uint32_t Device::heardMs() {
-    if (state_ == State::Stopped || !stream_) {
-        return state_ == State::Stopped ? stoppedAtMs_ : segmentStartMs_;
-    }
+std::uint32_t sound_device::heard_ms() {
+    if (state_ == state::stopped || !stream_)
+        return state_ == state::stopped ? stopped_at_ms_ : segment_start_ms_;
     const std::uint64_t ms =
-        segmentStartMs_ + stream_->heardFrames() * 1000 / static_cast<std::uint64_t>(rate_);
-    return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, lengthMs_));
+        segment_start_ms_ + stream_->heard_frames() * 1000 / static_cast<std::uint64_t>(rate_);
+    return static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, length_ms_));
 }
 
-void Device::endPending(NotifyResult result) {
+void sound_device::end_pending(notify_result result) {
     if (pending_) {
-        Poster::post(std::move(pending_), result);
+        poster::post(std::move(pending_), result);
         pending_ = nullptr;
     }
 }
 
 // Ends the play in progress, leaving the device stopped where the listener is.
-void Device::halt(NotifyResult result) {
-    if (state_ == State::Stopped) {
+void sound_device::halt(notify_result result) {
+    if (state_ == state::stopped)
         return;
-    }
-    stoppedAtMs_ = heardMs();
-    state_ = State::Stopped;
-    if (stream_) {
+    stopped_at_ms_ = heard_ms();
+    state_ = state::stopped;
+    if (stream_)
         stream_->stop();
-    }
     source_->halt();
-    endPending(result);
+    end_pending(result);
 }
 
-std::uint32_t Device::lengthMs() {
+std::uint32_t sound_device::length_ms() {
     std::lock_guard commands(commands_);
-    if (!output_) {
-        return lengthMs_;
-    }
-    OutputLock lock(*output_);
-    return lengthMs_;
+    if (!output_)
+        return length_ms_;
+    output_lock lock(*output_);
+    return length_ms_;
 }
 
-std::uint32_t Device::positionMs() {
+std::uint32_t sound_device::position_ms() {
     std::lock_guard commands(commands_);
-    if (!output_) {
-        return stoppedAtMs_;
-    }
-    OutputLock lock(*output_);
-    return heardMs();
+    if (!output_)
+        return stopped_at_ms_;
+    output_lock lock(*output_);
+    return heard_ms();
 }
 
-Mode Device::mode() {
+device_mode sound_device::mode() {
     std::lock_guard commands(commands_);
-    if (!output_) {
-        return Mode::Stopped;
-    }
-    OutputLock lock(*output_);
+    if (!output_)
+        return device_mode::stopped;
+    output_lock lock(*output_);
     switch (state_) {
-    case State::Playing:
-        return Mode::Playing;
-    case State::Paused:
-        return Mode::Paused;
-    case State::Stopped:
+    case state::playing:
+        return device_mode::playing;
+    case state::paused:
+        return device_mode::paused;
+    case state::stopped:
         break;
     }
-    return Mode::Stopped;
+    return device_mode::stopped;
 }
 
-ErrorCode Device::seek(std::uint32_t ms) {
+error_code sound_device::seek(std::uint32_t ms) {
     std::lock_guard commands(commands_);
     if (!output_) {
-        if (ms > lengthMs_) {
-            return ErrorLog::fail(error::OutOfRange, "The position " + std::to_string(ms) +
-                                                         " ms lies past the end of the sound (" +
-                                                         std::to_string(lengthMs_) + " ms)");
+        if (ms > length_ms_) {
+            return error_log::fail(error::out_of_range, "The position " + std::to_string(ms) +
+                                                            " ms lies past the end of the sound (" +
+                                                            std::to_string(length_ms_) + " ms)");
         }
-        stoppedAtMs_ = ms;
+        stopped_at_ms_ = ms;
         return 0;
     }
-    OutputLock lock(*output_);
-    if (ms > lengthMs_) {
-        return ErrorLog::fail(error::OutOfRange, "The position " + std::to_string(ms) +
-                                                     " ms lies past the end of the sound (" +
-                                                     std::to_string(lengthMs_) + " ms)");
+    output_lock lock(*output_);
+    if (ms > length_ms_) {
+        return error_log::fail(error::out_of_range, "The position " + std::to_string(ms) +
+                                                        " ms lies past the end of the sound (" +
+                                                        std::to_string(length_ms_) + " ms)");
     }
-    halt(NotifyResult::Aborted);
-    stoppedAtMs_ = ms;
+    halt(notify_result::aborted);
+    stopped_at_ms_ = ms;
     return 0;
 }
 
-ErrorCode Device::play(Notify notify) {
+error_code sound_device::play(notify_handler notify) {
     std::lock_guard commands(commands_);
-    if (ErrorCode e = ensureStream()) {
+    if (error_code e = ensure_stream())
         return e;
-    }
-    OutputLock lock(*output_);
-    return playLocked(std::move(notify));
+    output_lock lock(*output_);
+    return play_locked(std::move(notify));
 }
 
-ErrorCode Device::playLocked(Notify notify) {
-    endPending(NotifyResult::Superseded);
-    if (state_ == State::Stopped) {
-        if (stoppedAtMs_ >= lengthMs_) {
+error_code sound_device::play_locked(notify_handler notify) {
+    end_pending(notify_result::superseded);
+    if (state_ == state::stopped) {
+        if (stopped_at_ms_ >= length_ms_) {
             // Nothing is left to play: the play is over as soon as it began.
-            Poster::post(std::move(notify), NotifyResult::Successful);
+            poster::post(std::move(notify), notify_result::successful);
             return 0;
         }
-        segmentStartMs_ = stoppedAtMs_;
-        sourceFrames_ = 0;
-        sourceEnd_ = framesFor(lengthMs_ - segmentStartMs_, rate_);
+        segment_start_ms_ = stopped_at_ms_;
+        source_frames_ = 0;
+        source_end_ = frames_for(length_ms_ - segment_start_ms_, rate_);
         draining_ = false;
-        source_->start(segmentStartMs_);
-        state_ = State::Playing;
+        source_->start(segment_start_ms_);
+        state_ = state::playing;
         pending_ = std::move(notify);
         stream_->start();
     } else {
         // From a pause, the source and the queue are where they were left: the very next
         // frame follows.
-        const bool paused = state_ == State::Paused;
-        state_ = State::Playing;
+        const bool paused = state_ == state::paused;
+        state_ = state::playing;
         pending_ = std::move(notify);
-        if (paused) {
+        if (paused)
             stream_->resume();
-        }
     }
     if (stream_->failed()) {
-        state_ = State::Stopped;
-        stoppedAtMs_ = segmentStartMs_;
+        state_ = state::stopped;
+        stopped_at_ms_ = segment_start_ms_;
         source_->halt();
         pending_ = nullptr;
-        return lostOutput();
+        return lost_output();
     }
     return 0;
 }
 
-ErrorCode Device::pause() {
+error_code sound_device::pause() {
     std::lock_guard commands(commands_);
-    if (!output_) {
+    if (!output_)
         return 0;
-    }
-    OutputLock lock(*output_);
-    if (state_ == State::Playing) {
-        state_ = State::Paused;
+    output_lock lock(*output_);
+    if (state_ == state::playing) {
+        state_ = state::paused;
         stream_->pause();
     }
     return 0;
 }
 
-ErrorCode Device::resume(Notify notify) {
+error_code sound_device::resume(notify_handler notify) {
     std::lock_guard commands(commands_);
     if (!output_) {
-        return ErrorLog::fail(error::NotPaused, "The sound is not paused, so it cannot be resumed");
+        return error_log::fail(error::not_paused,
+                               "The sound is not paused, so it cannot be resumed");
     }
-    OutputLock lock(*output_);
-    if (state_ != State::Paused) {
-        return ErrorLog::fail(error::NotPaused, "The sound is not paused, so it cannot be resumed");
+    output_lock lock(*output_);
+    if (state_ != state::paused) {
+        return error_log::fail(error::not_paused,
+                               "The sound is not paused, so it cannot be resumed");
     }
-    return playLocked(std::move(notify));
+    return play_locked(std::move(notify));
 }
 
-ErrorCode Device::stop() {
+error_code sound_device::stop() {
     std::lock_guard commands(commands_);
-    if (!output_) {
+    if (!output_)
         return 0;
-    }
-    OutputLock lock(*output_);
-    halt(NotifyResult::Aborted);
+    output_lock lock(*output_);
+    halt(notify_result::aborted);
     return 0;
 }
 
-std::size_t Device::fill(float* samples, std::size_t frames) {
-    if (state_ != State::Playing || draining_) {
+std::size_t sound_device::fill(float* samples, std::size_t frames) {
+    if (state_ != state::playing || draining_)
         return 0;
-    }
-    if (sourceFrames_ < sourceEnd_) {
+    if (source_frames_ < source_end_) {
         std::size_t n =
-            static_cast<std::size_t>(std::min<std::uint64_t>(frames, sourceEnd_ - sourceFrames_));
+            static_cast<std::size_t>(std::min<std::uint64_t>(frames, source_end_ - source_frames_));
         source_->render(samples, static_cast<int>(n));
-        if (const std::optional<std::uint64_t> sound = source_->endedEarly()) {
+        if (const std::optional<std::uint64_t> sound = source_->ended_early()) {
             // The file gave out before its length: the sound ends there, and so does the
             // length.
-            if (*sound < sourceEnd_) {
-                sourceEnd_ = std::max(*sound, sourceFrames_);
+            if (*sound < source_end_) {
+                source_end_ = std::max(*sound, source_frames_);
                 const std::uint64_t ms =
-                    segmentStartMs_ + sourceEnd_ * 1000 / static_cast<std::uint64_t>(rate_);
-                lengthMs_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, lengthMs_));
-                n = static_cast<std::size_t>(sourceEnd_ - sourceFrames_);
+                    segment_start_ms_ + source_end_ * 1000 / static_cast<std::uint64_t>(rate_);
+                length_ms_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, length_ms_));
+                n = static_cast<std::size_t>(source_end_ - source_frames_);
             }
         }
-        sourceFrames_ += n;
-        if (n > 0) {
+        source_frames_ += n;
+        if (n > 0)
             return n;
-        }
     }
     // The sound's frames are all written; whatever still rings after them follows.
-    if (source_->tailDone(sourceFrames_ - sourceEnd_)) {
+    if (source_->tail_done(source_frames_ - source_end_)) {
         draining_ = true;
         stream_->drain();
         return 0;
     }
     const auto n =
-        static_cast<std::size_t>(std::min<std::uint64_t>(frames, framesFor(tailChunkMs, rate_)));
+        static_cast<std::size_t>(std::min<std::uint64_t>(frames, frames_for(kTailChunkMs, rate_)));
     source_->render(samples, static_cast<int>(n));
-    sourceFrames_ += n;
+    source_frames_ += n;
     return n;
 }
 
-void Device::drained() {
-    state_ = State::Stopped;
-    stoppedAtMs_ = lengthMs_;
+void sound_device::drained() {
+    state_ = state::stopped;
+    stopped_at_ms_ = length_ms_;
     source_->halt();
-    endPending(NotifyResult::Successful);
+    end_pending(notify_result::successful);
 }
 
-void Device::failed() {
-    if (state_ == State::Stopped) {
+void sound_device::failed() {
+    if (state_ == state::stopped)
         return;
-    }
-    lostOutput();
-    stoppedAtMs_ = heardMs();
-    state_ = State::Stopped;
+    lost_output();
+    stopped_at_ms_ = heard_ms();
+    state_ = state::stopped;
     source_->halt();
-    endPending(NotifyResult::Failure);
+    end_pending(notify_result::failure);
 }
 
 } // namespace mci

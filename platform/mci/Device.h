@@ -23,70 +23,70 @@ namespace mci {
 //
 // A stream whose sound server went away ends its play as a Failure; the next play makes
 // a new stream, on a new link to the server if need be.
-class Device : private StreamClient {
+class sound_device : private stream_client {
 public:
     // Joins output with source; on failure returns its code and out stays empty.
-    static ErrorCode create(std::unique_ptr<SoundSource> source, std::shared_ptr<Output> output,
-                            std::string title, std::unique_ptr<Device>& out);
-    ~Device() override;
-    Device(const Device&) = delete;
-    Device& operator=(const Device&) = delete;
+    static error_code create(std::unique_ptr<sound_source> source, std::shared_ptr<output> output,
+                             std::string title, std::unique_ptr<sound_device>& out);
+    ~sound_device() override;
+    sound_device(const sound_device&) = delete;
+    sound_device& operator=(const sound_device&) = delete;
 
     // Aborts a pending play, closes the stream, then frees the source.
     void close();
 
-    DeviceType type() const { return type_; }
-    std::uint32_t lengthMs();
-    std::uint32_t positionMs();
-    Mode mode();
-    ErrorCode seek(std::uint32_t ms);
-    ErrorCode play(Notify notify);
-    ErrorCode pause();
-    ErrorCode resume(Notify notify);
-    ErrorCode stop();
+    device_type type() const { return type_; }
+    std::uint32_t length_ms();
+    std::uint32_t position_ms();
+    device_mode mode();
+    error_code seek(std::uint32_t ms);
+    error_code play(notify_handler notify);
+    error_code pause();
+    error_code resume(notify_handler notify);
+    error_code stop();
 
 private:
-    enum class State { Stopped, Playing, Paused };
+    enum class state { stopped, playing, paused };
 
-    Device() = default;
+    sound_device() = default;
 
-    // StreamClient: called by the output's thread with the output locked.
+    // stream_client: called by the output's thread with the output locked.
     std::size_t fill(float* samples, std::size_t frames) override;
     void drained() override;
     void failed() override;
 
     // With the output locked.
-    ErrorCode playLocked(Notify notify);
-    std::uint32_t heardMs();
-    void halt(NotifyResult result);
-    void endPending(NotifyResult result);
+    error_code play_locked(notify_handler notify);
+    std::uint32_t heard_ms();
+    void halt(notify_result result);
+    void end_pending(notify_result result);
     // Without the output locked: a working stream for a play, made afresh when the one
     // there was lost with its sound server.
-    ErrorCode ensureStream();
-    void dropStream();
+    error_code ensure_stream();
+    void drop_stream();
 
     // Commands come from one thread at a time; this keeps a stream being replaced from
     // another command's view.
     std::mutex commands_;
-    std::unique_ptr<SoundSource> source_;
-    std::shared_ptr<Output> output_;
-    std::unique_ptr<Stream> stream_;
-    StreamFormat format_;
-    DeviceType type_ = DeviceType::WaveAudio;
-    std::uint32_t lengthMs_ = 0;
+    std::unique_ptr<sound_source> source_;
+    std::shared_ptr<output> output_;
+    std::unique_ptr<stream> stream_;
+    stream_format format_;
+    device_type type_ = device_type::wave_audio;
+    std::uint32_t length_ms_ = 0;
     int rate_ = 1;
 
-    State state_ = State::Stopped;
+    state state_ = state::stopped;
     // Where a stopped device is; a play starts here.
-    std::uint32_t stoppedAtMs_ = 0;
-    // The play in progress (playing or paused) started at segmentStartMs_. The source has
-    // rendered sourceFrames_ frames since, of which the sound's rest is sourceEnd_.
-    std::uint32_t segmentStartMs_ = 0;
-    std::uint64_t sourceFrames_ = 0;
-    std::uint64_t sourceEnd_ = 0;
+    std::uint32_t stopped_at_ms_ = 0;
+    // The play in progress (playing or paused) started at segment_start_ms_. The source has
+    // rendered source_frames_ frames since, of which the sound's rest is source_end_.
+    std::uint32_t segment_start_ms_ = 0;
+    std::uint64_t source_frames_ = 0;
+    std::uint64_t source_end_ = 0;
     bool draining_ = false;
-    std::uint32_t lastHeardMs_ = 0;
-    Notify pending_;
+    std::uint32_t last_heard_ms_ = 0;
+    notify_handler pending_;
 };
 
 } // namespace mci

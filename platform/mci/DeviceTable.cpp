@@ -6,22 +6,22 @@ namespace mci {
 
 namespace {
 
-struct Entry {
+struct entry {
     const char* extension;
-    DeviceType type;
+    device_type type;
 };
 
 // libsndfile 1.2 reads these; MIDI files go to the sequencer.
-const Entry table[] = {
-    {"wav", DeviceType::WaveAudio},  {"wave", DeviceType::WaveAudio},
-    {"flac", DeviceType::WaveAudio}, {"ogg", DeviceType::WaveAudio},
-    {"oga", DeviceType::WaveAudio},  {"opus", DeviceType::WaveAudio},
-    {"mp3", DeviceType::WaveAudio},  {"aiff", DeviceType::WaveAudio},
-    {"aif", DeviceType::WaveAudio},  {"aifc", DeviceType::WaveAudio},
-    {"au", DeviceType::WaveAudio},   {"caf", DeviceType::WaveAudio},
-    {"w64", DeviceType::WaveAudio},  {"mid", DeviceType::Sequencer},
-    {"midi", DeviceType::Sequencer}, {"rmi", DeviceType::Sequencer},
-    {"kar", DeviceType::Sequencer},
+const entry table[] = {
+    {"wav", device_type::wave_audio},  {"wave", device_type::wave_audio},
+    {"flac", device_type::wave_audio}, {"ogg", device_type::wave_audio},
+    {"oga", device_type::wave_audio},  {"opus", device_type::wave_audio},
+    {"mp3", device_type::wave_audio},  {"aiff", device_type::wave_audio},
+    {"aif", device_type::wave_audio},  {"aifc", device_type::wave_audio},
+    {"au", device_type::wave_audio},   {"caf", device_type::wave_audio},
+    {"w64", device_type::wave_audio},  {"mid", device_type::sequencer},
+    {"midi", device_type::sequencer},  {"rmi", device_type::sequencer},
+    {"kar", device_type::sequencer},
 };
 
 char lower(char c) {
@@ -30,39 +30,34 @@ char lower(char c) {
 
 } // namespace
 
-std::optional<DeviceType> DeviceTable::lookup(const std::string& path) {
+std::optional<device_type> device_table::lookup(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     const std::size_t dot = path.rfind('.');
-    if (dot == std::string::npos || (slash != std::string::npos && dot < slash)) {
+    if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
         return std::nullopt;
-    }
     std::string extension = path.substr(dot + 1);
     std::transform(extension.begin(), extension.end(), extension.begin(), lower);
-    for (const Entry& e : table) {
-        if (extension == e.extension) {
+    for (const entry& e : table)
+        if (extension == e.extension)
             return e.type;
-        }
-    }
     return std::nullopt;
 }
 
-std::string DeviceTable::supportedExtensions() {
+std::string device_table::supported_extensions() {
     std::string list;
-    for (const Entry& e : table) {
-        if (!list.empty()) {
+    for (const entry& e : table) {
+        if (!list.empty())
             list += ", ";
-        }
         list += '.';
         list += e.extension;
     }
     return list;
 }
 
-std::vector<std::string> DeviceTable::extensions() {
+std::vector<std::string> device_table::extensions() {
     std::vector<std::string> list;
-    for (const Entry& e : table) {
+    for (const entry& e : table)
         list.emplace_back(e.extension);
-    }
     return list;
 }
 

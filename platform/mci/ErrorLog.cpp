@@ -9,53 +9,53 @@ namespace mci {
 
 namespace {
 
-struct GenericText {
-    ErrorCode code;
+struct generic_text {
+    error_code code;
     const char* text;
 };
 
-const GenericText genericTexts[] = {
-    {error::InvalidDevice, "The device identifier does not name an open sound device"},
-    {error::NoFileName, "No file name was given"},
-    {error::UnknownExtension, "No sound device plays files of this type"},
-    {error::FileNotFound, "The file does not exist"},
-    {error::NotAFile, "The name is not that of an ordinary file"},
-    {error::CannotRead, "The file cannot be read"},
-    {error::BadFile, "The file is not a sound file of its type, or it is damaged"},
-    {error::NoSoundBank, "No sound bank for MIDI playback was found; install the Debian package "
-                         "timgm6mb-soundfont or fluid-soundfont-gm, or name a sound bank file "
-                         "as SoundBank= in the [sound] section of the profile"},
-    {error::SoundBankFailed, "The sound bank for MIDI playback could not be loaded"},
-    {error::SynthFailed, "The MIDI synthesizer could not be started"},
-    {error::NoSoundOutput, "No sound output is available; check that the sound server "
-                           "(PipeWire or PulseAudio) is running"},
-    {error::OutputLost, "The sound output stopped working"},
-    {error::DeviceBusy, "Too many sounds are open at once; close one first"},
-    {error::OutOfRange, "The position lies past the end of the sound"},
-    {error::NotPaused, "The sound is not paused, so it cannot be resumed"},
+const generic_text generic_texts[] = {
+    {error::invalid_device, "The device identifier does not name an open sound device"},
+    {error::no_file_name, "No file name was given"},
+    {error::unknown_extension, "No sound device plays files of this type"},
+    {error::file_not_found, "The file does not exist"},
+    {error::not_a_file, "The name is not that of an ordinary file"},
+    {error::cannot_read, "The file cannot be read"},
+    {error::bad_file, "The file is not a sound file of its type, or it is damaged"},
+    {error::no_sound_bank, "No sound bank for MIDI playback was found; install the Debian package "
+                           "timgm6mb-soundfont or fluid-soundfont-gm, or name a sound bank file "
+                           "as SoundBank= in the [sound] section of the profile"},
+    {error::sound_bank_failed, "The sound bank for MIDI playback could not be loaded"},
+    {error::synth_failed, "The MIDI synthesizer could not be started"},
+    {error::no_sound_output, "No sound output is available; check that the sound server "
+                             "(PipeWire or PulseAudio) is running"},
+    {error::output_lost, "The sound output stopped working"},
+    {error::device_busy, "Too many sounds are open at once; close one first"},
+    {error::out_of_range, "The position lies past the end of the sound"},
+    {error::not_paused, "The sound is not paused, so it cannot be resumed"},
 };
 
 std::mutex mutex;
-std::map<ErrorCode, std::string>& latest() {
-    static std::map<ErrorCode, std::string> messages;
+std::map<error_code, std::string>& latest() {
+    static std::map<error_code, std::string> messages;
     return messages;
 }
 
 } // namespace
 
-std::uint32_t ErrorLog::fail(std::uint32_t code, std::string message) {
+std::uint32_t error_log::fail(std::uint32_t code, std::string message) {
     std::lock_guard lock(mutex);
     latest()[code] = std::move(message);
     return code;
 }
 
-bool ErrorLog::text(std::uint32_t code, std::string& out) {
+bool error_log::text(std::uint32_t code, std::string& out) {
     std::lock_guard lock(mutex);
     if (auto it = latest().find(code); it != latest().end()) {
         out = it->second;
         return true;
     }
-    for (const GenericText& g : genericTexts) {
+    for (const generic_text& g : generic_texts) {
         if (g.code == code) {
             out = g.text;
             return true;

@@ -3,11 +3,11 @@
 #include "platform/mci/Device.h"
 #include "platform/mci/DeviceTable.h"
 #include "platform/mci/ErrorLog.h"
-#include "platform/mci/InputFile.h"
 #include "platform/mci/Output.h"
 #include "platform/mci/Poster.h"
 #include "platform/mci/SequencerSource.h"
 #include "platform/mci/SoundBank.h"
+#include "platform/mci/SoundFile.h"
 #include "platform/mci/WaveSource.h"
 
 #include <map>
@@ -18,140 +18,132 @@ namespace mci {
 
 namespace {
 
-constexpr std::size_t maxDevices = 16;
+constexpr std::size_t kMaxDevices = 16;
 
 // The open devices. A command holds its device by a shared pointer, so a device is only
 // destroyed when no command uses it any more. Made on first use, so that it is destroyed
 // before the output's state at exit: devices still open when the program ends are closed
 // while the output can still be left.
-struct Registry {
+struct device_registry {
     std::mutex mutex;
-    std::map<DeviceId, std::shared_ptr<Device>> devices;
-    DeviceId lastId = 0;
+    std::map<device_id, std::shared_ptr<sound_device>> devices;
+    device_id last_id = 0;
 
-    ~Registry() {
-        for (auto& [id, device] : devices) {
+    ~device_registry() {
+        for (auto& [id, device] : devices)
             device->close();
-        }
     }
 };
 
-Registry& registry() {
-    static Registry r;
+device_registry& registry() {
+    static device_registry r;
     return r;
 }
 
-std::shared_ptr<Device> find(DeviceId id) {
-    Registry& r = registry();
+std::shared_ptr<sound_device> find(device_id id) {
+    device_registry& r = registry();
     std::lock_guard lock(r.mutex);
     auto it = r.devices.find(id);
     return it == r.devices.end() ? nullptr : it->second;
 }
 
-ErrorCode invalid(DeviceId id) {
-    return ErrorLog::fail(error::InvalidDevice, id == 0 ? std::string("No sound device is open")
-                                                        : "No sound device with the identifier " +
-                                                              std::to_string(id) + " is open");
+error_code invalid(device_id id) {
+    return error_log::fail(error::invalid_device, id == 0 ? std::string("No sound device is open")
+                                                          : "No sound device with the identifier " +
+                                                                std::to_string(id) + " is open");
 }
 
 // Identifiers count up and wrap, skipping 0 and those in use, so that a closed device's
 // identifier is not soon taken by a new one.
-DeviceId nextId(Registry& r) {
+device_id next_id(device_registry& r) {
     do {
-        ++r.lastId;
-    } while (r.lastId == 0 || r.devices.count(r.lastId) != 0);
-    return r.lastId;
+        ++r.last_id;
+    } while (r.last_id == 0 || r.devices.count(r.last_id) != 0);
+    return r.last_id;
 }
 
 // What the desktop's mixer shows for the sound: its file's name.
-std::string fileTitle(const std::string& path) {
+std::string file_title(const std::string& path) {
     const std::size_t slash = path.rfind('/');
     return slash == std::string::npos ? path : path.substr(slash + 1);
 }
 
 } // namespace
 
-void setPoster(std::function<void(std::function<void()>)> poster) {
-    Poster::set(std::move(poster));
+void set_poster(std::function<void(std::function<void()>)> poster) {
+    poster::set(std::move(poster));
 }
 
-void setSoundBankPreference(std::string path) {
-    SoundBank::setPreference(std::move(path));
+void set_sound_bank_preference(std::string path) {
+    sound_bank::set_preference(std::move(path));
 }
 
-void setSoundBankDefaultsForTesting(std::optional<std::vector<std::string>> paths) {
-    SoundBank::setDefaults(std::move(paths));
+void set_sound_bank_defaults_for_testing(std::optional<std::vector<std::string>> paths) {
+    sound_bank::set_defaults(std::move(paths));
 }
 
-ErrorCode open(const std::string& path, DeviceId& id) {
+error_code open(const std::string& path, device_id& id) {
     id = 0;
-    if (path.empty()) {
-        return ErrorLog::fail(error::NoFileName, "No file name was given");
-    }
-    const std::optional<DeviceType> type = DeviceTable::lookup(path);
+    if (path.empty())
+        return error_log::fail(error::no_file_name, "No file name was given");
+    const std::optional<device_type> type = device_table::lookup(path);
     if (!type) {
-        return ErrorLog::fail(error::UnknownExtension, "No sound device plays the file \"" + path +
-                                                           "\"; the supported extensions are " +
-                                                           DeviceTable::supportedExtensions());
+        return error_log::fail(error::unknown_extension, "No sound device plays the file \"" +
+                                                             path +
+                                                             "\"; the supported extensions are " +
+                                                             device_table::supported_extensions());
     }
-    Registry& r = registry();
+    device_registry& r = registry();
     {
         std::lock_guard lock(r.mutex);
-        if (r.devices.size() >= maxDevices) {
-            return ErrorLog::fail(error::DeviceBusy, "Too many sounds are open at once (" +
-                                                         std::to_string(maxDevices) +
-                                                         "); close one first");
+        if (r.devices.size() >= kMaxDevices) {
+            return error_log::fail(error::device_busy, "Too many sounds are open at once (" +
+                                                           std::to_string(kMaxDevices) +
+                                                           "); close one first");
         }
     }
-    InputFile file;
-    if (ErrorCode e = file.open(path)) {
+    sys::regular_file file;
+    if (error_code e = open_sound_file(path, file))
         return e;
-    }
     // A sound file is checked before the sound server is asked, so that a damaged one says
     // so whether or not there is a server; a MIDI file after, since it is synthesised at
     // the server's own rate, which only the server can tell.
-    std::shared_ptr<Output> output;
-    std::unique_ptr<SoundSource> source;
-    if (*type == DeviceType::Sequencer) {
-        if (ErrorCode e = Output::acquire(output)) {
+    std::shared_ptr<output> output;
+    std::unique_ptr<sound_source> source;
+    if (*type == device_type::sequencer) {
+        if (error_code e = output::acquire(output))
             return e;
-        }
-        if (ErrorCode e = SequencerSource::open(std::move(file), source, output->rate())) {
+        if (error_code e = sequencer_source::open(std::move(file), source, output->rate()))
             return e;
-        }
     } else {
-        if (ErrorCode e = WaveSource::open(std::move(file), source)) {
+        if (error_code e = wave_source::open(std::move(file), source))
             return e;
-        }
-        if (ErrorCode e = Output::acquire(output)) {
+        if (error_code e = output::acquire(output))
             return e;
-        }
     }
-    std::unique_ptr<Device> device;
-    if (ErrorCode e =
-            Device::create(std::move(source), std::move(output), fileTitle(path), device)) {
+    std::unique_ptr<sound_device> device;
+    if (error_code e =
+            sound_device::create(std::move(source), std::move(output), file_title(path), device))
         return e;
-    }
     std::lock_guard lock(r.mutex);
-    if (r.devices.size() >= maxDevices) {
-        return ErrorLog::fail(error::DeviceBusy, "Too many sounds are open at once (" +
-                                                     std::to_string(maxDevices) +
-                                                     "); close one first");
+    if (r.devices.size() >= kMaxDevices) {
+        return error_log::fail(error::device_busy, "Too many sounds are open at once (" +
+                                                       std::to_string(kMaxDevices) +
+                                                       "); close one first");
     }
-    id = nextId(r);
+    id = next_id(r);
     r.devices.emplace(id, std::move(device));
     return 0;
 }
 
-ErrorCode close(DeviceId id) {
-    std::shared_ptr<Device> device;
+error_code close(device_id id) {
+    std::shared_ptr<sound_device> device;
     {
-        Registry& r = registry();
+        device_registry& r = registry();
         std::lock_guard lock(r.mutex);
         auto it = r.devices.find(id);
-        if (it == r.devices.end()) {
+        if (it == r.devices.end())
             return invalid(id);
-        }
         device = std::move(it->second);
         r.devices.erase(it);
     }
@@ -161,76 +153,72 @@ ErrorCode close(DeviceId id) {
     return 0;
 }
 
-ErrorCode length(DeviceId id, std::uint32_t& ms) {
+error_code length(device_id id, std::uint32_t& ms) {
     auto device = find(id);
-    if (!device) {
+    if (!device)
         return invalid(id);
-    }
-    ms = device->lengthMs();
+    ms = device->length_ms();
     return 0;
 }
 
-ErrorCode position(DeviceId id, std::uint32_t& ms) {
+error_code position(device_id id, std::uint32_t& ms) {
     auto device = find(id);
-    if (!device) {
+    if (!device)
         return invalid(id);
-    }
-    ms = device->positionMs();
+    ms = device->position_ms();
     return 0;
 }
 
-ErrorCode mode(DeviceId id, Mode& mode) {
+error_code mode(device_id id, device_mode& mode) {
     auto device = find(id);
-    if (!device) {
+    if (!device)
         return invalid(id);
-    }
     mode = device->mode();
     return 0;
 }
 
-ErrorCode seek(DeviceId id, std::uint32_t ms) {
+error_code seek(device_id id, std::uint32_t ms) {
     auto device = find(id);
     return device ? device->seek(ms) : invalid(id);
 }
 
-ErrorCode seekToStart(DeviceId id) {
+error_code seek_to_start(device_id id) {
     auto device = find(id);
     return device ? device->seek(0) : invalid(id);
 }
 
-ErrorCode play(DeviceId id, Notify notify) {
+error_code play(device_id id, notify_handler notify) {
     auto device = find(id);
     return device ? device->play(std::move(notify)) : invalid(id);
 }
 
-ErrorCode pause(DeviceId id) {
+error_code pause(device_id id) {
     auto device = find(id);
     return device ? device->pause() : invalid(id);
 }
 
-ErrorCode resume(DeviceId id, Notify notify) {
+error_code resume(device_id id, notify_handler notify) {
     auto device = find(id);
     return device ? device->resume(std::move(notify)) : invalid(id);
 }
 
-ErrorCode stop(DeviceId id) {
+error_code stop(device_id id) {
     auto device = find(id);
     return device ? device->stop() : invalid(id);
 }
 
-ErrorCode capabilities(DeviceId id, Capabilities& caps) {
+error_code capabilities(device_id id, device_capabilities& caps) {
     auto device = find(id);
-    if (!device) {
+    if (!device)
         return invalid(id);
-    }
-    caps = Capabilities{};
-    caps.canPlay = true;
+    caps = device_capabilities{};
+    caps.can_play = true;
     caps.type = device->type();
     return 0;
 }
 
-bool errorText(ErrorCode code, std::string& text) {
-    return ErrorLog::text(code, text);
+bool error_text(error_code code, std::string& text) {
+    return error_log::text(code, text);
 }
 
 } // namespace mci

@@ -6,7 +6,7 @@
 //   waveaudio  .wav .wave .flac .ogg .oga .opus .mp3 .aiff .aif .aifc .au .caf .w64
 //              decoded by libsndfile
 //   sequencer  .mid .midi .rmi .kar, checked by our own MIDI reader and synthesized by
-//              FluidSynth with the first sound bank found (setSoundBankPreference())
+//              FluidSynth with the first sound bank found (set_sound_bank_preference())
 // Each open file is a device of its own; a device is never shared, but several may be
 // open at once (at most 16) and play together: each has its own stream on the sound
 // server, at its sound's own rate and channel layout, and the server mixes them.
@@ -22,8 +22,8 @@
 // once, on the UI thread through the poster, with:
 //   Successful  the sound played to its end (the device is then stopped at its length)
 //   Superseded  a later play() or resume() took over the play
-//   Aborted     stop(), seek(), seekToStart() or close() cut it short
-//   Failure     the sound server went away while playing (errorText(OutputLost) says so)
+//   Aborted     stop(), seek(), seek_to_start() or close() cut it short
+//   Failure     the sound server went away while playing (error_text(output_lost) says so)
 // pause() does not end a play: its Notify stays pending until the play is resumed (the
 // resume supersedes it), stopped, closed or finished. A command that returns an error
 // never calls its Notify. The poster is called from whichever thread ends the play (the
@@ -46,7 +46,7 @@
 // after the server went away makes a new link, so the next play or open after the server
 // is back works.
 //
-// Errors. Every command returns 0 or one of the codes in mci::error. errorText() gives the
+// Errors. Every command returns 0 or one of the codes in mci::error. error_text() gives the
 // message of the most recent failure with that code, which names the cause, the file and
 // the library's own reason and, where there is one, the fix; it is false for a code the
 // layer does not know.
@@ -59,81 +59,81 @@
 
 namespace mci {
 
-using DeviceId = std::uint16_t;  // 0 = none
-using ErrorCode = std::uint32_t; // 0 = success
+using device_id = std::uint16_t;  // 0 = none
+using error_code = std::uint32_t; // 0 = success
 
-enum class Mode { NotReady, Stopped, Playing, Recording, Seeking, Paused, Open };
-enum class DeviceType { WaveAudio, Sequencer };
-enum class NotifyResult { Successful, Superseded, Aborted, Failure };
+enum class device_mode { not_ready, stopped, playing, recording, seeking, paused, open };
+enum class device_type { wave_audio, sequencer };
+enum class notify_result { successful, superseded, aborted, failure };
 
-struct Capabilities {
-    bool canPlay = false;
-    bool canRecord = false;
-    bool canEject = false;
-    bool hasVideo = false;
-    DeviceType type = DeviceType::WaveAudio;
+struct device_capabilities {
+    bool can_play = false;
+    bool can_record = false;
+    bool can_eject = false;
+    bool has_video = false;
+    device_type type = device_type::wave_audio;
 };
 
 namespace error {
-inline constexpr ErrorCode InvalidDevice = 1;    // no open device has this identifier
-inline constexpr ErrorCode NoFileName = 2;       // open() was given an empty name
-inline constexpr ErrorCode UnknownExtension = 3; // no device for the extension
-inline constexpr ErrorCode FileNotFound = 4;     // no such file (or folder on its path)
-inline constexpr ErrorCode NotAFile = 5;         // a folder, pipe, device node ...
-inline constexpr ErrorCode CannotRead = 6;       // permission, I/O error ... (strerror)
-inline constexpr ErrorCode BadFile = 7;          // not of its type or damaged
-inline constexpr ErrorCode NoSoundBank = 8;      // no sound bank for MIDI found
-inline constexpr ErrorCode SoundBankFailed = 9;  // a sound bank exists but won't load
-inline constexpr ErrorCode SynthFailed = 10;     // FluidSynth could not be set up
-inline constexpr ErrorCode NoSoundOutput = 11;   // no sound server to play to
-inline constexpr ErrorCode OutputLost = 12;      // the sound output went away
-inline constexpr ErrorCode DeviceBusy = 13;      // too many devices open
-inline constexpr ErrorCode OutOfRange = 14;      // seek past the length
-inline constexpr ErrorCode NotPaused = 15;       // resume() of a device that is not paused
+inline constexpr error_code invalid_device = 1;    // no open device has this identifier
+inline constexpr error_code no_file_name = 2;      // open() was given an empty name
+inline constexpr error_code unknown_extension = 3; // no device for the extension
+inline constexpr error_code file_not_found = 4;    // no such file (or folder on its path)
+inline constexpr error_code not_a_file = 5;        // a folder, pipe, device node ...
+inline constexpr error_code cannot_read = 6;       // permission, I/O error ... (strerror)
+inline constexpr error_code bad_file = 7;          // not of its type or damaged
+inline constexpr error_code no_sound_bank = 8;     // no sound bank for MIDI found
+inline constexpr error_code sound_bank_failed = 9; // a sound bank exists but won't load
+inline constexpr error_code synth_failed = 10;     // FluidSynth could not be set up
+inline constexpr error_code no_sound_output = 11;  // no sound server to play to
+inline constexpr error_code output_lost = 12;      // the sound output went away
+inline constexpr error_code device_busy = 13;      // too many devices open
+inline constexpr error_code out_of_range = 14;     // seek past the length
+inline constexpr error_code not_paused = 15;       // resume() of a device that is not paused
 } // namespace error
 
 // Completion of a play() or resume(); runs on the UI thread through the poster. An empty
 // Notify asks for no notification.
-using Notify = std::function<void(NotifyResult)>;
+using notify_handler = std::function<void(notify_result)>;
 
 // The UI layer installs this once, before the first play: it must run the given function
 // later on the UI thread (and may be called from any thread). Without a poster,
 // notifications are dropped.
-void setPoster(std::function<void(std::function<void()>)> poster);
+void set_poster(std::function<void(std::function<void()>)> poster);
 
 // The user's choice of sound bank (.sf2/.sf3), tried first at each open of a MIDI file.
 // Then come $DALVO_CLOCK_SOUND_BANK, /usr/share/sounds/sf2/default-GM.sf2 and the known
 // files of Debian's sound bank packages. An empty path clears the preference.
-void setSoundBankPreference(std::string path);
+void set_sound_bank_preference(std::string path);
 
 // Opens the file at path (any length the system allows, any characters). Refuses anything
 // that is not a regular file without blocking on it. On success id is the new device,
 // stopped at position 0; on failure id is 0.
-ErrorCode open(const std::string& path, DeviceId& id);
+error_code open(const std::string& path, device_id& id);
 // Stops the sound (a pending play is Aborted), leaves the output, frees the decoder.
-ErrorCode close(DeviceId id);
-ErrorCode length(DeviceId id, std::uint32_t& ms);
-ErrorCode position(DeviceId id, std::uint32_t& ms);
-ErrorCode mode(DeviceId id, Mode& mode);
-// Stops a play (Aborted) and leaves the device stopped at ms; OutOfRange past the length.
-ErrorCode seek(DeviceId id, std::uint32_t ms);
+error_code close(device_id id);
+error_code length(device_id id, std::uint32_t& ms);
+error_code position(device_id id, std::uint32_t& ms);
+error_code mode(device_id id, device_mode& mode);
+// Stops a play (Aborted) and leaves the device stopped at ms; out_of_range past the length.
+error_code seek(device_id id, std::uint32_t ms);
 // Stops a play (Aborted) and leaves the device stopped at 0.
-ErrorCode seekToStart(DeviceId id);
+error_code seek_to_start(device_id id);
 // Plays from the current position to the end; returns at once. When paused, playing goes
 // on from the paused position. At the length it finishes at once (Successful).
-ErrorCode play(DeviceId id, Notify notify);
+error_code play(device_id id, notify_handler notify);
 // Pauses a play; the position is held. Nothing happens to a device that is not playing.
-ErrorCode pause(DeviceId id);
-// Goes on with a paused play; NotPaused when the device is not paused.
-ErrorCode resume(DeviceId id, Notify notify);
+error_code pause(device_id id);
+// Goes on with a paused play; not_paused when the device is not paused.
+error_code resume(device_id id, notify_handler notify);
 // Stops a play (Aborted); the device is left stopped where it is.
-ErrorCode stop(DeviceId id);
-ErrorCode capabilities(DeviceId id, Capabilities& caps);
+error_code stop(device_id id);
+error_code capabilities(device_id id, device_capabilities& caps);
 // The message for a code (see Errors above); false when the code has none.
-bool errorText(ErrorCode code, std::string& text);
+bool error_text(error_code code, std::string& text);
 
 // Test hook: replaces the built-in list of known sound bank files (the last step of the
 // search, default-GM.sf2 included) with paths; std::nullopt restores the built-in list.
-void setSoundBankDefaultsForTesting(std::optional<std::vector<std::string>> paths);
+void set_sound_bank_defaults_for_testing(std::optional<std::vector<std::string>> paths);
 
 } // namespace mci

@@ -10,18 +10,18 @@ namespace {
 
 // How many system-exclusive messages a start point keeps: the first ones (the set-up a
 // file begins with) and the latest ones.
-constexpr std::size_t maxSysEx = 512;
-constexpr std::size_t keptFirstSysEx = 64;
+constexpr std::size_t kMaxSysEx = 512;
+constexpr std::size_t kKeptFirstSysEx = 64;
 // A drum note is a stroke, not a held sound: one older than this is not struck again.
-constexpr double drumHoldMicros = 1000000.0;
-constexpr int drumChannel = 9;
+constexpr double kDrumHoldMicros = 1000000.0;
+constexpr int kDrumChannel = 9;
 // Cancellation is looked at after this many events.
-constexpr std::size_t cancelCheckEvents = 4096;
+constexpr std::size_t kCancelCheckEvents = 4096;
 
-using Channel = MidiStartPoint::Channel;
+using channel = midi_start_point::channel;
 
 // Controllers sent by what they mean, not by their last value.
-bool isReplayedAsValue(int cc) {
+bool is_replayed_as_value(int cc) {
     switch (cc) {
     case 0:
     case 32: // bank select: sent with the program
@@ -40,16 +40,15 @@ bool isReplayedAsValue(int cc) {
     }
 }
 
-void setParameter(Channel& c, bool msb, std::uint8_t value) {
+void set_parameter(channel& c, bool msb, std::uint8_t value) {
     const bool nrpn = c.controllers[99] >= 0 && c.controllers[98] >= 0 &&
-                      (c.controllers[101] < 0 || c.lastSelectedNrpn);
+                      (c.controllers[101] < 0 || c.last_selected_nrpn);
     std::uint16_t number = 0;
     if (nrpn) {
         number = static_cast<std::uint16_t>(0x8000u | (c.controllers[99] << 7) | c.controllers[98]);
     } else if (c.controllers[101] >= 0 && c.controllers[100] >= 0) {
-        if (c.controllers[101] == 127 && c.controllers[100] == 127) {
+        if (c.controllers[101] == 127 && c.controllers[100] == 127)
             return; // the null parameter
-        }
         number = static_cast<std::uint16_t>((c.controllers[101] << 7) | c.controllers[100]);
     } else {
         return;
@@ -64,19 +63,19 @@ void setParameter(Channel& c, bool msb, std::uint8_t value) {
                      : static_cast<std::uint16_t>((it->second & 0x3F80u) | value);
 }
 
-void releaseAll(Channel& c) {
+void release_all(channel& c) {
     c.held.fill(0);
     c.sustained.fill(false);
 }
 
-void applyToState(Channel& c, const MidiEvent& e, std::uint64_t tick) {
+void apply_to_state(channel& c, const midi_event& e, std::uint64_t tick) {
     const std::uint8_t kind = e.status & 0xF0u;
     switch (kind) {
     case 0x90:
         if (e.data2 != 0) {
             c.held[e.data1] = e.data2;
             c.sustained[e.data1] = false;
-            c.heldSince[e.data1] = tick;
+            c.held_since[e.data1] = tick;
             break;
         }
         [[fallthrough]];
@@ -90,182 +89,171 @@ void applyToState(Channel& c, const MidiEvent& e, std::uint64_t tick) {
         switch (e.data1) {
         case 6:
         case 38:
-            setParameter(c, e.data1 == 6, e.data2);
+            set_parameter(c, e.data1 == 6, e.data2);
             break;
         case 64:
             c.controllers[64] = e.data2;
-            if (e.data2 < 64) {
+            if (e.data2 < 64)
                 c.sustained.fill(false);
-            }
             break;
         case 98:
         case 99:
             c.controllers[e.data1] = e.data2;
-            c.lastSelectedNrpn = true;
+            c.last_selected_nrpn = true;
             break;
         case 100:
         case 101:
             c.controllers[e.data1] = e.data2;
-            c.lastSelectedNrpn = false;
+            c.last_selected_nrpn = false;
             break;
         case 121: // reset all controllers: what it leaves alone stays
-            for (int cc = 0; cc < 120; ++cc) {
+            for (int cc = 0; cc < 120; ++cc)
                 if (cc != 0 && cc != 32 && cc != 7 && cc != 10 && !(cc >= 91 && cc <= 95) &&
-                    !(cc >= 98 && cc <= 101)) {
+                    !(cc >= 98 && cc <= 101))
                     c.controllers[static_cast<std::size_t>(cc)] = -1;
-                }
-            }
-            c.pitchBend = -1;
+            c.pitch_bend = -1;
             c.pressure = -1;
             c.sustained.fill(false);
             break;
         default:
-            if (e.data1 >= 120) {
-                releaseAll(c); // all sound off, all notes off and the mode changes
-            } else {
+            if (e.data1 >= 120)
+                release_all(c); // all sound off, all notes off and the mode changes
+            else
                 c.controllers[e.data1] = e.data2;
-            }
             break;
         }
         break;
     case 0xC0:
         c.program = e.data1;
-        c.programBankMsb = static_cast<std::uint8_t>(std::max<std::int16_t>(c.controllers[0], 0));
-        c.programBankLsb = static_cast<std::uint8_t>(std::max<std::int16_t>(c.controllers[32], 0));
+        c.program_bank_msb = static_cast<std::uint8_t>(std::max<std::int16_t>(c.controllers[0], 0));
+        c.program_bank_lsb =
+            static_cast<std::uint8_t>(std::max<std::int16_t>(c.controllers[32], 0));
         break;
     case 0xD0:
         c.pressure = e.data1;
         break;
     case 0xE0:
-        c.pitchBend = e.data1 | (e.data2 << 7);
+        c.pitch_bend = e.data1 | (e.data2 << 7);
         break;
     default:
         break;
     }
 }
 
-void sendSysEx(MidiSink& sink, const std::uint8_t* data, std::size_t size) {
-    if (size > 0 && data[size - 1] == 0xF7) {
+void send_sysex(midi_sink& sink, const std::uint8_t* data, std::size_t size) {
+    if (size > 0 && data[size - 1] == 0xF7)
         --size;
-    }
-    sink.sysEx(data, size);
+    sink.sys_ex(data, size);
 }
 
 } // namespace
 
-MidiSequencer::MidiSequencer(std::shared_ptr<const MidiFile> file) : file_(std::move(file)) {
-    beginAtStart();
+midi_sequencer::midi_sequencer(std::shared_ptr<const midi_file> file) : file_(std::move(file)) {
+    begin_at_start();
 }
 
-void MidiSequencer::advance(Cursor& cursor) {
+void midi_sequencer::advance(cursor& cursor) {
     std::uint32_t delta = 0;
     std::string error;
-    if (cursor.reader.next(delta, cursor.pending, error) != MidiTrackReader::Step::Event ||
-        cursor.pending.kind == MidiEvent::Kind::End) {
+    if (cursor.reader.next(delta, cursor.pending, error) != midi_track_reader::step::event ||
+        cursor.pending.kind == midi_event::kind::end) {
         cursor.ended = true;
         return;
     }
     cursor.tick += delta;
 }
 
-void MidiSequencer::beginAtStart() {
-    const auto smf = file_->smfBytes();
+void midi_sequencer::begin_at_start() {
+    const auto smf = file_->smf_bytes();
     cursors_.clear();
     cursors_.reserve(file_->tracks().size());
-    for (const MidiFile::Track& track : file_->tracks()) {
-        Cursor cursor;
-        cursor.reader = MidiTrackReader(smf.data() + track.offset, track.size);
+    for (const midi_file::track& track : file_->tracks()) {
+        cursor cursor;
+        cursor.reader = midi_track_reader(smf.data() + track.offset, track.size);
         advance(cursor);
         cursors_.push_back(cursor);
     }
-    rebuildQueue();
+    rebuild_queue();
 }
 
-void MidiSequencer::rebuildQueue() {
+void midi_sequencer::rebuild_queue() {
     queue_.clear();
-    for (std::uint32_t i = 0; i < cursors_.size(); ++i) {
-        if (!cursors_[i].ended) {
+    for (std::uint32_t i = 0; i < cursors_.size(); ++i)
+        if (!cursors_[i].ended)
             push(i);
-        }
-    }
 }
 
-void MidiSequencer::push(std::uint32_t track) {
+void midi_sequencer::push(std::uint32_t track) {
     queue_.emplace_back(cursors_[track].tick, track);
     std::push_heap(queue_.begin(), queue_.end(), std::greater<>{});
 }
 
-std::uint32_t MidiSequencer::pop() {
+std::uint32_t midi_sequencer::pop() {
     std::pop_heap(queue_.begin(), queue_.end(), std::greater<>{});
     const std::uint32_t track = queue_.back().second;
     queue_.pop_back();
     return track;
 }
 
-std::unique_ptr<MidiStartPoint> MidiSequencer::prepare(const MidiFile& file, std::uint64_t tick,
-                                                       const std::atomic<bool>* cancel) {
-    MidiSequencer sequencer(std::shared_ptr<const MidiFile>(&file, [](const MidiFile*) {}));
-    auto start = std::make_unique<MidiStartPoint>();
+std::unique_ptr<midi_start_point> midi_sequencer::prepare(const midi_file& file, std::uint64_t tick,
+                                                          const std::atomic<bool>* cancel) {
+    midi_sequencer sequencer(std::shared_ptr<const midi_file>(&file, [](const midi_file*) {}));
+    auto start = std::make_unique<midi_start_point>();
     start->tick = tick;
-    const std::uint8_t* const smf = file.smfBytes().data();
+    const std::uint8_t* const smf = file.smf_bytes().data();
     std::size_t count = 0;
     // At the tick itself, what comes before a track's first note there (a release, a
     // controller) is state too; from that note on, the track plays.
     while (!sequencer.queue_.empty() && sequencer.queue_.front().first <= tick) {
-        if (cancel != nullptr && ++count % cancelCheckEvents == 0 && cancel->load()) {
+        if (cancel != nullptr && ++count % kCancelCheckEvents == 0 && cancel->load())
             return nullptr;
-        }
         const std::uint32_t track = sequencer.pop();
-        Cursor& cursor = sequencer.cursors_[track];
-        const MidiEvent& e = cursor.pending;
-        if (cursor.tick == tick && e.kind == MidiEvent::Kind::Channel &&
-            (e.status & 0xF0u) == 0x90 && e.data2 != 0) {
+        cursor& cursor = sequencer.cursors_[track];
+        const midi_event& e = cursor.pending;
+        if (cursor.tick == tick && e.kind == midi_event::kind::channel &&
+            (e.status & 0xF0u) == 0x90 && e.data2 != 0)
             continue; // left out of the queue; begin() takes it up again
-        }
-        if (e.kind == MidiEvent::Kind::Channel) {
-            applyToState(start->channels[e.status & 0x0Fu], e, cursor.tick);
-        } else if (e.kind == MidiEvent::Kind::SysEx) {
-            if (start->sysEx.size() == maxSysEx) {
-                start->sysEx.erase(start->sysEx.begin() + keptFirstSysEx,
-                                   start->sysEx.begin() + (maxSysEx + keptFirstSysEx) / 2);
+        if (e.kind == midi_event::kind::channel) {
+            apply_to_state(start->channels[e.status & 0x0Fu], e, cursor.tick);
+        } else if (e.kind == midi_event::kind::sysex) {
+            if (start->sys_ex.size() == kMaxSysEx) {
+                start->sys_ex.erase(start->sys_ex.begin() + kKeptFirstSysEx,
+                                    start->sys_ex.begin() + (kMaxSysEx + kKeptFirstSysEx) / 2);
             }
-            start->sysEx.emplace_back(static_cast<std::size_t>(e.payload - smf), e.payloadSize);
+            start->sys_ex.emplace_back(static_cast<std::size_t>(e.payload - smf), e.payload_size);
         }
         advance(cursor);
-        if (!cursor.ended) {
+        if (!cursor.ended)
             sequencer.push(track);
-        }
     }
     start->cursors = std::move(sequencer.cursors_);
     return start;
 }
 
-void MidiSequencer::begin(const MidiStartPoint& start, MidiSink& sink) {
+void midi_sequencer::begin(const midi_start_point& start, midi_sink& sink) {
     cursors_ = start.cursors;
-    rebuildQueue();
-    const std::uint8_t* const smf = file_->smfBytes().data();
-    for (const auto& [offset, size] : start.sysEx) {
-        sendSysEx(sink, smf + offset, size);
-    }
-    const double startMicros = file_->microsAt(start.tick);
+    rebuild_queue();
+    const std::uint8_t* const smf = file_->smf_bytes().data();
+    for (const auto& [offset, size] : start.sys_ex)
+        send_sysex(sink, smf + offset, size);
+    const double start_micros = file_->micros_at(start.tick);
     for (std::uint8_t ch = 0; ch < 16; ++ch) {
-        const Channel& c = start.channels[ch];
+        const channel& c = start.channels[ch];
         const auto cc = [&](int number, int value) {
-            sink.channelMessage(static_cast<std::uint8_t>(0xB0 | ch),
-                                static_cast<std::uint8_t>(number),
-                                static_cast<std::uint8_t>(value));
+            sink.channel_message(static_cast<std::uint8_t>(0xB0 | ch),
+                                 static_cast<std::uint8_t>(number),
+                                 static_cast<std::uint8_t>(value));
         };
         if (c.program >= 0) {
-            cc(0, c.programBankMsb);
-            cc(32, c.programBankLsb);
-            sink.channelMessage(static_cast<std::uint8_t>(0xC0 | ch),
-                                static_cast<std::uint8_t>(c.program), 0);
+            cc(0, c.program_bank_msb);
+            cc(32, c.program_bank_lsb);
+            sink.channel_message(static_cast<std::uint8_t>(0xC0 | ch),
+                                 static_cast<std::uint8_t>(c.program), 0);
         }
-        for (int number = 0; number < 128; ++number) {
-            if (isReplayedAsValue(number) && c.controllers[static_cast<std::size_t>(number)] >= 0) {
+        for (int number = 0; number < 128; ++number)
+            if (is_replayed_as_value(number) &&
+                c.controllers[static_cast<std::size_t>(number)] >= 0)
                 cc(number, c.controllers[static_cast<std::size_t>(number)]);
-            }
-        }
         for (const auto& [number, value] : c.parameters) {
             const int msb = (number >> 7) & 0x7F;
             const int lsb = number & 0x7F;
@@ -276,74 +264,66 @@ void MidiSequencer::begin(const MidiStartPoint& start, MidiSink& sink) {
         }
         // The parameter chosen last stays chosen, for data entries still to come.
         const int selected[2][2] = {{101, 100}, {99, 98}};
-        for (int which : {c.lastSelectedNrpn ? 0 : 1, c.lastSelectedNrpn ? 1 : 0}) {
-            for (int number : selected[which]) {
-                if (c.controllers[static_cast<std::size_t>(number)] >= 0) {
+        for (int which : {c.last_selected_nrpn ? 0 : 1, c.last_selected_nrpn ? 1 : 0}) {
+            for (int number : selected[which])
+                if (c.controllers[static_cast<std::size_t>(number)] >= 0)
                     cc(number, c.controllers[static_cast<std::size_t>(number)]);
-                }
-            }
         }
-        for (int number : {0, 32}) {
-            if (c.controllers[static_cast<std::size_t>(number)] >= 0) {
+        for (int number : {0, 32})
+            if (c.controllers[static_cast<std::size_t>(number)] >= 0)
                 cc(number, c.controllers[static_cast<std::size_t>(number)]);
-            }
-        }
-        if (c.pitchBend >= 0) {
-            sink.channelMessage(static_cast<std::uint8_t>(0xE0 | ch),
-                                static_cast<std::uint8_t>(c.pitchBend & 0x7F),
-                                static_cast<std::uint8_t>(c.pitchBend >> 7));
+        if (c.pitch_bend >= 0) {
+            sink.channel_message(static_cast<std::uint8_t>(0xE0 | ch),
+                                 static_cast<std::uint8_t>(c.pitch_bend & 0x7F),
+                                 static_cast<std::uint8_t>(c.pitch_bend >> 7));
         }
         if (c.pressure >= 0) {
-            sink.channelMessage(static_cast<std::uint8_t>(0xD0 | ch),
-                                static_cast<std::uint8_t>(c.pressure), 0);
+            sink.channel_message(static_cast<std::uint8_t>(0xD0 | ch),
+                                 static_cast<std::uint8_t>(c.pressure), 0);
         }
         const bool pedal = c.controllers[64] >= 64;
-        if (c.controllers[64] >= 0) {
+        if (c.controllers[64] >= 0)
             cc(64, c.controllers[64]);
-        }
         for (std::uint8_t key = 0; key < 128; ++key) {
-            if (ch == drumChannel &&
-                startMicros - file_->microsAt(c.heldSince[key]) > drumHoldMicros) {
+            if (ch == kDrumChannel &&
+                start_micros - file_->micros_at(c.held_since[key]) > kDrumHoldMicros)
                 continue;
-            }
             if (c.held[key] != 0) {
-                sink.channelMessage(static_cast<std::uint8_t>(0x90 | ch), key, c.held[key]);
+                sink.channel_message(static_cast<std::uint8_t>(0x90 | ch), key, c.held[key]);
             } else if (c.sustained[key] && pedal) {
                 // Released under the pedal: it rings on until the pedal lifts.
-                sink.channelMessage(static_cast<std::uint8_t>(0x90 | ch), key, 64);
-                sink.channelMessage(static_cast<std::uint8_t>(0x80 | ch), key, 0);
+                sink.channel_message(static_cast<std::uint8_t>(0x90 | ch), key, 64);
+                sink.channel_message(static_cast<std::uint8_t>(0x80 | ch), key, 0);
             }
         }
     }
 }
 
-double MidiSequencer::dispatch(double micros, MidiSink& sink, int budget) {
+double midi_sequencer::dispatch(double micros, midi_sink& sink, int budget) {
     int sent = 0;
     int read = 0;
-    const int readBudget = budget * 16;
+    const int read_budget = budget * 16;
     while (!queue_.empty()) {
-        const double due = file_->microsAt(queue_.front().first);
-        if (due > micros || sent >= budget || read >= readBudget) {
+        const double due = file_->micros_at(queue_.front().first);
+        if (due > micros || sent >= budget || read >= read_budget)
             return due;
-        }
         const std::uint32_t track = pop();
-        Cursor& cursor = cursors_[track];
-        const MidiEvent& e = cursor.pending;
+        cursor& cursor = cursors_[track];
+        const midi_event& e = cursor.pending;
         ++read;
-        if (e.kind == MidiEvent::Kind::Channel) {
-            const bool noteOn = (e.status & 0xF0u) == 0x90 && e.data2 != 0;
-            if (!noteOn || micros - due <= lateMicros) {
-                sink.channelMessage(e.status, e.data1, e.data2);
+        if (e.kind == midi_event::kind::channel) {
+            const bool note_on = (e.status & 0xF0u) == 0x90 && e.data2 != 0;
+            if (!note_on || micros - due <= kLateMicros) {
+                sink.channel_message(e.status, e.data1, e.data2);
                 ++sent;
             }
-        } else if (e.kind == MidiEvent::Kind::SysEx) {
-            sendSysEx(sink, e.payload, e.payloadSize);
+        } else if (e.kind == midi_event::kind::sysex) {
+            send_sysex(sink, e.payload, e.payload_size);
             ++sent;
         }
         advance(cursor);
-        if (!cursor.ended) {
+        if (!cursor.ended)
             push(track);
-        }
     }
     return std::numeric_limits<double>::infinity();
 }

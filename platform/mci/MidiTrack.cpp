@@ -5,7 +5,7 @@ namespace mci {
 namespace {
 
 // Data bytes after a system status byte (F1 to FE), or -1 where the byte is undefined.
-int systemDataBytes(std::uint8_t status) {
+int system_data_bytes(std::uint8_t status) {
     switch (status) {
     case 0xF1:
     case 0xF3:
@@ -26,16 +26,15 @@ int systemDataBytes(std::uint8_t status) {
 
 } // namespace
 
-bool MidiTrackReader::byte(std::uint8_t& out) {
-    if (pos_ >= size_) {
+bool midi_track_reader::byte(std::uint8_t& out) {
+    if (pos_ >= size_)
         return false;
-    }
     out = data_[pos_++];
     return true;
 }
 
 // A variable-length number: at most four bytes of seven bits each.
-bool MidiTrackReader::varLen(std::uint32_t& out, std::string& error) {
+bool midi_track_reader::var_len(std::uint32_t& out, std::string& error) {
     out = 0;
     for (int i = 0; i < 4; ++i) {
         std::uint8_t c = 0;
@@ -44,32 +43,29 @@ bool MidiTrackReader::varLen(std::uint32_t& out, std::string& error) {
             return false;
         }
         out = (out << 7) | (c & 0x7Fu);
-        if ((c & 0x80u) == 0) {
+        if ((c & 0x80u) == 0)
             return true;
-        }
     }
     error = "a variable-length number is longer than four bytes";
     return false;
 }
 
-MidiTrackReader::Step MidiTrackReader::next(std::uint32_t& delta, MidiEvent& event,
-                                            std::string& error) {
-    if (pos_ >= size_) {
-        return Step::End;
-    }
-    if (!varLen(delta, error)) {
-        return Step::Broken;
-    }
+midi_track_reader::step midi_track_reader::next(std::uint32_t& delta, midi_event& event,
+                                                std::string& error) {
+    if (pos_ >= size_)
+        return step::end;
+    if (!var_len(delta, error))
+        return step::broken;
     std::uint8_t status = 0;
     if (!byte(status)) {
         error = "an event has no status byte before the end of its track";
-        return Step::Broken;
+        return step::broken;
     }
-    event = MidiEvent{};
+    event = midi_event{};
     if ((status & 0x80u) == 0) {
         if (running_ == 0) {
             error = "a data byte comes before any status byte (no running status)";
-            return Step::Broken;
+            return step::broken;
         }
         --pos_; // the byte is the event's first data byte
         status = running_;
@@ -80,52 +76,50 @@ MidiTrackReader::Step MidiTrackReader::next(std::uint32_t& delta, MidiEvent& eve
         std::uint32_t length = 0;
         if (!byte(type)) {
             error = "a meta event is cut off by the end of its track";
-            return Step::Broken;
+            return step::broken;
         }
-        if (!varLen(length, error)) {
-            return Step::Broken;
-        }
+        if (!var_len(length, error))
+            return step::broken;
         if (length > size_ - pos_) {
             error = "a meta event's length runs past the end of its track";
-            return Step::Broken;
+            return step::broken;
         }
-        event.kind = type == 0x2F ? MidiEvent::Kind::End : MidiEvent::Kind::Meta;
+        event.kind = type == 0x2F ? midi_event::kind::end : midi_event::kind::meta;
         event.status = type;
         event.payload = data_ + pos_;
-        event.payloadSize = length;
+        event.payload_size = length;
         pos_ += length;
-        return Step::Event;
+        return step::event;
     }
     if (status == 0xF0 || status == 0xF7) {
         std::uint32_t length = 0;
-        if (!varLen(length, error)) {
-            return Step::Broken;
-        }
+        if (!var_len(length, error))
+            return step::broken;
         if (length > size_ - pos_) {
             error = "a system-exclusive message runs past the end of its track";
-            return Step::Broken;
+            return step::broken;
         }
-        event.kind = status == 0xF0 ? MidiEvent::Kind::SysEx : MidiEvent::Kind::Ignored;
+        event.kind = status == 0xF0 ? midi_event::kind::sysex : midi_event::kind::ignored;
         event.status = status;
         event.payload = data_ + pos_;
-        event.payloadSize = length;
+        event.payload_size = length;
         pos_ += length;
-        return Step::Event;
+        return step::event;
     }
     if (status > 0xF0) {
-        const int count = systemDataBytes(status);
+        const int count = system_data_bytes(status);
         if (count < 0 || static_cast<std::size_t>(count) > size_ - pos_) {
             error = "an undefined or cut-off system message appears";
-            return Step::Broken;
+            return step::broken;
         }
-        event.kind = MidiEvent::Kind::Ignored;
+        event.kind = midi_event::kind::ignored;
         event.status = status;
         pos_ += static_cast<std::size_t>(count);
-        return Step::Event;
+        return step::event;
     }
 
     running_ = status;
-    event.kind = MidiEvent::Kind::Channel;
+    event.kind = midi_event::kind::channel;
     event.status = status;
     const std::uint8_t kind = status & 0xF0u;
     const int count = (kind == 0xC0 || kind == 0xD0) ? 1 : 2;
@@ -133,15 +127,15 @@ MidiTrackReader::Step MidiTrackReader::next(std::uint32_t& delta, MidiEvent& eve
         std::uint8_t data = 0;
         if (!byte(data)) {
             error = "a channel message is cut off by the end of its track";
-            return Step::Broken;
+            return step::broken;
         }
         if (data & 0x80u) {
             error = "a channel message has a data byte above 127";
-            return Step::Broken;
+            return step::broken;
         }
         (i == 0 ? event.data1 : event.data2) = data;
     }
-    return Step::Event;
+    return step::event;
 }
 
 } // namespace mci

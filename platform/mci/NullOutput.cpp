@@ -16,30 +16,30 @@ namespace mci {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
+using clock = std::chrono::steady_clock;
 
-constexpr int nullRate = 48000;
-constexpr std::uint64_t queueMs = 200;
-constexpr std::uint64_t chunkMs = 50;
+constexpr int kNullRate = 48000;
+constexpr std::uint64_t kQueueMs = 200;
+constexpr std::uint64_t kChunkMs = 50;
 constexpr auto tick = std::chrono::milliseconds(5);
 
-class NullOutput;
+class null_output;
 
-class NullStream final : public Stream {
+class null_stream final : public stream {
 public:
-    NullStream(NullOutput& output, StreamClient* client, const StreamFormat& format);
-    ~NullStream() override;
-    NullStream(const NullStream&) = delete;
-    NullStream& operator=(const NullStream&) = delete;
+    null_stream(null_output& output, stream_client* client, const stream_format& format);
+    ~null_stream() override;
+    null_stream(const null_stream&) = delete;
+    null_stream& operator=(const null_stream&) = delete;
 
     void start() override {
         written_ = heard_ = 0;
         running_ = true;
         corked_ = false;
         draining_ = false;
-        since_ = Clock::now();
-        heardAtSince_ = 0;
-        fill(chunkFrames_);
+        since_ = clock::now();
+        heard_at_since_ = 0;
+        fill(chunk_frames_);
     }
     void pause() override {
         advance();
@@ -48,8 +48,8 @@ public:
     void resume() override {
         if (running_ && corked_) {
             corked_ = false;
-            since_ = Clock::now();
-            heardAtSince_ = heard_;
+            since_ = clock::now();
+            heard_at_since_ = heard_;
         }
     }
     void stop() override {
@@ -58,7 +58,7 @@ public:
         written_ = heard_;
     }
     void drain() override { draining_ = true; }
-    std::uint64_t heardFrames() override {
+    std::uint64_t heard_frames() override {
         advance();
         return heard_;
     }
@@ -66,11 +66,10 @@ public:
 
     // On the output's thread, locked: plays what is due and tops the queue up.
     void turn() {
-        if (!running_) {
+        if (!running_)
             return;
-        }
         advance();
-        fill(queueFrames_);
+        fill(queue_frames_);
         if (running_ && draining_ && heard_ >= written_) {
             running_ = false;
             corked_ = true;
@@ -80,54 +79,52 @@ public:
 
 private:
     void advance() {
-        if (!running_ || corked_) {
+        if (!running_ || corked_)
             return;
-        }
-        const auto now = Clock::now();
+        const auto now = clock::now();
         const auto us = std::chrono::duration_cast<std::chrono::microseconds>(now - since_);
         const std::uint64_t due =
-            heardAtSince_ + static_cast<std::uint64_t>(us.count()) * rate_ / 1000000;
+            heard_at_since_ + static_cast<std::uint64_t>(us.count()) * rate_ / 1000000;
         if (due > written_) {
             // An underrun: the clock waits for more sound.
             heard_ = written_;
             since_ = now;
-            heardAtSince_ = written_;
+            heard_at_since_ = written_;
         } else {
             heard_ = due;
         }
     }
 
-    void fill(std::uint64_t upTo) {
-        while (running_ && !draining_ && written_ - heard_ < upTo) {
+    void fill(std::uint64_t up_to) {
+        while (running_ && !draining_ && written_ - heard_ < up_to) {
             const auto frames =
-                static_cast<std::size_t>(std::min<std::uint64_t>(chunkFrames_, upTo));
+                static_cast<std::size_t>(std::min<std::uint64_t>(chunk_frames_, up_to));
             const std::size_t got = client_->fill(buffer_.data(), frames);
-            if (got == 0) {
+            if (got == 0)
                 break;
-            }
             written_ += got;
         }
     }
 
-    NullOutput& output_;
-    StreamClient* client_;
+    null_output& output_;
+    stream_client* client_;
     std::uint64_t rate_;
-    std::uint64_t chunkFrames_;
-    std::uint64_t queueFrames_;
+    std::uint64_t chunk_frames_;
+    std::uint64_t queue_frames_;
     std::vector<float> buffer_;
     bool running_ = false;
     bool corked_ = true;
     bool draining_ = false;
     std::uint64_t written_ = 0;
     std::uint64_t heard_ = 0;
-    Clock::time_point since_{};
-    std::uint64_t heardAtSince_ = 0;
+    clock::time_point since_{};
+    std::uint64_t heard_at_since_ = 0;
 };
 
-class NullOutput final : public Output {
+class null_output final : public output {
 public:
-    NullOutput() : thread_([this] { run(); }) {}
-    ~NullOutput() override {
+    null_output() : thread_([this] { run(); }) {}
+    ~null_output() override {
         {
             std::lock_guard hold(mutex_);
             quit_ = true;
@@ -135,29 +132,28 @@ public:
         wake_.notify_all();
         thread_.join();
     }
-    NullOutput(const NullOutput&) = delete;
-    NullOutput& operator=(const NullOutput&) = delete;
+    null_output(const null_output&) = delete;
+    null_output& operator=(const null_output&) = delete;
 
-    int rate() const override { return nullRate; }
+    int rate() const override { return kNullRate; }
     void lock() override { mutex_.lock(); }
     void unlock() override { mutex_.unlock(); }
     bool failed() const override { return false; }
-    ErrorCode openStream(const StreamFormat& format, StreamClient* client,
-                         std::unique_ptr<Stream>& out) override {
-        out = std::make_unique<NullStream>(*this, client, format);
+    error_code open_stream(const stream_format& format, stream_client* client,
+                           std::unique_ptr<stream>& out) override {
+        out = std::make_unique<null_stream>(*this, client, format);
         return 0;
     }
 
-    void add(NullStream* s) { streams_.push_back(s); }
-    void remove(NullStream* s) { streams_.erase(std::find(streams_.begin(), streams_.end(), s)); }
+    void add(null_stream* s) { streams_.push_back(s); }
+    void remove(null_stream* s) { streams_.erase(std::find(streams_.begin(), streams_.end(), s)); }
 
 private:
     void run() {
         std::unique_lock hold(mutex_);
         while (!quit_) {
-            for (std::size_t i = 0; i < streams_.size(); ++i) {
+            for (std::size_t i = 0; i < streams_.size(); ++i)
                 streams_[i]->turn();
-            }
             wake_.wait_for(hold, tick);
         }
     }
@@ -165,25 +161,25 @@ private:
     std::mutex mutex_;
     std::condition_variable wake_;
     bool quit_ = false;
-    std::vector<NullStream*> streams_;
+    std::vector<null_stream*> streams_;
     std::thread thread_;
 };
 
-NullStream::NullStream(NullOutput& output, StreamClient* client, const StreamFormat& format)
+null_stream::null_stream(null_output& output, stream_client* client, const stream_format& format)
     : output_(output), client_(client), rate_(static_cast<std::uint64_t>(format.rate)),
-      chunkFrames_(rate_ * chunkMs / 1000), queueFrames_(rate_ * queueMs / 1000),
-      buffer_(static_cast<std::size_t>(chunkFrames_) * format.speakers.size()) {
+      chunk_frames_(rate_ * kChunkMs / 1000), queue_frames_(rate_ * kQueueMs / 1000),
+      buffer_(static_cast<std::size_t>(chunk_frames_) * format.speakers.size()) {
     output_.add(this);
 }
 
-NullStream::~NullStream() {
+null_stream::~null_stream() {
     output_.remove(this);
 }
 
 } // namespace
 
-std::shared_ptr<Output> makeNullOutput() {
-    return std::make_shared<NullOutput>();
+std::shared_ptr<output> make_null_output() {
+    return std::make_shared<null_output>();
 }
 
 } // namespace mci

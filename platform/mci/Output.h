@@ -25,16 +25,16 @@ namespace mci {
 // command never runs beside a fill.
 
 // What a stream plays: interleaved 32-bit float frames, one sample for each speaker.
-struct StreamFormat {
+struct stream_format {
     int rate = 0;
-    std::vector<Speaker> speakers;
+    std::vector<speaker> speakers;
     std::string title; // what the desktop's mixer shows beside the program's name
 };
 
 // The device's side of a stream; called on the output's thread with the output locked.
-class StreamClient {
+class stream_client {
 public:
-    virtual ~StreamClient() = default;
+    virtual ~stream_client() = default;
     // Writes at most frames frames into samples and returns how many it wrote; 0 when it
     // has nothing to give now.
     virtual std::size_t fill(float* samples, std::size_t frames) = 0;
@@ -45,11 +45,11 @@ public:
 };
 
 // One playback stream. Every call needs the output locked.
-class Stream {
+class stream {
 public:
-    virtual ~Stream() = default;
+    virtual ~stream() = default;
     // Begins a new stretch of sound: the client is asked for its first frames at once and
-    // they sound as soon as the server has them; heardFrames() counts from here.
+    // they sound as soon as the server has them; heard_frames() counts from here.
     virtual void start() = 0;
     // Holds playback at once; what is queued stays for resume().
     virtual void pause() = 0;
@@ -59,18 +59,18 @@ public:
     // The client has no more: drained() follows once everything queued has been heard.
     virtual void drain() = 0;
     // Frames of the stretch begun by start() that the listener has heard so far.
-    virtual std::uint64_t heardFrames() = 0;
+    virtual std::uint64_t heard_frames() = 0;
     virtual bool failed() const = 0;
 };
 
-class Output {
+class output {
 public:
-    virtual ~Output() = default;
+    virtual ~output() = default;
 
     // The output in use, or a new one when there is none yet or the one in use failed;
-    // records and returns NoSoundOutput with the reason when no output can be had. An
+    // records and returns no_sound_output with the reason when no output can be had. An
     // output lives while someone holds it.
-    static ErrorCode acquire(std::shared_ptr<Output>& out);
+    static error_code acquire(std::shared_ptr<output>& out);
 
     // The sound server's own rate, at which synthesis needs no conversion.
     virtual int rate() const = 0;
@@ -78,26 +78,26 @@ public:
     virtual void unlock() = 0;
     // True once the link to the sound server is lost; a new acquire() makes a new one.
     virtual bool failed() const = 0;
-    // With the output locked: a new stream, corked and empty; NoSoundOutput on failure.
+    // With the output locked: a new stream, corked and empty; no_sound_output on failure.
     // The stream must be destroyed with the output locked, before the output goes.
-    virtual ErrorCode openStream(const StreamFormat& format, StreamClient* client,
-                                 std::unique_ptr<Stream>& out) = 0;
+    virtual error_code open_stream(const stream_format& format, stream_client* client,
+                                   std::unique_ptr<stream>& out) = 0;
 };
 
 // Holds an output's lock for a scope.
-class OutputLock {
+class output_lock {
 public:
-    explicit OutputLock(Output& output) : output_(output) { output_.lock(); }
-    ~OutputLock() { output_.unlock(); }
-    OutputLock(const OutputLock&) = delete;
-    OutputLock& operator=(const OutputLock&) = delete;
+    explicit output_lock(output& output) : output_(output) { output_.lock(); }
+    ~output_lock() { output_.unlock(); }
+    output_lock(const output_lock&) = delete;
+    output_lock& operator=(const output_lock&) = delete;
 
 private:
-    Output& output_;
+    output& output_;
 };
 
 // The two kinds; Output::acquire() picks one.
-ErrorCode connectPulseOutput(std::shared_ptr<Output>& out);
-std::shared_ptr<Output> makeNullOutput();
+error_code connect_pulse_output(std::shared_ptr<output>& out);
+std::shared_ptr<output> make_null_output();
 
 } // namespace mci

@@ -12,23 +12,21 @@ std::function<void(std::function<void()>)> installed;
 
 } // namespace
 
-void Poster::set(std::function<void(std::function<void()>)> poster) {
+void poster::set(std::function<void(std::function<void()>)> poster) {
     std::lock_guard lock(mutex);
     installed = std::move(poster);
 }
 
-void Poster::post(Notify notify, NotifyResult result) {
-    if (!notify) {
+void poster::post(notify_handler notify, notify_result result) {
+    if (!notify)
         return;
-    }
     std::function<void(std::function<void()>)> poster;
     {
         std::lock_guard lock(mutex);
         poster = installed;
     }
-    if (poster) {
+    if (poster)
         poster([notify = std::move(notify), result] { notify(result); });
-    }
 }
 
 } // namespace mci

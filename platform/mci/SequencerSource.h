@@ -1,8 +1,8 @@
 #pragma once
 
-#include "platform/mci/InputFile.h"
 #include "platform/mci/MidiFile.h"
 #include "platform/mci/MidiSequencer.h"
+#include "platform/mci/SoundFile.h"
 #include "platform/mci/SoundSource.h"
 
 #include <fluidsynth.h>
@@ -10,8 +10,8 @@
 
 namespace mci {
 
-class MidiPreparer;
-struct Synthesizer;
+class midi_preparer;
+struct synthesizer;
 
 // The sequencer device's source: a MIDI file whose events our own sequencer sends to a
 // FluidSynth synthesizer, rendered by the output's thread (no FluidSynth audio driver and
@@ -28,45 +28,45 @@ struct Synthesizer;
 //
 // The synthesizer with its sound bank is kept when the source is destroyed and taken by
 // the next source that needs the same bank at the same rate: an open then loads nothing.
-class SequencerSource : public SoundSource {
+class sequencer_source : public sound_source {
 public:
-    static constexpr int defaultRate = 44100;
+    static constexpr int kDefaultRate = 44100;
 
     // Reads and checks the file, finds a sound bank and sets the synthesizer up at rate
     // frames a second; on failure records and returns the code.
-    static ErrorCode open(InputFile file, std::unique_ptr<SoundSource>& out,
-                          int rate = defaultRate);
-    ~SequencerSource() override;
+    static error_code open(sys::regular_file file, std::unique_ptr<sound_source>& out,
+                           int rate = kDefaultRate);
+    ~sequencer_source() override;
 
-    DeviceType type() const override { return DeviceType::Sequencer; }
+    device_type type() const override { return device_type::sequencer; }
     int rate() const override { return rate_; }
     int channels() const override { return 2; }
-    std::uint32_t lengthMs() const override { return midi_->lengthMs(); }
+    std::uint32_t length_ms() const override { return midi_->length_ms(); }
     void start(std::uint32_t ms) override;
     void halt() override;
     void render(float* samples, int frames) override;
     // Over when no voice sounds any more, or after a short tail at most (a note that is
     // never released would sound for ever).
-    bool tailDone(std::uint64_t framesPastEnd) const override;
+    bool tail_done(std::uint64_t frames_past_end) const override;
 
     // False while the start point of a play is still being found (for the tests).
     bool ready() const;
 
 private:
-    SequencerSource(std::shared_ptr<const MidiFile> midi, int rate);
-    void beginPrepared();
+    sequencer_source(std::shared_ptr<const midi_file> midi, int rate);
+    void begin_prepared();
 
-    std::shared_ptr<const MidiFile> midi_;
+    std::shared_ptr<const midi_file> midi_;
     int rate_;
-    std::unique_ptr<Synthesizer> synth_;
-    std::unique_ptr<MidiSink> sink_;
-    MidiSequencer sequencer_;
-    std::unique_ptr<MidiPreparer> preparer_;
+    std::unique_ptr<synthesizer> synth_;
+    std::unique_ptr<midi_sink> sink_;
+    midi_sequencer sequencer_;
+    std::unique_ptr<midi_preparer> preparer_;
     bool playing_ = false;
     bool waiting_ = false;
     std::uint64_t generation_ = 0;
     std::uint64_t frames_ = 0;
-    double startMicros_ = 0;
+    double start_micros_ = 0;
 };
 
 } // namespace mci

@@ -21,7 +21,7 @@
 
 namespace {
 
-struct Library {
+struct library {
     const char* soname;
     void* handle = nullptr;
     bool tried = false;
@@ -31,34 +31,34 @@ struct Library {
 // busy-wait for new work after each use unless told to sleep. The policy is read once,
 // when libgomp is loaded with FluidSynth, so it is set here, before main() starts any
 // thread; a policy the user set stays as it is.
-[[maybe_unused]] const bool g_passiveWorkers = [] {
+[[maybe_unused]] const bool passive_workers = [] {
     const char* policy = ::getenv("OMP_WAIT_POLICY");
     return (policy != nullptr && *policy != 0) || ::setenv("OMP_WAIT_POLICY", "PASSIVE", 1) == 0;
 }();
 
-Library g_pulse{"libpulse.so.0"};
-Library g_fluid{"libfluidsynth.so.3"};
-Library g_sndfile{"libsndfile.so.1"};
+library g_pulse{"libpulse.so.0"};
+library g_fluid{"libfluidsynth.so.3"};
+library g_sndfile{"libsndfile.so.1"};
 std::mutex g_lock;
-std::string g_loadError;
+std::string last_load_error;
 
-void* Resolve(Library& lib, const char* name) {
+void* resolve(library& lib, const char* name) {
     std::lock_guard<std::mutex> hold(g_lock);
     if (!lib.tried) {
         lib.tried = true;
         lib.handle = dlopen(lib.soname, RTLD_NOW | RTLD_LOCAL);
         if (!lib.handle) {
             const char* why = dlerror();
-            g_loadError = std::string("the sound library ") + lib.soname +
-                          " could not be loaded: " + (why ? why : "unknown reason");
+            last_load_error = std::string("the sound library ") + lib.soname +
+                              " could not be loaded: " + (why ? why : "unknown reason");
         }
     }
     return lib.handle ? dlsym(lib.handle, name) : nullptr;
 }
 
-const char* LoadError() {
+const char* load_error() {
     std::lock_guard<std::mutex> hold(g_lock);
-    return g_loadError.c_str();
+    return last_load_error.c_str();
 }
 
 } // namespace
@@ -67,7 +67,7 @@ const char* LoadError() {
 // own declaration, so a wrong signature does not build.
 #define DC_FORWARD(lib, ret, name, params, args, failed)                                           \
     extern "C" ret name params {                                                                   \
-        static auto* const fn = reinterpret_cast<decltype(&name)>(Resolve(lib, #name));            \
+        static auto* const fn = reinterpret_cast<decltype(&name)>(resolve(lib, #name));            \
         if (!fn)                                                                                   \
             return failed;                                                                         \
         return fn args;                                                                            \
@@ -109,7 +109,7 @@ DC_FORWARD(g_pulse, void, pa_context_set_state_callback,
 DC_FORWARD(g_pulse, int, pa_context_errno, (const pa_context* c), (c), PA_ERR_UNKNOWN)
 DC_FORWARD(g_pulse, pa_operation*, pa_context_get_server_info,
            (pa_context * c, pa_server_info_cb_t cb, void* userdata), (c, cb, userdata), nullptr)
-DC_FORWARD(g_pulse, const char*, pa_strerror, (int error), (error), LoadError())
+DC_FORWARD(g_pulse, const char*, pa_strerror, (int error), (error), load_error())
 DC_FORWARD(g_pulse, void, pa_operation_unref, (pa_operation * o), (o), DC_NOTHING)
 DC_FORWARD(g_pulse, void, pa_operation_cancel, (pa_operation * o), (o), DC_NOTHING)
 DC_FORWARD(g_pulse, int, pa_channel_map_valid, (const pa_channel_map* map), (map), 0)
@@ -213,4 +213,4 @@ DC_FORWARD(g_sndfile, sf_count_t, sf_seek, (SNDFILE * sndfile, sf_count_t frames
            (sndfile, frames, whence), -1)
 DC_FORWARD(g_sndfile, int, sf_command, (SNDFILE * sndfile, int command, void* data, int datasize),
            (sndfile, command, data, datasize), SF_FALSE)
-DC_FORWARD(g_sndfile, const char*, sf_strerror, (SNDFILE * sndfile), (sndfile), LoadError())
+DC_FORWARD(g_sndfile, const char*, sf_strerror, (SNDFILE * sndfile), (sndfile), load_error())

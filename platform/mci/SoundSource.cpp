@@ -2,35 +2,35 @@
 
 namespace mci {
 
-std::vector<Speaker> standardSpeakers(int channels) {
-    using S = Speaker;
+std::vector<speaker> standard_speakers(int channels) {
+    using S = speaker;
     switch (channels) {
     case 1:
-        return {S::Mono};
+        return {S::mono};
     case 2:
-        return {S::FrontLeft, S::FrontRight};
+        return {S::front_left, S::front_right};
     case 3:
-        return {S::FrontLeft, S::FrontRight, S::FrontCenter};
+        return {S::front_left, S::front_right, S::front_center};
     case 4:
-        return {S::FrontLeft, S::FrontRight, S::RearLeft, S::RearRight};
+        return {S::front_left, S::front_right, S::rear_left, S::rear_right};
     case 5:
-        return {S::FrontLeft, S::FrontRight, S::FrontCenter, S::RearLeft, S::RearRight};
+        return {S::front_left, S::front_right, S::front_center, S::rear_left, S::rear_right};
     case 6:
-        return {S::FrontLeft, S::FrontRight, S::FrontCenter, S::Lfe, S::RearLeft, S::RearRight};
+        return {S::front_left, S::front_right, S::front_center,
+                S::lfe,        S::rear_left,   S::rear_right};
     case 7:
-        return {S::FrontLeft,  S::FrontRight, S::FrontCenter, S::Lfe,
-                S::RearCenter, S::SideLeft,   S::SideRight};
+        return {S::front_left,  S::front_right, S::front_center, S::lfe,
+                S::rear_center, S::side_left,   S::side_right};
     default:
         break;
     }
-    std::vector<Speaker> speakers;
+    std::vector<speaker> speakers;
     if (channels >= 8) {
-        speakers = {S::FrontLeft, S::FrontRight, S::FrontCenter, S::Lfe,
-                    S::RearLeft,  S::RearRight,  S::SideLeft,    S::SideRight};
+        speakers = {S::front_left, S::front_right, S::front_center, S::lfe,
+                    S::rear_left,  S::rear_right,  S::side_left,    S::side_right};
     }
-    while (static_cast<int>(speakers.size()) < channels) {
-        speakers.push_back(S::Aux);
-    }
+    while (static_cast<int>(speakers.size()) < channels)
+        speakers.push_back(S::aux);
     return speakers;
 }
 

@@ -119,7 +119,7 @@ QStringList OpenDialogWidget::NameFilters(const std::string& filter) {
 
 QString OpenDialogWidget::SoundFilesEntry() {
     QStringList patterns;
-    for (const std::string& ext : mci::DeviceTable::extensions())
+    for (const std::string& ext : mci::device_table::extensions())
         patterns << "*." + Q(ext);
     return "All Sound Files (" + patterns.join(' ') + ")";
 }

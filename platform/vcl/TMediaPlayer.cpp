@@ -47,7 +47,7 @@ TButtonSet ButtonSet(const LayoutValue& v) {
 // open, since nothing can be posted before a device exists.
 void InstallPoster() {
     static const bool installed = [] {
-        mci::setPoster([](std::function<void()> f) {
+        mci::set_poster([](std::function<void()> f) {
             if (QCoreApplication* app = QCoreApplication::instance())
                 QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
         });
@@ -58,7 +58,7 @@ void InstallPoster() {
 
 std::string TextOf(std::uint32_t code) {
     std::string text;
-    if (!mci::errorText(code, text))
+    if (!mci::error_text(code, text))
         text = "Unknown error code";
     return text;
 }
@@ -67,15 +67,15 @@ int ToInt(std::uint32_t v) {
     return v > std::uint32_t(INT_MAX) ? INT_MAX : int(v);
 }
 
-TMPNotifyValues ToNotifyValue(mci::NotifyResult r) {
+TMPNotifyValues ToNotifyValue(mci::notify_result r) {
     switch (r) {
-    case mci::NotifyResult::Successful:
+    case mci::notify_result::successful:
         return TMPNotifyValues::nvSuccessful;
-    case mci::NotifyResult::Superseded:
+    case mci::notify_result::superseded:
         return TMPNotifyValues::nvSuperseded;
-    case mci::NotifyResult::Aborted:
+    case mci::notify_result::aborted:
         return TMPNotifyValues::nvAborted;
-    case mci::NotifyResult::Failure:
+    case mci::notify_result::failure:
         break;
     }
     return TMPNotifyValues::nvFailure;
@@ -258,7 +258,7 @@ void TMediaPlayer::Open() {
     // open leaves no device behind.
     if (device_)
         CloseDevice();
-    mci::DeviceId id = 0;
+    mci::device_id id = 0;
     const std::uint32_t code = mci::open(FileName, id);
     Record(code);
     if (code != 0)
@@ -282,12 +282,12 @@ void TMediaPlayer::Open() {
 }
 
 void TMediaPlayer::QueryCapabilities() {
-    mci::Capabilities caps;
+    mci::device_capabilities caps;
     Record(mci::capabilities(device_, caps));
-    canPlay_ = caps.canPlay;
-    canRecord_ = caps.canRecord;
-    canEject_ = caps.canEject;
-    hasVideo_ = caps.hasVideo;
+    canPlay_ = caps.can_play;
+    canRecord_ = caps.can_record;
+    canEject_ = caps.can_eject;
+    hasVideo_ = caps.has_video;
     // Only frame-based devices (animation, digital video, overlay, VCR) step;
     // the layer has none of those.
     canStep_ = false;
@@ -342,7 +342,7 @@ void TMediaPlayer::Seek(int v) {
         return;
     if (before == TMPModes::mpPlaying)
         Record(mci::play(device_,
-                         [h = NotifyHandler()](mci::NotifyResult r) { h(ToNotifyValue(r)); }));
+                         [h = NotifyHandler()](mci::notify_result r) { h(ToNotifyValue(r)); }));
     else if (before == TMPModes::mpPaused)
         held_ = true;
     if (bus_) {
@@ -352,7 +352,7 @@ void TMediaPlayer::Seek(int v) {
 }
 
 TMPModes TMediaPlayer::Mode() {
-    mci::Mode m = mci::Mode::NotReady;
+    mci::device_mode m = mci::device_mode::not_ready;
     const std::uint32_t code = mci::mode(device_, m);
     Record(code);
     return code ? TMPModes::mpNotReady : ModeOf(int(m));
@@ -369,28 +369,28 @@ int TMediaPlayer::ObservedLength() const {
 }
 
 TMPModes TMediaPlayer::ObservedMode() const {
-    mci::Mode m = mci::Mode::NotReady;
+    mci::device_mode m = mci::device_mode::not_ready;
     return mci::mode(device_, m) ? TMPModes::mpNotReady : ModeOf(int(m));
 }
 
 TMPModes TMediaPlayer::ModeOf(int deviceMode) const {
-    const auto m = static_cast<mci::Mode>(deviceMode);
-    if (held_ && m == mci::Mode::Stopped)
+    const auto m = static_cast<mci::device_mode>(deviceMode);
+    if (held_ && m == mci::device_mode::stopped)
         return TMPModes::mpPaused;
     switch (m) {
-    case mci::Mode::NotReady:
+    case mci::device_mode::not_ready:
         return TMPModes::mpNotReady;
-    case mci::Mode::Stopped:
+    case mci::device_mode::stopped:
         return TMPModes::mpStopped;
-    case mci::Mode::Playing:
+    case mci::device_mode::playing:
         return TMPModes::mpPlaying;
-    case mci::Mode::Recording:
+    case mci::device_mode::recording:
         return TMPModes::mpRecording;
-    case mci::Mode::Seeking:
+    case mci::device_mode::seeking:
         return TMPModes::mpSeeking;
-    case mci::Mode::Paused:
+    case mci::device_mode::paused:
         return TMPModes::mpPaused;
-    case mci::Mode::Open:
+    case mci::device_mode::open:
         return TMPModes::mpOpen;
     }
     return TMPModes::mpNotReady;
@@ -411,9 +411,10 @@ void TMediaPlayer::Play() {
         // At the very end a play would finish at once; start again instead.
         std::uint32_t pos = 0, len = 0;
         if (mci::position(device_, pos) == 0 && mci::length(device_, len) == 0 && pos == len)
-            Record(mci::seekToStart(device_));
+            Record(mci::seek_to_start(device_));
     }
-    Record(mci::play(device_, [h = NotifyHandler()](mci::NotifyResult r) { h(ToNotifyValue(r)); }));
+    Record(
+        mci::play(device_, [h = NotifyHandler()](mci::notify_result r) { h(ToNotifyValue(r)); }));
 }
 
 void TMediaPlayer::Pause() {
@@ -439,7 +440,7 @@ void TMediaPlayer::Resume() {
     // pause button plays on from the new place instead.
     held_ = false;
     Record(
-        mci::resume(device_, [h = NotifyHandler()](mci::NotifyResult r) { h(ToNotifyValue(r)); }));
+        mci::resume(device_, [h = NotifyHandler()](mci::notify_result r) { h(ToNotifyValue(r)); }));
 }
 
 void TMediaPlayer::Stop() {
@@ -459,13 +460,13 @@ void TMediaPlayer::Next() {
 void TMediaPlayer::Previous() {
     CheckIfOpen();
     held_ = false;
-    Record(mci::seekToStart(device_));
+    Record(mci::seek_to_start(device_));
 }
 
 void TMediaPlayer::Rewind() {
     CheckIfOpen();
     held_ = false;
-    Record(mci::seekToStart(device_));
+    Record(mci::seek_to_start(device_));
 }
 
 // The layer's devices neither step, record nor eject (their capabilities say
@@ -593,7 +594,7 @@ void TMediaPlayer::Notified(TMPNotifyValues result) {
         OnNotify(this);
     // A play that failed (its sound server went away) says so once, in the error box.
     if (result == TMPNotifyValues::nvFailure)
-        throw EMCIDeviceError(TextOf(mci::error::OutputLost));
+        throw EMCIDeviceError(TextOf(mci::error::output_lost));
 }
 
 // --- Looks ------------------------------------------------------------------

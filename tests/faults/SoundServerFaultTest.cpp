@@ -128,7 +128,7 @@ private slots:
         bank = program.dir.filePath("bank.sf2");
         QVERIFY(QFile::copy("/usr/share/sounds/sf2/TimGM6mb.sf2", bank));
         qputenv("DALVO_CLOCK_SOUND_BANK", bank.toUtf8());
-        mci::setSoundBankDefaultsForTesting(std::vector<std::string>{});
+        mci::set_sound_bank_defaults_for_testing(std::vector<std::string>{});
         program.Start();
         Design1->Show();
         Design2->Show();
@@ -176,7 +176,7 @@ private slots:
         clock.start();
         First().Play();
         QVERIFY(clock.elapsed() < kPromptMs);
-        QCOMPARE(First().Error(), mci::error::NoSoundOutput);
+        QCOMPARE(First().Error(), mci::error::no_sound_output);
         QVERIFY2(First().ErrorMessage().find("sound server") != std::string::npos,
                  First().ErrorMessage().c_str());
         QVERIFY(First().Position() >= 0);
@@ -229,7 +229,7 @@ private slots:
         QVERIFY(QFile::remove(bank));
         const auto failed = TryOpen(First(), midi);
         QVERIFY2(failed, "a MIDI file opened without a sound bank");
-        QCOMPARE(First().Error(), mci::error::NoSoundBank);
+        QCOMPARE(First().Error(), mci::error::no_sound_bank);
         QVERIFY2(failed->find("timgm6mb-soundfont") != std::string::npos, failed->c_str());
         QCOMPARE(First().DeviceID(), 0);
 

@@ -1,6 +1,6 @@
 #pragma once
 // The fuzz input as a sound file on disk, for the sound devices' target, which opens it as
-// a user's file is opened (by path, through InputFile). One file per process,
+// a user's file is opened (by path, as a sys::regular_file). One file per process,
 // rewritten for every input, in memory-backed /dev/shm when there is one so
 // the fuzzer does not wear the disk.
 

@@ -1,5 +1,5 @@
 // Arbitrary bytes opened by a sound device's source the way a user's file of
-// the device's kind is opened (by path, through InputFile), and, when the
+// the device's kind is opened (by path, through sys::regular_file), and, when the
 // source takes them, played for a few hundred milliseconds of frames without
 // real time: from the start and again after seeks, as play, seek and play
 // again would, then stopped. The output is never opened; the source is what
@@ -14,8 +14,8 @@
 // another.
 
 #include "FuzzSoundFile.h"
-#include "platform/mci/InputFile.h"
 #include "platform/mci/SequencerSource.h"
+#include "platform/mci/SoundFile.h"
 #include "platform/mci/WaveSource.h"
 
 #include <algorithm>
@@ -43,25 +43,25 @@ struct Play {
     std::uint32_t ms;
 };
 
-struct Device {
+struct sound_device {
     const char* name;
     const char* extension;
-    mci::ErrorCode (*open)(mci::InputFile file, std::unique_ptr<mci::SoundSource>& out);
+    mci::error_code (*open)(sys::regular_file file, std::unique_ptr<mci::sound_source>& out);
     // What every source the device opens must hold to.
-    bool (*fits)(const mci::SoundSource& source);
+    bool (*fits)(const mci::sound_source& source);
     std::initializer_list<Play> plays;
     // Rendered after halt(): a stop or a seek silences everything at once.
     std::uint32_t msAfterHalt;
 };
 
-const Device kDevices[] = {
+const sound_device kDevices[] = {
     {"waveaudio",
      ".wav",
-     [](mci::InputFile file, std::unique_ptr<mci::SoundSource>& out) {
-         return mci::WaveSource::open(std::move(file), out);
+     [](sys::regular_file file, std::unique_ptr<mci::sound_source>& out) {
+         return mci::wave_source::open(std::move(file), out);
      },
      // Every channel of the file is kept: the sound server downmixes by its layout.
-     [](const mci::SoundSource& source) {
+     [](const mci::sound_source& source) {
          return source.channels() >= 1 && source.channels() <= 32 && source.rate() >= 1000 &&
                 source.rate() <= 768000;
      },
@@ -69,20 +69,20 @@ const Device kDevices[] = {
      0},
     {"sequencer",
      ".mid",
-     [](mci::InputFile file, std::unique_ptr<mci::SoundSource>& out) {
-         return mci::SequencerSource::open(std::move(file), out);
+     [](sys::regular_file file, std::unique_ptr<mci::sound_source>& out) {
+         return mci::sequencer_source::open(std::move(file), out);
      },
-     [](const mci::SoundSource& source) { return source.channels() == 2; },
+     [](const mci::sound_source& source) { return source.channels() == 2; },
      {{0, 1, 300}, {1, 2, 100}},
      // A note that was never released included: one block after halt() no
      // voice may sound on.
      10},
 };
 
-const Device* chosen = nullptr;
+const sound_device* chosen = nullptr;
 
 // Renders ms milliseconds in the output's usual buffer size.
-void Render(mci::SoundSource& source, std::uint32_t ms) {
+void Render(mci::sound_source& source, std::uint32_t ms) {
     constexpr int buffer = 1024;
     std::vector<float> samples(static_cast<std::size_t>(buffer) *
                                static_cast<std::size_t>(source.channels()));
@@ -98,7 +98,7 @@ void Render(mci::SoundSource& source, std::uint32_t ms) {
 
 extern "C" int LLVMFuzzerInitialize(int*, char***) {
     const char* name = std::getenv("DC_FUZZ_DEVICE");
-    for (const Device& device : kDevices) {
+    for (const sound_device& device : kDevices) {
         if (name != nullptr && std::string_view(name) == device.name) {
             chosen = &device;
         }
@@ -111,23 +111,23 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
-    const Device& device = *chosen;
+    const sound_device& device = *chosen;
     static FuzzSoundFile file(device.extension);
-    mci::InputFile input;
-    Require(input.open(file.write(data, size)) == 0);
-    std::unique_ptr<mci::SoundSource> source;
+    sys::regular_file input;
+    Require(mci::open_sound_file(file.write(data, size), input) == 0);
+    std::unique_ptr<mci::sound_source> source;
     if (device.open(std::move(input), source) != 0) {
         Require(source == nullptr);
         return 0;
     }
     Require(source != nullptr && device.fits(*source));
-    const std::uint64_t length = source->lengthMs();
+    const std::uint64_t length = source->length_ms();
     for (const Play& play : device.plays) {
         source->start(static_cast<std::uint32_t>(length * play.num / play.den));
         Render(*source, play.ms);
     }
     source->halt();
     Render(*source, device.msAfterHalt);
-    Require(source->tailDone(0));
+    Require(source->tail_done(0));
     return 0;
 }

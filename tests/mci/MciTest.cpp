@@ -1,7 +1,7 @@
 // The multimedia layer's commands, played through the null sound output in real time.
 
 #include "platform/mci/Mci.h"
-#include "platform/mci/InputFile.h"
+#include "platform/mci/SoundFile.h"
 #include "platform/mci/WaveSource.h"
 #include "tests/mci/MidiBytes.h"
 
@@ -23,14 +23,14 @@
 #include <unistd.h>
 
 using Bytes = MidiBytes::Bytes;
-using Track = MidiBytes::Track;
-using mci::DeviceId;
-using mci::ErrorCode;
-using mci::Mode;
-using mci::NotifyResult;
+using track = MidiBytes::track;
+using mci::device_id;
+using mci::device_mode;
+using mci::error_code;
+using mci::notify_result;
 
 Q_DECLARE_METATYPE(Bytes)
-Q_DECLARE_METATYPE(mci::DeviceType)
+Q_DECLARE_METATYPE(mci::device_type)
 
 namespace {
 
@@ -95,7 +95,7 @@ UiQueue ui;
 // with none open (closing one twice is harmless).
 class CloseAtExit {
 public:
-    explicit CloseAtExit(DeviceId& id) : id_(id) {}
+    explicit CloseAtExit(device_id& id) : id_(id) {}
     ~CloseAtExit() {
         if (id_ != 0) {
             mci::close(id_);
@@ -105,20 +105,20 @@ public:
     CloseAtExit& operator=(const CloseAtExit&) = delete;
 
 private:
-    DeviceId& id_;
+    device_id& id_;
 };
 
 // Collects the outcomes of the plays it handed a notify to.
 struct Outcomes {
-    std::vector<NotifyResult> results;
-    mci::Notify notify() {
-        return [this](NotifyResult r) { results.push_back(r); };
+    std::vector<notify_result> results;
+    mci::notify_handler notify() {
+        return [this](notify_result r) { results.push_back(r); };
     }
 };
 
-std::string text(ErrorCode code) {
+std::string text(error_code code) {
     std::string t;
-    if (!mci::errorText(code, t)) {
+    if (!mci::error_text(code, t)) {
         return "(no text)";
     }
     return t;
@@ -126,7 +126,7 @@ std::string text(ErrorCode code) {
 
 #define MCI_OK(expr)                                                                               \
     do {                                                                                           \
-        const ErrorCode mciCode_ = (expr);                                                         \
+        const error_code mciCode_ = (expr);                                                        \
         QVERIFY2(mciCode_ == 0, text(mciCode_).c_str());                                           \
     } while (false)
 
@@ -205,7 +205,7 @@ Bytes randomBytes(std::size_t n) {
 
 // A MIDI file whose one note is never released, on a sustained organ: 500 ms of events.
 Bytes hangingNote() {
-    Track t;
+    track t;
     t.program(0, 19).noteOn(0, 60).end(192);
     return MidiBytes::file(0, 192, {t});
 }
@@ -219,52 +219,52 @@ private slots:
     void initTestCase();
     void cleanup();
 
-    void waveLengthIsExact_data();
-    void waveLengthIsExact();
-    void cutOffDataChunkPlaysWhatIsThere();
-    void everyFormatSoundsFromAnyPoint_data();
-    void everyFormatSoundsFromAnyPoint();
-    void fileCutShortWhilePlayingEndsThere();
-    void midiLengthFollowsTheTempoMap_data();
-    void midiLengthFollowsTheTempoMap();
-    void capabilitiesNameTheDevice_data();
-    void capabilitiesNameTheDevice();
+    void wave_length_is_exact_data();
+    void wave_length_is_exact();
+    void cut_off_data_chunk_plays_what_is_there();
+    void every_format_sounds_from_any_point_data();
+    void every_format_sounds_from_any_point();
+    void file_cut_short_while_playing_ends_there();
+    void midi_length_follows_the_tempo_map_data();
+    void midi_length_follows_the_tempo_map();
+    void capabilities_name_the_device_data();
+    void capabilities_name_the_device();
 
-    void playRunsToTheEndWithRisingPosition_data();
-    void playRunsToTheEndWithRisingPosition();
-    void playAtTheEndFinishesAtOnce();
-    void emptySoundFinishesAtOnce();
-    void pauseHoldsPositionAndResumeGoesOn_data();
-    void pauseHoldsPositionAndResumeGoesOn();
-    void playWhilePausedGoesOnFromThere();
-    void pauseOrResumeWhenNotPlaying();
-    void stopLeavesTheDeviceWhereItIs_data();
-    void stopLeavesTheDeviceWhereItIs();
-    void seekLeavesTheDeviceStoppedThere_data();
-    void seekLeavesTheDeviceStoppedThere();
-    void seekPastTheEndIsRefused();
-    void laterPlaySupersedesTheFirst();
-    void closeAbortsThePlayAndPostsNothingAfter();
-    void twoDevicesPlayAtOnce();
-    void hangingNoteStillFinishes();
+    void play_runs_to_the_end_with_rising_position_data();
+    void play_runs_to_the_end_with_rising_position();
+    void play_at_the_end_finishes_at_once();
+    void empty_sound_finishes_at_once();
+    void pause_holds_position_and_resume_goes_on_data();
+    void pause_holds_position_and_resume_goes_on();
+    void play_while_paused_goes_on_from_there();
+    void pause_or_resume_when_not_playing();
+    void stop_leaves_the_device_where_it_is_data();
+    void stop_leaves_the_device_where_it_is();
+    void seek_leaves_the_device_stopped_there_data();
+    void seek_leaves_the_device_stopped_there();
+    void seek_past_the_end_is_refused();
+    void later_play_supersedes_the_first();
+    void close_aborts_the_play_and_posts_nothing_after();
+    void two_devices_play_at_once();
+    void hanging_note_still_finishes();
 
-    void badInputIsRefused_data();
-    void badInputIsRefused();
-    void unreadableFileIsRefused();
-    void soundBankSearch_data();
-    void soundBankSearch();
-    void noSoundServer_data();
-    void noSoundServer();
-    void commandsOnNoDeviceAreRefused_data();
-    void commandsOnNoDeviceAreRefused();
-    void tooManyDevicesAreRefused();
-    void longAndNonAsciiPathsWork();
-    void unknownCodeHasNoText();
+    void bad_input_is_refused_data();
+    void bad_input_is_refused();
+    void unreadable_file_is_refused();
+    void sound_bank_search_data();
+    void sound_bank_search();
+    void no_sound_server_data();
+    void no_sound_server();
+    void commands_on_no_device_are_refused_data();
+    void commands_on_no_device_are_refused();
+    void too_many_devices_are_refused();
+    void long_and_non_ascii_paths_work();
+    void unknown_code_has_no_text();
 
 private:
     QString fixture(const QString& name) const { return dir_.filePath(name); }
     // Lets audio time pass, measured by another device's position rather than a sleep.
-    void letAudioTimePass(std::uint32_t ms);
+    void let_audio_time_pass(std::uint32_t ms);
     bool haveSoundBank() const;
 
     QTemporaryDir dir_;
@@ -272,7 +272,7 @@ private:
 
 void MciTest::initTestCase() {
     QVERIFY(dir_.isValid());
-    mci::setPoster([](std::function<void()> f) { ui.post(std::move(f)); });
+    mci::set_poster([](std::function<void()> f) { ui.post(std::move(f)); });
     qunsetenv("DALVO_CLOCK_SOUND_BANK");
     QVERIFY(writeSound(fixture("tone.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 2, 22050));
     QVERIFY(
@@ -290,8 +290,8 @@ bool MciTest::haveSoundBank() const {
            QFile::exists("/usr/share/sounds/sf2/TimGM6mb.sf2");
 }
 
-void MciTest::letAudioTimePass(std::uint32_t ms) {
-    DeviceId clock = 0;
+void MciTest::let_audio_time_pass(std::uint32_t ms) {
+    device_id clock = 0;
     CloseAtExit closeAtExit_clock(clock);
     MCI_OK(mci::open(fixture("clock.wav").toStdString(), clock));
     MCI_OK(mci::play(clock, nullptr));
@@ -300,7 +300,7 @@ void MciTest::letAudioTimePass(std::uint32_t ms) {
     MCI_OK(mci::close(clock));
 }
 
-void MciTest::waveLengthIsExact_data() {
+void MciTest::wave_length_is_exact_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("format");
     QTest::addColumn<int>("rate");
@@ -335,7 +335,7 @@ void MciTest::waveLengthIsExact_data() {
                                   << 22050 << 1000u;
 }
 
-void MciTest::waveLengthIsExact() {
+void MciTest::wave_length_is_exact() {
     QFETCH(QString, name);
     QFETCH(int, format);
     QFETCH(int, rate);
@@ -343,7 +343,7 @@ void MciTest::waveLengthIsExact() {
     QFETCH(int, frames);
     QFETCH(quint32, lengthMs);
     QVERIFY(writeSound(fixture(name), format, rate, channels, frames));
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture(name).toStdString(), id));
     QVERIFY(id != 0);
@@ -352,17 +352,17 @@ void MciTest::waveLengthIsExact() {
     QCOMPARE(ms, lengthMs);
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, 0u);
-    Mode mode = Mode::NotReady;
+    device_mode mode = device_mode::not_ready;
     MCI_OK(mci::mode(id, mode));
-    QCOMPARE(mode, Mode::Stopped);
+    QCOMPARE(mode, device_mode::stopped);
     MCI_OK(mci::close(id));
 }
 
 // A download cut short: the data chunk claims 16000 bytes, 8000 are there. The sound
 // opens with the length of what can really be decoded and plays to that end.
-void MciTest::cutOffDataChunkPlaysWhatIsThere() {
+void MciTest::cut_off_data_chunk_plays_what_is_there() {
     QVERIFY(writeBytes(fixture("cut.wav"), wav(1, 1, 8000, 16000, 8000)));
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture("cut.wav").toStdString(), id));
     std::uint32_t ms = 0;
@@ -372,14 +372,14 @@ void MciTest::cutOffDataChunkPlaysWhatIsThere() {
     Outcomes outcomes;
     MCI_OK(mci::play(id, outcomes.notify()));
     QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000));
-    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, 500u);
 }
 
 // What a device plays from a point is the file's own sound from that point, whether
 // libsndfile can seek in the file or the decoder has to read up to the point.
-void MciTest::everyFormatSoundsFromAnyPoint_data() {
+void MciTest::every_format_sounds_from_any_point_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<int>("format");
     QTest::addColumn<int>("rate");
@@ -393,7 +393,7 @@ void MciTest::everyFormatSoundsFromAnyPoint_data() {
     QTest::newRow("Ogg Vorbis") << "tone.ogg" << (SF_FORMAT_OGG | SF_FORMAT_VORBIS) << 44100;
 }
 
-void MciTest::everyFormatSoundsFromAnyPoint() {
+void MciTest::every_format_sounds_from_any_point() {
     QFETCH(QString, name);
     QFETCH(int, format);
     QFETCH(int, rate);
@@ -411,17 +411,17 @@ void MciTest::everyFormatSoundsFromAnyPoint() {
     sf_close(f);
     QVERIFY(decoded >= static_cast<std::size_t>(rate) * 19 / 10);
 
-    mci::InputFile file;
-    MCI_OK(file.open(path.toStdString()));
-    std::unique_ptr<mci::SoundSource> source;
-    MCI_OK(mci::WaveSource::open(std::move(file), source));
+    sys::regular_file file;
+    MCI_OK(mci::open_sound_file(path.toStdString(), file));
+    std::unique_ptr<mci::sound_source> source;
+    MCI_OK(mci::wave_source::open(std::move(file), source));
     QCOMPARE(source->channels(), 1);
     for (const std::uint32_t ms : {0u, 1250u, 500u}) {
         source->start(ms);
         const std::size_t from = (std::size_t(ms) * std::size_t(rate) + 500) / 1000;
         std::vector<float> got(static_cast<std::size_t>(rate) / 10);
         source->render(got.data(), int(got.size()));
-        QVERIFY(!source->endedEarly());
+        QVERIFY(!source->ended_early());
         double energy = 0;
         double worst = 0;
         for (std::size_t i = 0; i < got.size(); ++i) {
@@ -436,10 +436,10 @@ void MciTest::everyFormatSoundsFromAnyPoint() {
 
 // A file cut to a third of its length while it plays: the play ends where the file
 // ends, as a normal end, and the length is what the file holds now.
-void MciTest::fileCutShortWhilePlayingEndsThere() {
+void MciTest::file_cut_short_while_playing_ends_there() {
     const QString path = fixture("shrinking.wav");
     QVERIFY(writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 8000 * 3));
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(path.toStdString(), id));
     std::uint32_t length = 0;
@@ -455,37 +455,37 @@ void MciTest::fileCutShortWhilePlayingEndsThere() {
     QElapsedTimer clock;
     clock.start();
     QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000));
-    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
     QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
     MCI_OK(mci::length(id, length));
     QCOMPARE(length, 1000u);
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, length);
-    Mode mode = Mode::NotReady;
+    device_mode mode = device_mode::not_ready;
     MCI_OK(mci::mode(id, mode));
-    QCOMPARE(mode, Mode::Stopped);
+    QCOMPARE(mode, device_mode::stopped);
 
     // Played again from the start, it plays what is left and ends at the new length.
-    MCI_OK(mci::seekToStart(id));
+    MCI_OK(mci::seek_to_start(id));
     Outcomes again;
     MCI_OK(mci::play(id, again.notify()));
     QVERIFY(ui.runUntil([&] { return !again.results.empty(); }, 5000));
-    QCOMPARE(again.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(again.results, std::vector<notify_result>{notify_result::successful});
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, 1000u);
-    QCOMPARE(mci::seek(id, 2000), mci::error::OutOfRange);
+    QCOMPARE(mci::seek(id, 2000), mci::error::out_of_range);
     MCI_OK(mci::close(id));
 }
 
-void MciTest::midiLengthFollowsTheTempoMap_data() {
+void MciTest::midi_length_follows_the_tempo_map_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<Bytes>("bytes");
     QTest::addColumn<quint32>("lengthMs");
 
     QTest::newRow("tempo change mid-track") << "a.mid" << MidiBytes::twoTempos() << 500u;
-    Track notes;
+    track notes;
     notes.program(0, 0).noteOn(0, 60).noteOff(192, 60).end(0);
-    Track tempos;
+    track tempos;
     tempos.tempo(0, 300000).tempo(96, 600000).end(0);
     QTest::newRow("format 1 with a tempo track")
         << "b.midi" << MidiBytes::file(1, 96, {tempos, notes}) << 900u;
@@ -498,7 +498,7 @@ void MciTest::midiLengthFollowsTheTempoMap_data() {
     QTest::newRow("RMID wrapper") << "d.rmi" << riff << 500u;
 }
 
-void MciTest::midiLengthFollowsTheTempoMap() {
+void MciTest::midi_length_follows_the_tempo_map() {
     if (!haveSoundBank()) {
         QSKIP("no General MIDI sound bank installed (timgm6mb-soundfont)");
     }
@@ -506,7 +506,7 @@ void MciTest::midiLengthFollowsTheTempoMap() {
     QFETCH(Bytes, bytes);
     QFETCH(quint32, lengthMs);
     QVERIFY(writeBytes(fixture(name), bytes));
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture(name).toStdString(), id));
     std::uint32_t ms = 0;
@@ -515,45 +515,45 @@ void MciTest::midiLengthFollowsTheTempoMap() {
     MCI_OK(mci::close(id));
 }
 
-void MciTest::capabilitiesNameTheDevice_data() {
+void MciTest::capabilities_name_the_device_data() {
     QTest::addColumn<QString>("name");
-    QTest::addColumn<mci::DeviceType>("type");
-    QTest::newRow("waveaudio") << "tone.wav" << mci::DeviceType::WaveAudio;
-    QTest::newRow("sequencer") << "tune.mid" << mci::DeviceType::Sequencer;
+    QTest::addColumn<mci::device_type>("type");
+    QTest::newRow("waveaudio") << "tone.wav" << mci::device_type::wave_audio;
+    QTest::newRow("sequencer") << "tune.mid" << mci::device_type::sequencer;
 }
 
-void MciTest::capabilitiesNameTheDevice() {
+void MciTest::capabilities_name_the_device() {
     QFETCH(QString, name);
-    QFETCH(mci::DeviceType, type);
-    if (type == mci::DeviceType::Sequencer && !haveSoundBank()) {
+    QFETCH(mci::device_type, type);
+    if (type == mci::device_type::sequencer && !haveSoundBank()) {
         QSKIP("no General MIDI sound bank installed");
     }
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture(name).toStdString(), id));
-    mci::Capabilities caps;
-    caps.canRecord = caps.canEject = caps.hasVideo = true;
+    mci::device_capabilities caps;
+    caps.can_record = caps.can_eject = caps.has_video = true;
     MCI_OK(mci::capabilities(id, caps));
-    QVERIFY(caps.canPlay);
-    QVERIFY(!caps.canRecord);
-    QVERIFY(!caps.canEject);
-    QVERIFY(!caps.hasVideo);
+    QVERIFY(caps.can_play);
+    QVERIFY(!caps.can_record);
+    QVERIFY(!caps.can_eject);
+    QVERIFY(!caps.has_video);
     QCOMPARE(caps.type, type);
     MCI_OK(mci::close(id));
 }
 
-void MciTest::playRunsToTheEndWithRisingPosition_data() {
+void MciTest::play_runs_to_the_end_with_rising_position_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("waveaudio") << "tone.wav";
     QTest::newRow("sequencer") << "tune.mid";
 }
 
-void MciTest::playRunsToTheEndWithRisingPosition() {
+void MciTest::play_runs_to_the_end_with_rising_position() {
     QFETCH(QString, name);
     if (name.endsWith(".mid") && !haveSoundBank()) {
         QSKIP("no General MIDI sound bank installed");
     }
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture(name).toStdString(), id));
     std::uint32_t length = 0;
@@ -562,9 +562,9 @@ void MciTest::playRunsToTheEndWithRisingPosition() {
     QElapsedTimer clock;
     clock.start();
     MCI_OK(mci::play(id, outcomes.notify()));
-    Mode mode = Mode::NotReady;
+    device_mode mode = device_mode::not_ready;
     MCI_OK(mci::mode(id, mode));
-    QCOMPARE(mode, Mode::Playing);
+    QCOMPARE(mode, device_mode::playing);
 
     std::vector<std::uint32_t> seen;
     QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000,
@@ -575,7 +575,7 @@ void MciTest::playRunsToTheEndWithRisingPosition() {
                             }
                         }));
     const qint64 elapsed = clock.elapsed();
-    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
     // The sound took its time: the end cannot come before the sound was heard.
     QVERIFY2(elapsed >= qint64(length) * 9 / 10, qPrintable(QString::number(elapsed)));
     QVERIFY(seen.size() > 5);
@@ -588,16 +588,16 @@ void MciTest::playRunsToTheEndWithRisingPosition() {
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, length);
     MCI_OK(mci::mode(id, mode));
-    QCOMPARE(mode, Mode::Stopped);
+    QCOMPARE(mode, device_mode::stopped);
     // Nothing more arrives for that play.
-    letAudioTimePass(50);
+    let_audio_time_pass(50);
     ui.runPosted();
     QCOMPARE(outcomes.results.size(), std::size_t(1));
     MCI_OK(mci::close(id));
 }
 
-void MciTest::playAtTheEndFinishesAtOnce() {
-    DeviceId id = 0;
+void MciTest::play_at_the_end_finishes_at_once() {
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
     std::uint32_t length = 0;
@@ -606,37 +606,37 @@ void MciTest::playAtTheEndFinishesAtOnce() {
     Outcomes outcomes;
     MCI_OK(mci::play(id, outcomes.notify()));
     ui.runPosted();
-    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
-    Mode mode = Mode::NotReady;
+    QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
+    device_mode mode = device_mode::not_ready;
     MCI_OK(mci::mode(id, mode));
-    QCOMPARE(mode, Mode::Stopped);
+    QCOMPARE(mode, device_mode::stopped);
     MCI_OK(mci::close(id));
 }
 
-void MciTest::emptySoundFinishesAtOnce() {
+void MciTest::empty_sound_finishes_at_once() {
     QVERIFY(writeSound(fixture("empty-sound.wav"), SF_FORMAT_WAV | SF_FORMAT_PCM_16, 44100, 1, 0));
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture("empty-sound.wav").toStdString(), id));
     Outcomes outcomes;
     MCI_OK(mci::play(id, outcomes.notify()));
     ui.runPosted();
-    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
     MCI_OK(mci::close(id));
 }
 
-void MciTest::pauseHoldsPositionAndResumeGoesOn_data() {
+void MciTest::pause_holds_position_and_resume_goes_on_data() {
     QTest::addColumn<QString>("name");
     QTest::newRow("waveaudio") << "tone.wav";
     QTest::newRow("sequencer") << "tune.mid";
 }
 
-void MciTest::pauseHoldsPositionAndResumeGoesOn() {
+void MciTest::pause_holds_position_and_resume_goes_on() {
     QFETCH(QString, name);
     if (name.endsWith(".mid") && !haveSoundBank()) {
         QSKIP("no General MIDI sound bank installed");
     }
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture(name).toStdString(), id));
     Outcomes first;
@@ -644,14 +644,14 @@ void MciTest::pauseHoldsPositionAndResumeGoesOn() {
     std::uint32_t ms = 0;
     QVERIFY(ui.runUntil([&] { return ms >= 100; }, 5000, [&] { mci::position(id, ms); }));
     MCI_OK(mci::pause(id));
-    Mode mode = Mode::NotReady;
+    device_mode mode = device_mode::not_ready;
     MCI_OK(mci::mode(id, mode));
-    QCOMPARE(mode, Mode::Paused);
+    QCOMPARE(mode, device_mode::paused);
     std::uint32_t held = 0;
     MCI_OK(mci::position(id, held));
     QVERIFY(held >= 100);
 
-    letAudioTimePass(150);
+    let_audio_time_pass(150);
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, held);
     ui.runPosted();
@@ -660,12 +660,12 @@ void MciTest::pauseHoldsPositionAndResumeGoesOn() {
     Outcomes resumed;
     MCI_OK(mci::resume(id, resumed.notify()));
     ui.runPosted();
-    QCOMPARE(first.results, std::vector<NotifyResult>{NotifyResult::Superseded});
+    QCOMPARE(first.results, std::vector<notify_result>{notify_result::superseded});
     std::uint32_t after = 0;
     MCI_OK(mci::position(id, after));
     QVERIFY(after >= held);
     QVERIFY(ui.runUntil([&] { return !resumed.results.empty(); }, 5000));
-    QCOMPARE(resumed.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(resumed.results, std::vector<notify_result>{notify_result::successful});
     std::uint32_t length = 0;
     MCI_OK(mci::length(id, length));
     MCI_OK(mci::position(id, ms));
@@ -673,8 +673,8 @@ void MciTest::pauseHoldsPositionAndResumeGoesOn() {
     MCI_OK(mci::close(id));
 }
 
-void MciTest::playWhilePausedGoesOnFromThere() {
-    DeviceId id = 0;
+void MciTest::play_while_paused_goes_on_from_there() {
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
     Outcomes first;
@@ -689,29 +689,29 @@ void MciTest::playWhilePausedGoesOnFromThere() {
     MCI_OK(mci::position(id, ms));
     QVERIFY(ms >= held);
     QVERIFY(ui.runUntil([&] { return !second.results.empty(); }, 5000));
-    QCOMPARE(first.results, std::vector<NotifyResult>{NotifyResult::Superseded});
-    QCOMPARE(second.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(first.results, std::vector<notify_result>{notify_result::superseded});
+    QCOMPARE(second.results, std::vector<notify_result>{notify_result::successful});
     MCI_OK(mci::close(id));
 }
 
-void MciTest::pauseOrResumeWhenNotPlaying() {
-    DeviceId id = 0;
+void MciTest::pause_or_resume_when_not_playing() {
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
     MCI_OK(mci::pause(id));
-    Mode mode = Mode::NotReady;
+    device_mode mode = device_mode::not_ready;
     MCI_OK(mci::mode(id, mode));
-    QCOMPARE(mode, Mode::Stopped);
+    QCOMPARE(mode, device_mode::stopped);
     Outcomes outcomes;
-    const ErrorCode code = mci::resume(id, outcomes.notify());
-    QCOMPARE(code, mci::error::NotPaused);
+    const error_code code = mci::resume(id, outcomes.notify());
+    QCOMPARE(code, mci::error::not_paused);
     QVERIFY(QString::fromStdString(text(code)).contains("not paused"));
     ui.runPosted();
     QVERIFY(outcomes.results.empty()); // a refused command never notifies
     MCI_OK(mci::close(id));
 }
 
-void MciTest::stopLeavesTheDeviceWhereItIs_data() {
+void MciTest::stop_leaves_the_device_where_it_is_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("pausedFirst");
     QTest::newRow("waveaudio while playing") << "tone.wav" << false;
@@ -720,13 +720,13 @@ void MciTest::stopLeavesTheDeviceWhereItIs_data() {
     QTest::newRow("sequencer while paused") << "tune.mid" << true;
 }
 
-void MciTest::stopLeavesTheDeviceWhereItIs() {
+void MciTest::stop_leaves_the_device_where_it_is() {
     QFETCH(QString, name);
     QFETCH(bool, pausedFirst);
     if (name.endsWith(".mid") && !haveSoundBank()) {
         QSKIP("no General MIDI sound bank installed");
     }
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture(name).toStdString(), id));
     Outcomes first;
@@ -738,19 +738,19 @@ void MciTest::stopLeavesTheDeviceWhereItIs() {
     }
     MCI_OK(mci::stop(id));
     ui.runPosted();
-    QCOMPARE(first.results, std::vector<NotifyResult>{NotifyResult::Aborted});
-    Mode mode = Mode::NotReady;
+    QCOMPARE(first.results, std::vector<notify_result>{notify_result::aborted});
+    device_mode mode = device_mode::not_ready;
     MCI_OK(mci::mode(id, mode));
-    QCOMPARE(mode, Mode::Stopped);
+    QCOMPARE(mode, device_mode::stopped);
     std::uint32_t stoppedAt = 0;
     MCI_OK(mci::position(id, stoppedAt));
     QVERIFY(stoppedAt >= 100 && stoppedAt < 500);
-    letAudioTimePass(100);
+    let_audio_time_pass(100);
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, stoppedAt);
 
     // Rewound, a play starts again from the beginning.
-    MCI_OK(mci::seekToStart(id));
+    MCI_OK(mci::seek_to_start(id));
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, 0u);
     Outcomes second;
@@ -758,12 +758,12 @@ void MciTest::stopLeavesTheDeviceWhereItIs() {
     MCI_OK(mci::position(id, ms));
     QVERIFY(ms < 100);
     QVERIFY(ui.runUntil([&] { return !second.results.empty(); }, 5000));
-    QCOMPARE(second.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(second.results, std::vector<notify_result>{notify_result::successful});
     QCOMPARE(first.results.size(), std::size_t(1));
     MCI_OK(mci::close(id));
 }
 
-void MciTest::seekLeavesTheDeviceStoppedThere_data() {
+void MciTest::seek_leaves_the_device_stopped_there_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<bool>("whilePlaying");
     QTest::newRow("waveaudio, stopped") << "tone.wav" << false;
@@ -772,13 +772,13 @@ void MciTest::seekLeavesTheDeviceStoppedThere_data() {
     QTest::newRow("sequencer, while playing") << "tune.mid" << true;
 }
 
-void MciTest::seekLeavesTheDeviceStoppedThere() {
+void MciTest::seek_leaves_the_device_stopped_there() {
     QFETCH(QString, name);
     QFETCH(bool, whilePlaying);
     if (name.endsWith(".mid") && !haveSoundBank()) {
         QSKIP("no General MIDI sound bank installed");
     }
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture(name).toStdString(), id));
     Outcomes first;
@@ -790,11 +790,11 @@ void MciTest::seekLeavesTheDeviceStoppedThere() {
     MCI_OK(mci::seek(id, 300));
     ui.runPosted();
     if (whilePlaying) {
-        QCOMPARE(first.results, std::vector<NotifyResult>{NotifyResult::Aborted});
+        QCOMPARE(first.results, std::vector<notify_result>{notify_result::aborted});
     }
-    Mode mode = Mode::NotReady;
+    device_mode mode = device_mode::not_ready;
     MCI_OK(mci::mode(id, mode));
-    QCOMPARE(mode, Mode::Stopped);
+    QCOMPARE(mode, device_mode::stopped);
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, 300u);
 
@@ -809,7 +809,7 @@ void MciTest::seekLeavesTheDeviceStoppedThere() {
                                 seen.push_back(ms);
                             }
                         }));
-    QCOMPARE(second.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(second.results, std::vector<notify_result>{notify_result::successful});
     QVERIFY(!seen.empty() && seen.front() >= 300);
     if (name.endsWith(".wav")) {
         // Only the 200 ms from the position to the end were played.
@@ -818,13 +818,13 @@ void MciTest::seekLeavesTheDeviceStoppedThere() {
     MCI_OK(mci::close(id));
 }
 
-void MciTest::seekPastTheEndIsRefused() {
-    DeviceId id = 0;
+void MciTest::seek_past_the_end_is_refused() {
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
     MCI_OK(mci::seek(id, 120));
-    const ErrorCode code = mci::seek(id, 501);
-    QCOMPARE(code, mci::error::OutOfRange);
+    const error_code code = mci::seek(id, 501);
+    QCOMPARE(code, mci::error::out_of_range);
     QVERIFY(QString::fromStdString(text(code)).contains("past the end"));
     std::uint32_t ms = 0;
     MCI_OK(mci::position(id, ms));
@@ -832,8 +832,8 @@ void MciTest::seekPastTheEndIsRefused() {
     MCI_OK(mci::close(id));
 }
 
-void MciTest::laterPlaySupersedesTheFirst() {
-    DeviceId id = 0;
+void MciTest::later_play_supersedes_the_first() {
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
     Outcomes first;
@@ -841,16 +841,16 @@ void MciTest::laterPlaySupersedesTheFirst() {
     MCI_OK(mci::play(id, first.notify()));
     MCI_OK(mci::play(id, second.notify()));
     ui.runPosted();
-    QCOMPARE(first.results, std::vector<NotifyResult>{NotifyResult::Superseded});
+    QCOMPARE(first.results, std::vector<notify_result>{notify_result::superseded});
     QVERIFY(second.results.empty());
     MCI_OK(mci::stop(id));
     ui.runPosted();
-    QCOMPARE(second.results, std::vector<NotifyResult>{NotifyResult::Aborted});
+    QCOMPARE(second.results, std::vector<notify_result>{notify_result::aborted});
     MCI_OK(mci::close(id));
 }
 
-void MciTest::closeAbortsThePlayAndPostsNothingAfter() {
-    DeviceId id = 0;
+void MciTest::close_aborts_the_play_and_posts_nothing_after() {
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
     Outcomes outcomes;
@@ -860,22 +860,22 @@ void MciTest::closeAbortsThePlayAndPostsNothingAfter() {
     MCI_OK(mci::close(id));
     // Posted by close() itself, before it returned.
     ui.runPosted();
-    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Aborted});
+    QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::aborted});
     // Well past the sound's end: nothing more comes for the closed device.
-    letAudioTimePass(600);
+    let_audio_time_pass(600);
     ui.runPosted();
     QCOMPARE(outcomes.results.size(), std::size_t(1));
-    QCOMPARE(mci::position(id, ms), mci::error::InvalidDevice);
-    QCOMPARE(mci::close(id), mci::error::InvalidDevice);
+    QCOMPARE(mci::position(id, ms), mci::error::invalid_device);
+    QCOMPARE(mci::close(id), mci::error::invalid_device);
 }
 
-void MciTest::twoDevicesPlayAtOnce() {
+void MciTest::two_devices_play_at_once() {
     if (!haveSoundBank()) {
         QSKIP("no General MIDI sound bank installed");
     }
-    DeviceId wave = 0;
+    device_id wave = 0;
     CloseAtExit closeAtExit_wave(wave);
-    DeviceId midi = 0;
+    device_id midi = 0;
     CloseAtExit closeAtExit_midi(midi);
     MCI_OK(mci::open(fixture("tone.wav").toStdString(), wave));
     MCI_OK(mci::open(fixture("tune.mid").toStdString(), midi));
@@ -896,17 +896,17 @@ void MciTest::twoDevicesPlayAtOnce() {
                 bothMoving || (wavePos > 0 && wavePos < 500 && midiPos > 0 && midiPos < 500);
         }));
     QVERIFY(bothMoving);
-    QCOMPARE(waveOutcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
-    QCOMPARE(midiOutcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(waveOutcomes.results, std::vector<notify_result>{notify_result::successful});
+    QCOMPARE(midiOutcomes.results, std::vector<notify_result>{notify_result::successful});
     MCI_OK(mci::close(wave));
     MCI_OK(mci::close(midi));
 }
 
-void MciTest::hangingNoteStillFinishes() {
+void MciTest::hanging_note_still_finishes() {
     if (!haveSoundBank()) {
         QSKIP("no General MIDI sound bank installed");
     }
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture("hanging.mid").toStdString(), id));
     std::uint32_t length = 0;
@@ -918,120 +918,120 @@ void MciTest::hangingNoteStillFinishes() {
     MCI_OK(mci::play(id, outcomes.notify()));
     // The organ note never ends; the play still does, after a short tail.
     QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000));
-    QCOMPARE(outcomes.results, std::vector<NotifyResult>{NotifyResult::Successful});
+    QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
     QVERIFY(clock.elapsed() >= 450);
     std::uint32_t ms = 0;
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, length);
-    Mode mode = Mode::NotReady;
+    device_mode mode = device_mode::not_ready;
     MCI_OK(mci::mode(id, mode));
-    QCOMPARE(mode, Mode::Stopped);
+    QCOMPARE(mode, device_mode::stopped);
     MCI_OK(mci::close(id));
 }
 
-void MciTest::badInputIsRefused_data() {
+void MciTest::bad_input_is_refused_data() {
     QTest::addColumn<QString>("name");
     QTest::addColumn<QString>("kind"); // file, folder, fifo, missing
     QTest::addColumn<Bytes>("bytes");
-    QTest::addColumn<ErrorCode>("code");
+    QTest::addColumn<error_code>("code");
     QTest::addColumn<QString>("reason");
 
     const Bytes noBytes;
     QTest::newRow("random bytes named .wav")
         << "random.wav"
-        << "file" << randomBytes(4000) << mci::error::BadFile << "not a sound file";
+        << "file" << randomBytes(4000) << mci::error::bad_file << "not a sound file";
     QTest::newRow("random bytes named .mid")
         << "random.mid"
-        << "file" << randomBytes(4000) << mci::error::BadFile << "MIDI header";
+        << "file" << randomBytes(4000) << mci::error::bad_file << "MIDI header";
     QTest::newRow("empty .wav") << "empty.wav"
-                                << "file" << noBytes << mci::error::BadFile << "not a sound file";
+                                << "file" << noBytes << mci::error::bad_file << "not a sound file";
     QTest::newRow("empty .mid") << "empty.mid"
-                                << "file" << noBytes << mci::error::BadFile << "MIDI header";
+                                << "file" << noBytes << mci::error::bad_file << "MIDI header";
     {
         Bytes b = wav(1, 1, 8000, 100, 100);
         b.resize(20);
         QTest::newRow("truncated WAV header")
             << "truncated.wav"
-            << "file" << b << mci::error::BadFile << "not a sound file";
+            << "file" << b << mci::error::bad_file << "not a sound file";
     }
     QTest::newRow("zero channels")
         << "nochannels.wav"
-        << "file" << wav(1, 0, 8000, 8000, 8000) << mci::error::BadFile << "hannel";
+        << "file" << wav(1, 0, 8000, 8000, 8000) << mci::error::bad_file << "hannel";
     QTest::newRow("unknown codec")
         << "codec.wav"
-        << "file" << wav(0x1234, 1, 8000, 8000, 8000) << mci::error::BadFile << "not a sound file";
+        << "file" << wav(0x1234, 1, 8000, 8000, 8000) << mci::error::bad_file << "not a sound file";
     QTest::newRow("sample rate zero")
         << "norate.wav"
-        << "file" << wav(1, 1, 0, 8000, 8000) << mci::error::BadFile << "";
-    Track good;
+        << "file" << wav(1, 1, 0, 8000, 8000) << mci::error::bad_file << "";
+    track good;
     good.noteOn(0, 60).noteOff(96, 60).end(0);
     {
-        Track t;
+        track t;
         t.tempo(0, 0).end(0);
         QTest::newRow("MIDI with zero tempo")
             << "tempo.mid"
-            << "file" << MidiBytes::file(0, 96, {t}) << mci::error::BadFile << "tempo of zero";
+            << "file" << MidiBytes::file(0, 96, {t}) << mci::error::bad_file << "tempo of zero";
     }
     QTest::newRow("MIDI with SMPTE division")
         << "smpte.mid"
-        << "file" << MidiBytes::file(0, 0xE250, {good}) << mci::error::BadFile << "SMPTE";
+        << "file" << MidiBytes::file(0, 0xE250, {good}) << mci::error::bad_file << "SMPTE";
     QTest::newRow("MIDI with format 2")
         << "format2.mid"
-        << "file" << MidiBytes::file(2, 96, {good, good}) << mci::error::BadFile << "format 2";
+        << "file" << MidiBytes::file(2, 96, {good, good}) << mci::error::bad_file << "format 2";
     {
-        Track endless; // without an end event the track cannot be said to end inside the file
+        track endless; // without an end event the track cannot be said to end inside the file
         endless.noteOn(0, 60).noteOff(96, 60);
         Bytes b = MidiBytes::file(0, 96, {endless});
         b[21] = 0x7F;
         QTest::newRow("MIDI chunk length past the end")
             << "chunk.mid"
-            << "file" << b << mci::error::BadFile << "past the end of the file";
+            << "file" << b << mci::error::bad_file << "past the end of the file";
     }
     {
-        Track t;
+        track t;
         t.event(0, {0xFF, 0x03, 0x7F, 'x'});
         QTest::newRow("MIDI meta length past the end")
             << "meta.mid"
-            << "file" << MidiBytes::file(0, 96, {t}) << mci::error::BadFile << "meta event";
+            << "file" << MidiBytes::file(0, 96, {t}) << mci::error::bad_file << "meta event";
     }
     {
-        Track t;
+        track t;
         t.raw({0xFF, 0xFF, 0xFF, 0xFF, 0x7F, 0x90, 60, 100});
         QTest::newRow("MIDI variable-length number of five bytes")
             << "varlen.mid"
-            << "file" << MidiBytes::file(0, 96, {t}) << mci::error::BadFile << "four bytes";
+            << "file" << MidiBytes::file(0, 96, {t}) << mci::error::bad_file << "four bytes";
     }
     QTest::newRow("a folder") << "folder.wav"
-                              << "folder" << noBytes << mci::error::NotAFile << "folder";
+                              << "folder" << noBytes << mci::error::not_a_file << "folder";
     QTest::newRow("a FIFO does not block") << "pipe.mid"
-                                           << "fifo" << noBytes << mci::error::NotAFile << "pipe";
+                                           << "fifo" << noBytes << mci::error::not_a_file << "pipe";
     QTest::newRow("a deleted file")
         << "deleted.wav"
-        << "deleted" << noBytes << mci::error::FileNotFound << "does not exist";
+        << "deleted" << noBytes << mci::error::file_not_found << "does not exist";
     QTest::newRow("a missing folder on the path")
         << "no/such/folder/x.mid"
-        << "missing" << noBytes << mci::error::FileNotFound << "does not exist";
+        << "missing" << noBytes << mci::error::file_not_found << "does not exist";
     QTest::newRow("unknown extension")
         << "notes.txt"
-        << "file" << Bytes{'h', 'i'} << mci::error::UnknownExtension << ".wav, .wave";
+        << "file" << Bytes{'h', 'i'} << mci::error::unknown_extension << ".wav, .wave";
     QTest::newRow("no extension") << "README"
-                                  << "file" << Bytes{'h', 'i'} << mci::error::UnknownExtension
+                                  << "file" << Bytes{'h', 'i'} << mci::error::unknown_extension
                                   << ".mid";
     QTest::newRow("a dot in a folder name only")
         << "dir.wav/README"
-        << "missing" << noBytes << mci::error::UnknownExtension << ".kar";
+        << "missing" << noBytes << mci::error::unknown_extension << ".kar";
     QTest::newRow("a name longer than the system allows")
         << QString(300, 'n') + ".wav"
-        << "missing" << noBytes << mci::error::CannotRead << "too long";
+        << "missing" << noBytes << mci::error::cannot_read << "too long";
     QTest::newRow("empty name") << ""
-                                << "empty" << noBytes << mci::error::NoFileName << "No file name";
+                                << "empty" << noBytes << mci::error::no_file_name << "No file name";
 }
 
-void MciTest::badInputIsRefused() {
+void MciTest::bad_input_is_refused() {
     QFETCH(QString, name);
     QFETCH(QString, kind);
     QFETCH(Bytes, bytes);
-    QFETCH(ErrorCode, code);
+    QFETCH(error_code, code);
     QFETCH(QString, reason);
 
     const QString path = kind == "empty" ? QString() : fixture("bad/" + name);
@@ -1048,68 +1048,68 @@ void MciTest::badInputIsRefused() {
     }
 
     const int descriptors = openDescriptors();
-    DeviceId id = 77;
+    device_id id = 77;
     CloseAtExit closeAtExit_id(id);
-    const ErrorCode result = mci::open(path.toStdString(), id);
+    const error_code result = mci::open(path.toStdString(), id);
     QCOMPARE(result, code);
-    QCOMPARE(id, DeviceId(0));
+    QCOMPARE(id, device_id(0));
     std::string message;
-    QVERIFY(mci::errorText(result, message));
+    QVERIFY(mci::error_text(result, message));
     const QString shown = QString::fromStdString(message);
     QVERIFY2(shown.contains(reason), message.c_str());
     QVERIFY2(!shown.endsWith('.'), "the error box adds the full stop");
-    if (!name.isEmpty() && code != mci::error::UnknownExtension) {
+    if (!name.isEmpty() && code != mci::error::unknown_extension) {
         QVERIFY2(shown.contains(name.section('/', -1)),
                  message.c_str()); // the message names the file
     }
     QCOMPARE(openDescriptors(), descriptors);
 
     // The layer goes on working.
-    DeviceId good = 0;
+    device_id good = 0;
     CloseAtExit closeAtExit_good(good);
     MCI_OK(mci::open(fixture("tone.wav").toStdString(), good));
     MCI_OK(mci::close(good));
 }
 
-void MciTest::unreadableFileIsRefused() {
+void MciTest::unreadable_file_is_refused() {
     const QString path = fixture("locked.wav");
     QVERIFY(writeSound(path, SF_FORMAT_WAV | SF_FORMAT_PCM_16, 8000, 1, 800));
     QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions()));
     if (::access(QFile::encodeName(path).constData(), R_OK) == 0) {
         QSKIP("running with the right to read any file (root)");
     }
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
-    const ErrorCode code = mci::open(path.toStdString(), id);
-    QCOMPARE(code, mci::error::CannotRead);
+    const error_code code = mci::open(path.toStdString(), id);
+    QCOMPARE(code, mci::error::cannot_read);
     QVERIFY(QString::fromStdString(text(code)).contains("Permission denied"));
 }
 
-void MciTest::soundBankSearch_data() {
+void MciTest::sound_bank_search_data() {
     QTest::addColumn<QString>("preference");
     QTest::addColumn<QString>("environment");
-    QTest::addColumn<ErrorCode>("code");
+    QTest::addColumn<error_code>("code");
     QTest::addColumn<QString>("reason");
 
     const QString real = QFile::exists("/usr/share/sounds/sf2/TimGM6mb.sf2")
                              ? "/usr/share/sounds/sf2/TimGM6mb.sf2"
                              : "/usr/share/sounds/sf2/default-GM.sf2";
     QTest::newRow("none anywhere") << "/no/such/bank.sf2"
-                                   << "" << mci::error::NoSoundBank << "timgm6mb-soundfont";
+                                   << "" << mci::error::no_sound_bank << "timgm6mb-soundfont";
     QTest::newRow("environment set to a missing file")
         << ""
-        << "/no/such/bank.sf2" << mci::error::NoSoundBank << "sound bank";
+        << "/no/such/bank.sf2" << mci::error::no_sound_bank << "sound bank";
     QTest::newRow("only a damaged bank") << "damaged"
-                                         << "" << mci::error::SoundBankFailed << "damaged.sf2";
-    QTest::newRow("the environment's bank") << "/no/such/bank.sf2" << real << ErrorCode(0) << "";
-    QTest::newRow("the preference comes first") << real << "damaged" << ErrorCode(0) << "";
-    QTest::newRow("a damaged preference gives way") << "damaged" << real << ErrorCode(0) << "";
+                                         << "" << mci::error::sound_bank_failed << "damaged.sf2";
+    QTest::newRow("the environment's bank") << "/no/such/bank.sf2" << real << error_code(0) << "";
+    QTest::newRow("the preference comes first") << real << "damaged" << error_code(0) << "";
+    QTest::newRow("a damaged preference gives way") << "damaged" << real << error_code(0) << "";
 }
 
-void MciTest::soundBankSearch() {
+void MciTest::sound_bank_search() {
     QFETCH(QString, preference);
     QFETCH(QString, environment);
-    QFETCH(ErrorCode, code);
+    QFETCH(error_code, code);
     QFETCH(QString, reason);
     if (code == 0 && !haveSoundBank()) {
         QSKIP("no General MIDI sound bank installed");
@@ -1118,34 +1118,34 @@ void MciTest::soundBankSearch() {
     QVERIFY(writeBytes(damaged, randomBytes(3000)));
     const auto resolve = [&](const QString& s) { return s == "damaged" ? damaged : s; };
 
-    mci::setSoundBankPreference(resolve(preference).toStdString());
+    mci::set_sound_bank_preference(resolve(preference).toStdString());
     if (!environment.isEmpty()) {
         qputenv("DALVO_CLOCK_SOUND_BANK", QFile::encodeName(resolve(environment)));
     }
-    mci::setSoundBankDefaultsForTesting(std::vector<std::string>{});
-    DeviceId id = 0;
+    mci::set_sound_bank_defaults_for_testing(std::vector<std::string>{});
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
-    const ErrorCode result = mci::open(fixture("tune.mid").toStdString(), id);
-    mci::setSoundBankDefaultsForTesting(std::nullopt);
-    mci::setSoundBankPreference("");
+    const error_code result = mci::open(fixture("tune.mid").toStdString(), id);
+    mci::set_sound_bank_defaults_for_testing(std::nullopt);
+    mci::set_sound_bank_preference("");
     qunsetenv("DALVO_CLOCK_SOUND_BANK");
 
     QVERIFY2(result == code, text(result).c_str());
     if (code != 0) {
-        QCOMPARE(id, DeviceId(0));
+        QCOMPARE(id, device_id(0));
         QVERIFY2(QString::fromStdString(text(code)).contains(reason), text(code).c_str());
     } else {
         MCI_OK(mci::close(id));
     }
 }
 
-void MciTest::noSoundServer_data() {
+void MciTest::no_sound_server_data() {
     QTest::addColumn<QByteArray>("output");
     QTest::newRow("PulseAudio with no server") << QByteArray();
     QTest::newRow("an output that does not exist") << QByteArray("no-such-output");
 }
 
-void MciTest::noSoundServer() {
+void MciTest::no_sound_server() {
     QFETCH(QByteArray, output);
     // The output is chosen when the first device opens: every test closes what it
     // opens, so none is open here. Anything but the null output is the sound server.
@@ -1160,91 +1160,91 @@ void MciTest::noSoundServer() {
     }
     qputenv("PULSE_SERVER", "unix:/nonexistent/pulse/native");
     qputenv("PULSE_CLIENTCONFIG", QFile::encodeName(config));
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
-    const ErrorCode code = mci::open(fixture("tone.wav").toStdString(), id);
+    const error_code code = mci::open(fixture("tone.wav").toStdString(), id);
     qputenv("DALVO_CLOCK_SOUND_OUTPUT", saved);
     qunsetenv("PULSE_SERVER");
     qunsetenv("PULSE_CLIENTCONFIG");
 
-    QCOMPARE(code, mci::error::NoSoundOutput);
-    QCOMPARE(id, DeviceId(0));
+    QCOMPARE(code, mci::error::no_sound_output);
+    QCOMPARE(id, device_id(0));
     const QString message = QString::fromStdString(text(code));
     QVERIFY2(message.contains("sound server"), qPrintable(message));
     QVERIFY2(message.contains('('), qPrintable(message)); // the library's own reason
 
-    DeviceId good = 0;
+    device_id good = 0;
 
     CloseAtExit closeAtExit_good(good);
     MCI_OK(mci::open(fixture("tone.wav").toStdString(), good));
     MCI_OK(mci::close(good));
 }
 
-void MciTest::commandsOnNoDeviceAreRefused_data() {
+void MciTest::commands_on_no_device_are_refused_data() {
     QTest::addColumn<int>("id");
     QTest::newRow("identifier 0") << 0;
     QTest::newRow("an identifier never given") << 4242;
 }
 
-void MciTest::commandsOnNoDeviceAreRefused() {
+void MciTest::commands_on_no_device_are_refused() {
     QFETCH(int, id);
-    const auto device = DeviceId(id);
+    const auto device = device_id(id);
     std::uint32_t ms = 0;
-    Mode mode = Mode::NotReady;
-    mci::Capabilities caps;
+    device_mode mode = device_mode::not_ready;
+    mci::device_capabilities caps;
     Outcomes outcomes;
-    const std::vector<ErrorCode> codes = {
+    const std::vector<error_code> codes = {
         mci::close(device),
         mci::length(device, ms),
         mci::position(device, ms),
         mci::mode(device, mode),
         mci::seek(device, 0),
-        mci::seekToStart(device),
+        mci::seek_to_start(device),
         mci::play(device, outcomes.notify()),
         mci::pause(device),
         mci::resume(device, outcomes.notify()),
         mci::stop(device),
         mci::capabilities(device, caps),
     };
-    for (ErrorCode code : codes) {
-        QCOMPARE(code, mci::error::InvalidDevice);
+    for (error_code code : codes) {
+        QCOMPARE(code, mci::error::invalid_device);
     }
-    QVERIFY(!text(mci::error::InvalidDevice).empty());
+    QVERIFY(!text(mci::error::invalid_device).empty());
     ui.runPosted();
     QVERIFY(outcomes.results.empty());
 }
 
-void MciTest::tooManyDevicesAreRefused() {
-    std::vector<DeviceId> ids;
+void MciTest::too_many_devices_are_refused() {
+    std::vector<device_id> ids;
     struct CloseAll {
-        std::vector<DeviceId>& ids;
+        std::vector<device_id>& ids;
         ~CloseAll() {
-            for (DeviceId id : ids) {
+            for (device_id id : ids) {
                 mci::close(id);
             }
         }
     } closeAll{ids};
-    ErrorCode code = 0;
+    error_code code = 0;
     for (int i = 0; i < 40 && code == 0; ++i) {
-        DeviceId id = 0;
+        device_id id = 0;
         code = mci::open(fixture("tone.wav").toStdString(), id);
         if (code == 0) {
             ids.push_back(id);
         }
     }
-    QCOMPARE(code, mci::error::DeviceBusy);
+    QCOMPARE(code, mci::error::device_busy);
     QVERIFY(ids.size() >= 2); // two windows can always play together
     QVERIFY(QString::fromStdString(text(code)).contains("close one"));
-    for (DeviceId id : ids) {
+    for (device_id id : ids) {
         MCI_OK(mci::close(id));
     }
-    DeviceId id = 0;
+    device_id id = 0;
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
     MCI_OK(mci::close(id));
 }
 
-void MciTest::longAndNonAsciiPathsWork() {
+void MciTest::long_and_non_ascii_paths_work() {
     QString folder = dir_.path();
     while (folder.size() < 400) {
         folder += QStringLiteral("/Ordner mit Grüßen – ♫ äöü");
@@ -1256,7 +1256,7 @@ void MciTest::longAndNonAsciiPathsWork() {
     QVERIFY(writeBytes(midi, MidiBytes::twoTempos()));
     QVERIFY(wave.toUtf8().size() > 255);
 
-    DeviceId id = 0;
+    device_id id = 0;
 
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(wave.toStdString(), id));
@@ -1272,15 +1272,15 @@ void MciTest::longAndNonAsciiPathsWork() {
     }
     // A failure names such a file correctly, too.
     QVERIFY(writeBytes(folder + QStringLiteral("/kaputt ü.wav"), randomBytes(100)));
-    const ErrorCode code = mci::open((folder + QStringLiteral("/kaputt ü.wav")).toStdString(), id);
-    QCOMPARE(code, mci::error::BadFile);
+    const error_code code = mci::open((folder + QStringLiteral("/kaputt ü.wav")).toStdString(), id);
+    QCOMPARE(code, mci::error::bad_file);
     QVERIFY(QString::fromStdString(text(code)).contains(QStringLiteral("kaputt ü.wav")));
 }
 
-void MciTest::unknownCodeHasNoText() {
+void MciTest::unknown_code_has_no_text() {
     std::string message = "unchanged";
-    QVERIFY(!mci::errorText(9999, message));
-    QVERIFY(!mci::errorText(0, message));
+    QVERIFY(!mci::error_text(9999, message));
+    QVERIFY(!mci::error_text(0, message));
 }
 
 QTEST_APPLESS_MAIN(MciTest)

@@ -17,7 +17,7 @@ public:
                 std::uint8_t(v)};
     }
 
-    static Bytes varLen(std::uint32_t v) {
+    static Bytes var_len(std::uint32_t v) {
         Bytes out{std::uint8_t(v & 0x7F)};
         while ((v >>= 7) != 0) {
             out.insert(out.begin(), std::uint8_t(0x80 | (v & 0x7F)));
@@ -46,29 +46,29 @@ public:
     }
 
     // The events of one track, each after a delta time.
-    class Track {
+    class track {
     public:
-        Track& event(std::uint32_t delta, std::initializer_list<std::uint8_t> bytes) {
-            append(body_, varLen(delta));
+        track& event(std::uint32_t delta, std::initializer_list<std::uint8_t> bytes) {
+            append(body_, var_len(delta));
             body_.insert(body_.end(), bytes);
             return *this;
         }
-        Track& tempo(std::uint32_t delta, std::uint32_t microsPerQuarter) {
+        track& tempo(std::uint32_t delta, std::uint32_t micros_per_quarter) {
             return event(delta,
-                         {0xFF, 0x51, 0x03, std::uint8_t(microsPerQuarter >> 16),
-                          std::uint8_t(microsPerQuarter >> 8), std::uint8_t(microsPerQuarter)});
+                         {0xFF, 0x51, 0x03, std::uint8_t(micros_per_quarter >> 16),
+                          std::uint8_t(micros_per_quarter >> 8), std::uint8_t(micros_per_quarter)});
         }
-        Track& noteOn(std::uint32_t delta, std::uint8_t key) {
+        track& noteOn(std::uint32_t delta, std::uint8_t key) {
             return event(delta, {0x90, key, 100});
         }
-        Track& noteOff(std::uint32_t delta, std::uint8_t key) {
+        track& noteOff(std::uint32_t delta, std::uint8_t key) {
             return event(delta, {0x80, key, 0});
         }
-        Track& program(std::uint32_t delta, std::uint8_t program) {
+        track& program(std::uint32_t delta, std::uint8_t program) {
             return event(delta, {0xC0, program});
         }
-        Track& end(std::uint32_t delta) { return event(delta, {0xFF, 0x2F, 0x00}); }
-        Track& raw(const Bytes& bytes) {
+        track& end(std::uint32_t delta) { return event(delta, {0xFF, 0x2F, 0x00}); }
+        track& raw(const Bytes& bytes) {
             append(body_, bytes);
             return *this;
         }
@@ -80,9 +80,9 @@ public:
     };
 
     static Bytes file(std::uint16_t format, std::uint16_t division,
-                      const std::vector<Track>& tracks) {
+                      const std::vector<track>& tracks) {
         Bytes out = header(format, std::uint16_t(tracks.size()), division);
-        for (const Track& t : tracks) {
+        for (const track& t : tracks) {
             append(out, t.chunk());
         }
         return out;
@@ -114,7 +114,7 @@ public:
     // A file of one track: at 96 ticks a quarter, a quarter note at 250000 us (250 ms), a
     // tempo change to 500000 us, then half a quarter (250 ms) more: 500 ms in all.
     static Bytes twoTempos() {
-        Track t;
+        track t;
         t.tempo(0, 250000).program(0, 0).noteOn(0, 60).noteOff(96, 60).tempo(0, 500000).noteOn(0,
                                                                                                64);
         t.noteOff(48, 64).end(0);

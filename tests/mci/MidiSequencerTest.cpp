@@ -8,10 +8,10 @@
 
 #include <cmath>
 
-using mci::MidiFile;
-using mci::MidiSequencer;
+using mci::midi_file;
+using mci::midi_sequencer;
 using Bytes = MidiBytes::Bytes;
-using Track = MidiBytes::Track;
+using track = MidiBytes::track;
 
 namespace {
 
@@ -20,30 +20,30 @@ namespace {
 using Message = std::array<int, 3>;
 using Messages = QList<Message>;
 
-class Recorder : public mci::MidiSink {
+class Recorder : public mci::midi_sink {
 public:
-    void channelMessage(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override {
+    void channel_message(std::uint8_t status, std::uint8_t data1, std::uint8_t data2) override {
         got.append(Message{status, data1, data2});
     }
-    void sysEx(const std::uint8_t* data, std::size_t size) override {
+    void sys_ex(const std::uint8_t* data, std::size_t size) override {
         got.append(Message{0xF0, int(size), data[0]});
     }
     Messages got;
 };
 
-std::shared_ptr<const MidiFile> parse(const Bytes& bytes) {
+std::shared_ptr<const midi_file> parse(const Bytes& bytes) {
     std::string error;
-    auto midi = MidiFile::parse(std::span<const std::uint8_t>(bytes.data(), bytes.size()), error);
+    auto midi = midi_file::parse(std::span<const std::uint8_t>(bytes.data(), bytes.size()), error);
     if (!midi) {
         qWarning("%s", error.c_str());
         return nullptr;
     }
-    return std::make_shared<const MidiFile>(std::move(*midi));
+    return std::make_shared<const midi_file>(std::move(*midi));
 }
 
 // Everything a play from the start sends up to micros, each event at its time.
-Messages playTo(const std::shared_ptr<const MidiFile>& file, double micros) {
-    MidiSequencer sequencer(file);
+Messages playTo(const std::shared_ptr<const midi_file>& file, double micros) {
+    midi_sequencer sequencer(file);
     Recorder sink;
     for (double now = 0; now <= micros;) {
         now = sequencer.dispatch(now, sink, 1000);
@@ -52,10 +52,10 @@ Messages playTo(const std::shared_ptr<const MidiFile>& file, double micros) {
 }
 
 // What a play from tick sends when it begins.
-Messages beginAt(const std::shared_ptr<const MidiFile>& file, std::uint64_t tick) {
-    MidiSequencer sequencer(file);
+Messages beginAt(const std::shared_ptr<const midi_file>& file, std::uint64_t tick) {
+    midi_sequencer sequencer(file);
     Recorder sink;
-    const auto start = MidiSequencer::prepare(*file, tick);
+    const auto start = midi_sequencer::prepare(*file, tick);
     sequencer.begin(*start, sink);
     return sink.got;
 }
@@ -73,9 +73,9 @@ class MidiSequencerTest : public QObject {
 
 private slots:
     void tracksAreMergedInTimeOrder() {
-        Track a;
+        track a;
         a.noteOn(0, 60).noteOff(96, 60).end(0);
-        Track b;
+        track b;
         b.event(48, {0x91, 62, 90}).event(96, {0x81, 62, 0}).end(0);
         const auto file = parse(MidiBytes::file(1, 96, {a, b}));
         QVERIFY(file);
@@ -86,9 +86,9 @@ private slots:
     }
 
     void everyOneOfManyTracksIsPlayed() {
-        std::vector<Track> tracks;
+        std::vector<track> tracks;
         for (int i = 0; i < 300; ++i) {
-            Track t;
+            track t;
             t.event(std::uint32_t(i), {std::uint8_t(0x90 | (i % 16)), std::uint8_t(i % 128), 1});
             t.end(0);
             tracks.push_back(t);
@@ -102,7 +102,7 @@ private slots:
     }
 
     void runningStatusAfterAMetaEventGoesOn() {
-        Track t;
+        track t;
         t.noteOn(0, 60).event(0, {0xFF, 0x01, 0x01, 'x'}).raw({0x00, 0x40, 0x50}).end(96);
         const auto file = parse(MidiBytes::file(0, 96, {t}));
         QVERIFY(file);
@@ -110,7 +110,7 @@ private slots:
     }
 
     void systemExclusiveIsSentWithoutItsEnd() {
-        Track t;
+        track t;
         t.event(0, {0xF0, 0x05, 0x7E, 0x7F, 0x09, 0x01, 0xF7}).end(96);
         const auto file = parse(MidiBytes::file(0, 96, {t}));
         QVERIFY(file);
@@ -126,7 +126,7 @@ private slots:
         QTest::addColumn<Messages>("absent");
 
         {
-            Track t;
+            track t;
             t.event(0, {0xB0, 0x00, 0x01}).program(0, 5).event(0, {0xB0, 0x00, 0x02});
             t.event(0, {0xB0, 0x07, 0x50})
                 .event(0, {0xB0, 0x07, 0x60})
@@ -139,7 +139,7 @@ private slots:
                 << Messages{{0xB0, 7, 0x50}, {0x90, 60, 100}, {0x90, 67, 100}};
         }
         {
-            Track t;
+            track t;
             t.event(0, {0xB1, 101, 0}).event(0, {0xB1, 100, 0}).event(0, {0xB1, 6, 12});
             t.event(0, {0xB1, 101, 127}).event(0, {0xB1, 100, 127}).end(200);
             QTest::newRow("a registered parameter: the pitch-bend range")
@@ -148,7 +148,7 @@ private slots:
                 << Messages{};
         }
         {
-            Track t;
+            track t;
             t.event(0, {0xB2, 64, 127}).event(0, {0x92, 50, 70}).event(10, {0x82, 50, 0});
             t.event(0, {0x92, 52, 70}).event(10, {0x82, 52, 0}).event(0, {0xB2, 64, 0});
             t.event(0, {0xB2, 64, 127}).end(200);
@@ -161,21 +161,21 @@ private slots:
                 << Messages{{0x92, 50, 64}, {0x92, 52, 64}, {0x92, 52, 70}};
         }
         {
-            Track t; // drums are struck without being released
+            track t; // drums are struck without being released
             t.event(0, {0x99, 36, 100}).event(500, {0x99, 38, 100}).end(1000);
             QTest::newRow("only a recent drum stroke is struck again")
                 << MidiBytes::file(0, 96, {t}) << 600u << Messages{{0x99, 38, 100}}
                 << Messages{{0x99, 36, 100}};
         }
         {
-            Track t;
+            track t;
             t.noteOn(0, 60).event(10, {0xB0, 123, 0}).event(0, {0xB0, 121, 0}).end(200);
             t.noteOn(0, 70);
             QTest::newRow("all notes off ends what was held")
                 << MidiBytes::file(0, 96, {t}) << 100u << Messages{} << Messages{{0x90, 60, 100}};
         }
         {
-            Track t;
+            track t;
             t.noteOn(0, 60).noteOn(96, 62).end(96);
             QTest::newRow("a note at the tick itself is played, not struck again")
                 << MidiBytes::file(0, 96, {t}) << 96u << Messages{{0x90, 60, 100}}
@@ -206,13 +206,13 @@ private slots:
 
     // After the start point, the play goes on from the events at its tick.
     void aPlayFromAPointGoesOnFromThere() {
-        Track t;
+        track t;
         t.noteOn(0, 60).noteOff(96, 60).noteOn(0, 62).noteOff(96, 62).end(0);
         const auto file = parse(MidiBytes::file(0, 96, {t}));
         QVERIFY(file);
-        MidiSequencer sequencer(file);
+        midi_sequencer sequencer(file);
         Recorder sink;
-        sequencer.begin(*MidiSequencer::prepare(*file, 96), sink);
+        sequencer.begin(*midi_sequencer::prepare(*file, 96), sink);
         QCOMPARE(sink.got, Messages{});
         QCOMPARE(sequencer.dispatch(500000, sink, 100), 1000000.0); // the release of 62
         QCOMPARE(sink.got, (Messages{{0x90, 62, 100}}));
@@ -223,7 +223,7 @@ private slots:
     void oneBlockSendsAtMostItsBudget() {
         const auto file = parse(MidiBytes::zeroDeltaFlood(1));
         QVERIFY(file);
-        MidiSequencer sequencer(file);
+        midi_sequencer sequencer(file);
         Recorder sink;
         QCOMPARE(sequencer.dispatch(0, sink, 32), 0.0);
         QCOMPARE(sink.got.size(), 32);
@@ -241,9 +241,9 @@ private slots:
         const auto file = parse(MidiBytes::zeroDeltaFlood(2));
         QVERIFY(file);
         std::atomic<bool> cancel = true;
-        QVERIFY(MidiSequencer::prepare(*file, file->lastTick(), &cancel) == nullptr);
+        QVERIFY(midi_sequencer::prepare(*file, file->last_tick(), &cancel) == nullptr);
         cancel = false;
-        QVERIFY(MidiSequencer::prepare(*file, file->lastTick(), &cancel) != nullptr);
+        QVERIFY(midi_sequencer::prepare(*file, file->last_tick(), &cancel) != nullptr);
     }
 };
 

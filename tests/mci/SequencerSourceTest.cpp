@@ -5,7 +5,7 @@
 
 #include "platform/mci/SequencerSource.h"
 #include "MidiBytes.h"
-#include "platform/mci/InputFile.h"
+#include "platform/mci/SoundFile.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -33,20 +33,20 @@ void writeFile(const QString& path, const MidiBytes::Bytes& bytes) {
         .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
 }
 
-std::unique_ptr<mci::SoundSource> openSource(const QString& path) {
-    mci::InputFile file;
-    if (file.open(path.toStdString()) != 0) {
+std::unique_ptr<mci::sound_source> openSource(const QString& path) {
+    sys::regular_file file;
+    if (mci::open_sound_file(path.toStdString(), file) != 0) {
         return nullptr;
     }
-    std::unique_ptr<mci::SoundSource> source;
-    if (mci::SequencerSource::open(std::move(file), source) != 0) {
+    std::unique_ptr<mci::sound_source> source;
+    if (mci::sequencer_source::open(std::move(file), source) != 0) {
         return nullptr;
     }
     return source;
 }
 
 // The loudest sample of frames rendered from the source's current place.
-float loudness(mci::SoundSource& source, int frames) {
+float loudness(mci::sound_source& source, int frames) {
     std::vector<float> block(2 * 1024);
     float loudest = 0;
     for (int done = 0; done < frames; done += 1024) {
@@ -58,8 +58,8 @@ float loudness(mci::SoundSource& source, int frames) {
 }
 
 // Renders until the start point of a play is found (the preparing thread's work).
-bool renderUntilReady(mci::SoundSource& source) {
-    auto& sequencer = static_cast<mci::SequencerSource&>(source);
+bool renderUntilReady(mci::sound_source& source) {
+    auto& sequencer = static_cast<mci::sequencer_source&>(source);
     std::vector<float> block(2 * 1024);
     for (int i = 0; i < 2000 && !sequencer.ready(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
@@ -95,7 +95,7 @@ private slots:
             QSKIP("no General MIDI sound bank installed");
         QTemporaryDir dir;
         const QString path = dir.filePath("held.mid");
-        MidiBytes::Track t;
+        MidiBytes::track t;
         t.program(0, 0).noteOn(0, 60).end(960); // the note never ends
         writeFile(path, MidiBytes::file(0, 96, {t}));
 
@@ -120,7 +120,7 @@ private slots:
             after = std::max(after, std::fabs(v));
         // Silence within one block: below -60 dB, the end of a fade of a few samples.
         QVERIFY2(after < 1e-3f, qPrintable(QString("still sounding at %1").arg(after)));
-        QVERIFY(source->tailDone(0));
+        QVERIFY(source->tail_done(0));
     }
 
     // A play from a point strikes the notes held there, and nothing that ended before:
@@ -130,12 +130,12 @@ private slots:
         QTest::addColumn<quint32>("ms");
         QTest::addColumn<bool>("sounds");
         {
-            MidiBytes::Track t; // an organ note held for five seconds
+            MidiBytes::track t; // an organ note held for five seconds
             t.program(0, 19).noteOn(0, 60).noteOff(960, 60).end(0);
             QTest::newRow("a held note") << MidiBytes::file(0, 96, {t}) << 2500u << true;
         }
         {
-            MidiBytes::Track t; // two hundred short notes, then silence to the end
+            MidiBytes::track t; // two hundred short notes, then silence to the end
             t.program(0, 0);
             for (int i = 0; i < 200; ++i)
                 t.noteOn(0, std::uint8_t(40 + i % 40)).noteOff(3, std::uint8_t(40 + i % 40));
@@ -144,7 +144,7 @@ private slots:
                 << MidiBytes::file(0, 96, {t}) << 4500u << false;
         }
         {
-            MidiBytes::Track t; // a note, the volume down, then silence to the end
+            MidiBytes::track t; // a note, the volume down, then silence to the end
             t.program(0, 0).noteOn(0, 60).noteOff(96, 60).event(0, {0xB0, 0x07, 0x00});
             t.end(960);
             QTest::newRow("a note that ended") << MidiBytes::file(0, 96, {t}) << 3000u << false;
@@ -181,10 +181,10 @@ private slots:
         writeFile(path, MidiBytes::zeroDeltaFlood(10));
         const auto source = openSource(path);
         QVERIFY(source);
-        auto& sequencer = static_cast<mci::SequencerSource&>(*source);
+        auto& sequencer = static_cast<mci::sequencer_source&>(*source);
         source->start(0);
         QVERIFY(sequencer.ready());
-        source->start(source->lengthMs() / 2);
+        source->start(source->length_ms() / 2);
         QVERIFY(!sequencer.ready()); // the file is not read on the commanding thread
         QVERIFY(renderUntilReady(*source));
         QVERIFY2(loudness(*source, 4096) > 0.01f, "the held note sounds once prepared");
@@ -216,7 +216,7 @@ private slots:
         timer.start(100);
         QTest::qWait(300);
 
-        std::unique_ptr<mci::SoundSource> source = openSource(path);
+        std::unique_ptr<mci::sound_source> source = openSource(path);
         QVERIFY(source);
         std::mutex outputLock; // as the output's: commands and renders never overlap
         std::atomic<bool> stop = false;
@@ -240,7 +240,7 @@ private slots:
         QTest::qWait(800);
         {
             std::lock_guard lock(outputLock);
-            source->start(source->lengthMs() / 2);
+            source->start(source->length_ms() / 2);
         }
         QTest::qWait(800);
         {
@@ -266,7 +266,7 @@ private slots:
             QSKIP("no General MIDI sound bank installed");
         QTemporaryDir dir;
         const QString path = dir.filePath("short.mid");
-        MidiBytes::Track t;
+        MidiBytes::track t;
         t.program(0, 0).noteOn(0, 60).noteOff(96, 60).end(0);
         writeFile(path, MidiBytes::file(0, 96, {t}));
         std::vector<float> block(2 * 1024);

@@ -3,8 +3,8 @@
 
 #include "platform/mci/SoundBank.h"
 #include "MidiBytes.h"
-#include "platform/mci/InputFile.h"
 #include "platform/mci/SequencerSource.h"
+#include "platform/mci/SoundFile.h"
 
 #include <QTemporaryDir>
 #include <QtTest>
@@ -32,11 +32,11 @@ private slots:
         QFile::remove(profilePath());
         for (const char* name : {"env.sf2", "profile.sf2", "default.sf2"})
             writeFile(config_.filePath(name), "not read here");
-        mci::SoundBank::setDefaults(std::vector<std::string>{path("default.sf2")});
+        mci::sound_bank::set_defaults(std::vector<std::string>{path("default.sf2")});
     }
     void cleanup() {
         qunsetenv("DALVO_CLOCK_SOUND_BANK");
-        mci::SoundBank::setDefaults(std::nullopt);
+        mci::sound_bank::set_defaults(std::nullopt);
     }
 
     void the_order_of_the_search_data() {
@@ -73,7 +73,7 @@ private slots:
         if (!profile.isEmpty())
             writeFile(profilePath(), profile.replace("$", config_.path()).toUtf8());
         QStringList found;
-        for (const std::string& bank : mci::SoundBank::candidates())
+        for (const std::string& bank : mci::sound_bank::candidates())
             found << QFileInfo(QString::fromStdString(bank)).fileName();
         QCOMPARE(found, expected);
     }
@@ -81,19 +81,19 @@ private slots:
     // With no bank anywhere the open fails with a message that says how to get one:
     // the packages, the profile key, and the bank the user named that is not there.
     void no_bank_tells_how_to_get_one() {
-        mci::SoundBank::setDefaults(std::vector<std::string>{});
+        mci::sound_bank::set_defaults(std::vector<std::string>{});
         writeFile(profilePath(), "[sound]\nSoundBank=/nowhere/bank.sf2\n");
-        MidiBytes::Track t;
+        MidiBytes::track t;
         t.noteOn(0, 60).noteOff(96, 60).end(0);
         const auto bytes = MidiBytes::file(0, 96, {t});
         writeFile(config_.filePath("tune.mid"),
                   QByteArray(reinterpret_cast<const char*>(bytes.data()), qsizetype(bytes.size())));
-        mci::InputFile file;
-        QCOMPARE(file.open(path("tune.mid")), 0u);
-        std::unique_ptr<mci::SoundSource> source;
-        QCOMPARE(mci::SequencerSource::open(std::move(file), source), mci::error::NoSoundBank);
+        sys::regular_file file;
+        QCOMPARE(mci::open_sound_file(path("tune.mid"), file), 0u);
+        std::unique_ptr<mci::sound_source> source;
+        QCOMPARE(mci::sequencer_source::open(std::move(file), source), mci::error::no_sound_bank);
         std::string text;
-        QVERIFY(mci::errorText(mci::error::NoSoundBank, text));
+        QVERIFY(mci::error_text(mci::error::no_sound_bank, text));
         const QString message = QString::fromStdString(text);
         for (const char* part : {"timgm6mb-soundfont", "fluid-soundfont-gm",
                                  "SoundBank=", "[sound]", "profile.ini", "/nowhere/bank.sf2"})

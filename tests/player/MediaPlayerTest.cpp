@@ -267,7 +267,7 @@ private slots:
     void a_failed_open_closes_the_previous_device() {
         OpenFile(longWav);
         Click(TMPBtnType::btPlay);
-        const mci::DeviceId previous = strip->DeviceID();
+        const mci::device_id previous = strip->DeviceID();
         QVERIFY(previous != 0);
         strip->FileName = badWav.toStdString();
         std::string message;
@@ -278,12 +278,12 @@ private slots:
             message = e.Message();
         }
         std::string expected;
-        QVERIFY(mci::errorText(strip->Error(), expected));
+        QVERIFY(mci::error_text(strip->Error(), expected));
         QCOMPARE(message, expected);
         QVERIFY(message.find("bad.wav") != std::string::npos);
         QCOMPARE(strip->DeviceID(), 0);
-        mci::Mode m;
-        QCOMPARE(mci::mode(previous, m), mci::error::InvalidDevice);
+        mci::device_mode m;
+        QCOMPARE(mci::mode(previous, m), mci::error::invalid_device);
         QCOMPARE(Buttons(*strip), QString("000"));
         // The aborted play's notification changes nothing any more.
         Application->ProcessMessages();
@@ -294,17 +294,17 @@ private slots:
         strip->FileName = dir.filePath("notes.txt").toStdString();
         QVERIFY(fixtures::WriteText(dir.filePath("notes.txt"), "text"));
         QVERIFY_THROWS_EXCEPTION(EMCIDeviceError, strip->Open());
-        QCOMPARE(strip->Error(), mci::error::UnknownExtension);
+        QCOMPARE(strip->Error(), mci::error::unknown_extension);
     }
 
     void opening_again_closes_the_playing_device_first() {
         OpenFile(longWav);
         Click(TMPBtnType::btPlay);
-        const mci::DeviceId previous = strip->DeviceID();
+        const mci::device_id previous = strip->DeviceID();
         OpenFile(shortWav);
         QVERIFY(strip->DeviceID() != 0);
-        mci::Mode m;
-        QCOMPARE(mci::mode(previous, m), mci::error::InvalidDevice);
+        mci::device_mode m;
+        QCOMPARE(mci::mode(previous, m), mci::error::invalid_device);
         QCOMPARE(Buttons(*strip), QString("100"));
         QCOMPARE(strip->Length(), kShortMs);
     }
@@ -327,10 +327,10 @@ private slots:
         own->FileName = longWav.toStdString();
         own->Open();
         own->Play();
-        const mci::DeviceId id = own->DeviceID();
+        const mci::device_id id = own->DeviceID();
         own.reset();
-        mci::Mode m;
-        QCOMPARE(mci::mode(id, m), mci::error::InvalidDevice);
+        mci::device_mode m;
+        QCOMPARE(mci::mode(id, m), mci::error::invalid_device);
         Application->ProcessMessages();
         QCOMPARE(notified, 0);
         QVERIFY(fixtures::boxes.empty());

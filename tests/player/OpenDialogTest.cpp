@@ -233,7 +233,7 @@ private slots:
     // selected on opening.
     void the_third_entry_lists_every_playable_format() {
         QStringList wanted;
-        for (const std::string& ext : mci::DeviceTable::extensions())
+        for (const std::string& ext : mci::device_table::extensions())
             wanted << "*." + QString::fromStdString(ext);
         QVERIFY(wanted.contains("*.flac") && wanted.contains("*.mid"));
         QTemporaryDir formats;

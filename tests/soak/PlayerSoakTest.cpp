@@ -111,8 +111,8 @@ private slots:
     // sound bank, the file, the resampling stream. Every fifth cycle is a MIDI
     // one, since loading a sound bank is what makes a MIDI cycle slow.
     void cycles_while_the_output_stays_open() {
-        mci::DeviceId idle = 0;
-        QCOMPARE(mci::open(wav.toStdString(), idle), mci::ErrorCode(0));
+        mci::device_id idle = 0;
+        QCOMPARE(mci::open(wav.toStdString(), idle), mci::error_code(0));
         Run(50, 5);
         const ProcessFigures before = ProcessFigures::Now();
         QElapsedTimer clock;
@@ -121,7 +121,7 @@ private slots:
         Run(cycles, 5);
         // Measured with the idle sound still open, as it was after the warm-up.
         CheckFlat(before, clock.elapsed(), cycles);
-        QCOMPARE(mci::close(idle), mci::ErrorCode(0));
+        QCOMPARE(mci::close(idle), mci::error_code(0));
     }
 
     // Alone, each sound opens the output and closes it again with its thread.
