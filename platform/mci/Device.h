@@ -21,7 +21,7 @@ namespace mci {
 // source's tail) have been written, the stream is drained, and the play is over when the
 // listener has heard the last of them.
 //
-// A stream whose sound server went away ends its play as a Failure; the next play makes
+// A stream whose sound server went away ends its play as a failure; the next play makes
 // a new stream, on a new link to the server if need be.
 class sound_device : private stream_client {
 public:

@@ -14,22 +14,22 @@
 //
 // Threads. Commands are meant for the UI thread; they are serialised with the output's
 // thread by the output's lock, and each returns once the device has carried it out,
-// except play() and resume(), which return at once and report their end through Notify.
-// Decoding and synthesis run on the output's thread; a stopped or paused device renders
+// except play() and resume(), which return at once and report their end through their notify
+// handler. Decoding and synthesis run on the output's thread; a stopped or paused device renders
 // nothing, and its stream is corked.
 //
-// Notifications. Every play() or resume() that returns 0 with a Notify calls it exactly
+// Notifications. Every play() or resume() that returns 0 with a notify handler calls it exactly
 // once, on the UI thread through the poster, with:
-//   Successful  the sound played to its end (the device is then stopped at its length)
-//   Superseded  a later play() or resume() took over the play
-//   Aborted     stop(), seek(), seek_to_start() or close() cut it short
-//   Failure     the sound server went away while playing (error_text(output_lost) says so)
-// pause() does not end a play: its Notify stays pending until the play is resumed (the
+//   successful  the sound played to its end (the device is then stopped at its length)
+//   superseded  a later play() or resume() took over the play
+//   aborted     stop(), seek(), seek_to_start() or close() cut it short
+//   failure     the sound server went away while playing (error_text(output_lost) says so)
+// pause() does not end a play: its notify handler stays pending until the play is resumed (the
 // resume supersedes it), stopped, closed or finished. A command that returns an error
-// never calls its Notify. The poster is called from whichever thread ends the play (the
+// never calls its notify handler. The poster is called from whichever thread ends the play (the
 // UI thread inside a command, or the output's thread at the end of the sound), so it must
 // be thread-safe, must return at once and must not call into this layer itself. Nothing
-// is posted for a device after close() returned for it; a Notify posted before that may
+// is posted for a device after close() returned for it; a notify handler posted before that may
 // still run afterwards, so it must not assume the device is still open.
 //
 // Position. position() is what the listener hears: the stream's own playback time. While
@@ -38,7 +38,7 @@
 // name or hold, and drop what was queued, so silence follows at once.
 //
 // A file that gives out while it plays (cut short under it, or a read error) ends its
-// play there as a Successful end, with length() shortened to that point.
+// play there as a successful end, with length() shortened to that point.
 //
 // Lifetime. close() ends the device's stream under the output's lock, so no render can
 // reach it any more, and only then frees its decoder or synthesizer. The link to the
@@ -93,7 +93,7 @@ inline constexpr error_code not_paused = 15;       // resume() of a device that 
 } // namespace error
 
 // Completion of a play() or resume(); runs on the UI thread through the poster. An empty
-// Notify asks for no notification.
+// notify handler asks for no notification.
 using notify_handler = std::function<void(notify_result)>;
 
 // The UI layer installs this once, before the first play: it must run the given function
@@ -110,23 +110,23 @@ void set_sound_bank_preference(std::string path);
 // that is not a regular file without blocking on it. On success id is the new device,
 // stopped at position 0; on failure id is 0.
 error_code open(const std::string& path, device_id& id);
-// Stops the sound (a pending play is Aborted), leaves the output, frees the decoder.
+// Stops the sound (a pending play is aborted), leaves the output, frees the decoder.
 error_code close(device_id id);
 error_code length(device_id id, std::uint32_t& ms);
 error_code position(device_id id, std::uint32_t& ms);
 error_code mode(device_id id, device_mode& mode);
-// Stops a play (Aborted) and leaves the device stopped at ms; out_of_range past the length.
+// Stops a play (aborted) and leaves the device stopped at ms; out_of_range past the length.
 error_code seek(device_id id, std::uint32_t ms);
-// Stops a play (Aborted) and leaves the device stopped at 0.
+// Stops a play (aborted) and leaves the device stopped at 0.
 error_code seek_to_start(device_id id);
 // Plays from the current position to the end; returns at once. When paused, playing goes
-// on from the paused position. At the length it finishes at once (Successful).
+// on from the paused position. At the length it finishes at once (successful).
 error_code play(device_id id, notify_handler notify);
 // Pauses a play; the position is held. Nothing happens to a device that is not playing.
 error_code pause(device_id id);
 // Goes on with a paused play; not_paused when the device is not paused.
 error_code resume(device_id id, notify_handler notify);
-// Stops a play (Aborted); the device is left stopped where it is.
+// Stops a play (aborted); the device is left stopped where it is.
 error_code stop(device_id id);
 error_code capabilities(device_id id, device_capabilities& caps);
 // The message for a code (see Errors above); false when the code has none.

@@ -52,7 +52,7 @@ echo "Depends: $depends"
 wanted=(libc6 libqt6widgets6 libqt6gui6 libqt6core6 qt6-qpa-plugins)
 # The sound libraries are opened by name at run time, which dpkg-shlibdeps
 # cannot see: each must be named by hand, by the package that holds it here.
-sonames=$(grep -ohE 'library g_[a-z_]+\{"[^"]+"\}' "$top"/platform/mci/*.cpp | sed 's/.*{"//; s/"}//')
+sonames=$(grep -ohE 'library [a-z_]+\{"[^"]+"\}' "$top"/platform/mci/*.cpp | sed 's/.*{"//; s/"}//')
 [ -n "$sonames" ] || fail "no library loaded at run time found in platform/mci (the search is broken)"
 for soname in $sonames; do
   owner=$(dpkg -S "*/$soname" 2>/dev/null | head -n 1 | cut -d: -f1)
