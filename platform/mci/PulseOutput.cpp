@@ -31,10 +31,12 @@ constexpr int kAnswerTimeoutMs = 1500;
 // played before the server asks for more.
 constexpr std::uint64_t kTargetMs = 1000;
 constexpr std::uint64_t kRequestMs = 250;
-// What a play renders first, so that it starts after a short render. Later the server's
-// requests are answered a request at a time: each block written is one the server
-// hands back when it has played it, a wake-up of the loop's thread each, so fewer,
-// larger blocks wake it less often.
+// What a play renders first, so that it starts after a short render, and what the loop
+// renders at a time while it fills the rest of the buffer (a block rendered on the
+// loop's thread goes before the loop sends what is queued, a play's start among it).
+// The server's requests are answered a request at a time: each block written is one
+// the server hands back when it has played it, a wake-up of the loop's thread each, so
+// fewer, larger blocks wake it less often.
 constexpr std::uint64_t kChunkMs = 100;
 // After a drain the server has taken the last frames, but its sink may still hold them:
 // the end is the moment they have been heard, to within this.
@@ -216,8 +218,9 @@ private:
                            void* userdata);
     static void on_answer(pa_stream* stream, int success, void* userdata);
 
-    // Renders and writes one chunk; first writes it even before the server asks.
-    void fill_some(bool first);
+    // Renders and writes at most `most` frames: what the server can take, or on a play's
+    // start (first) the first chunk before the server asks.
+    void fill_some(bool first, std::size_t most);
     void cork(bool corked);
     void drop_end_watch();
     // Ends the stretch once everything written has been heard, or looks again later.
@@ -438,11 +441,13 @@ void pulse_stream::on_state(pa_stream* stream, void* userdata) {
 }
 
 void pulse_stream::on_write(pa_stream*, std::size_t, void* userdata) {
-    static_cast<pulse_stream*>(userdata)->fill_some(false);
+    auto* self = static_cast<pulse_stream*>(userdata);
+    self->fill_some(false, self->request_frames_);
 }
 
 void pulse_stream::on_more(pa_mainloop_api*, pa_defer_event*, void* userdata) {
-    static_cast<pulse_stream*>(userdata)->fill_some(false);
+    auto* self = static_cast<pulse_stream*>(userdata);
+    self->fill_some(false, self->chunk_frames_);
 }
 
 void pulse_stream::on_answer(pa_stream*, int, void* userdata) {
@@ -451,7 +456,7 @@ void pulse_stream::on_answer(pa_stream*, int, void* userdata) {
     self->output_.signal();
 }
 
-void pulse_stream::fill_some(bool first) {
+void pulse_stream::fill_some(bool first, std::size_t most) {
     if (!running_ || failed_) {
         output_.api()->defer_enable(more_, 0);
         return;
@@ -459,8 +464,7 @@ void pulse_stream::fill_some(bool first) {
     std::size_t writable = pa_stream_writable_size(stream_);
     if (writable == static_cast<std::size_t>(-1))
         writable = 0;
-    const std::size_t frames =
-        first ? chunk_frames_ : std::min(writable / frame_bytes_, request_frames_);
+    const std::size_t frames = first ? most : std::min(writable / frame_bytes_, most);
     std::size_t got = frames > 0 ? client_->fill(buffer_.data(), frames) : 0;
     if (got > 0 && running_) {
         pa_stream_write(stream_, buffer_.data(), got * frame_bytes_, nullptr, 0, PA_SEEK_RELATIVE);
@@ -509,7 +513,7 @@ void pulse_stream::start() {
     end_waited_ = false;
     acked_ = false;
     running_ = true;
-    fill_some(true);
+    fill_some(true, chunk_frames_);
     if (!running_)
         return;
     cork(false);
