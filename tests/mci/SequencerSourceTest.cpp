@@ -253,9 +253,15 @@ private slots:
         source.reset();
         QTest::qWait(200);
         qInfo("the 100 ms timer's longest gap: %lld ms", longestGap);
+#if defined(__SANITIZE_ADDRESS__)
+        // Built for the sanitizers the file is read unoptimised and instrumented, many
+        // times slower than the program reads it: the run still checks what every command
+        // does to memory, and the gap is only reported.
+#else
         // Ten ticks: far more than any command takes, far less than reading the file
         // into a player would.
         QVERIFY2(longestGap < 1000, qPrintable(QString("the timer stood %1 ms").arg(longestGap)));
+#endif
     }
 
     // Loading a sound bank wakes a team of worker threads inside the synthesizer's
