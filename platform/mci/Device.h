@@ -85,7 +85,6 @@ private:
     std::uint64_t source_frames_ = 0;
     std::uint64_t source_end_ = 0;
     bool draining_ = false;
-    std::uint32_t last_heard_ms_ = 0;
     notify_handler pending_;
 };
 
