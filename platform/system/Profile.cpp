@@ -1,11 +1,11 @@
 #include "platform/system/Profile.h"
 
+#include "platform/system/AccountHome.h"
 #include "platform/system/RegularFile.h"
 #include "platform/system/SystemText.h"
 
 #include <cstdint>
 #include <cstdlib>
-#include <pwd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -163,16 +163,10 @@ std::string profile_path() {
     } else {
         const char* home = std::getenv("HOME");
         std::string home_dir = (home != nullptr && home[0] != '\0') ? home : "";
-        if (home_dir.empty()) {
-            // No HOME in the environment (a service, a bare env -i): ask the
-            // password database, as the XDG rules allow.
-            struct passwd pw {};
-            struct passwd* found = nullptr;
-            char buffer[4096];
-            if (::getpwuid_r(::getuid(), &pw, buffer, sizeof buffer, &found) == 0 &&
-                found != nullptr && found->pw_dir != nullptr)
-                home_dir = found->pw_dir;
-        }
+        // No HOME in the environment (a service, a bare env -i): ask the
+        // password database, as the XDG rules allow.
+        if (home_dir.empty())
+            home_dir = account_home_folder();
         if (home_dir.empty())
             return {};
         base = home_dir + "/.config";

@@ -1,10 +1,10 @@
 #include "platform/system/PulseFiles.h"
 
+#include "platform/system/AccountHome.h"
 #include "platform/system/RegularFile.h"
 
 #include <dirent.h>
 #include <fcntl.h>
-#include <pwd.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -31,13 +31,7 @@ bool ends_with(std::string_view s, std::string_view end) {
 std::string home_folder() {
     if (const char* home = std::getenv("HOME"))
         return home;
-    std::vector<char> buffer(16384);
-    passwd entry{};
-    passwd* found = nullptr;
-    if (::getpwuid_r(::getuid(), &entry, buffer.data(), buffer.size(), &found) == 0 && found &&
-        found->pw_dir)
-        return found->pw_dir;
-    return {};
+    return account_home_folder();
 }
 
 // libpulse's own folder in the configuration: $XDG_CONFIG_HOME/pulse, else
