@@ -245,3 +245,41 @@ toggle_clock() {
   check_place "$id" "$label" "$which" "$x" "$y"
   e2e_log "$label: client $(window_client_geometry "$id"), outer $(window_outer_geometry "$id"), extents $(window_frame_extents "$id")"
 }
+
+# The window manager's view of a window: its type, owner, task-list entry
+# and place in the stacking order.
+
+# top_window: id (decimal) of the topmost managed window.
+top_window() {
+  local ids
+  ids=$(timeout 5 xprop -root _NET_CLIENT_LIST_STACKING 2>/dev/null | sed -n 's/.*# *//p' | tr -d ',')
+  [ -n "$ids" ] || return 1
+  echo $(($(echo "$ids" | awk '{print $NF}')))
+}
+
+# window_type ID: the first _NET_WM_WINDOW_TYPE atom, without its prefix.
+window_type() {
+  timeout 5 xprop -id "$1" _NET_WM_WINDOW_TYPE 2>/dev/null |
+    sed -n 's/.*= *_NET_WM_WINDOW_TYPE_\([A-Z_]*\).*/\1/p'
+}
+
+# transient_for ID: the WM_TRANSIENT_FOR window (decimal), empty when none.
+transient_for() {
+  local t
+  t=$(timeout 5 xprop -id "$1" WM_TRANSIENT_FOR 2>/dev/null | sed -n 's/.*# *\(0x[0-9a-f]*\).*/\1/p')
+  [ -n "$t" ] && echo $((t))
+  return 0
+}
+
+# skips_taskbar ID: yes or no, from _NET_WM_STATE.
+skips_taskbar() {
+  if timeout 5 xprop -id "$1" _NET_WM_STATE 2>/dev/null | grep -q _NET_WM_STATE_SKIP_TASKBAR; then
+    echo yes
+  else
+    echo no
+  fi
+}
+
+is_top_and_active() {
+  [ "$(top_window)" = "$1" ] && window_is_active "$1"
+}
