@@ -74,17 +74,7 @@ dir=$BENCH_DIR
 make_midi_long "$dir/work/long.mid" "$span"
 make_midi_long "$dir/work/short.mid" 10
 make_midi "$dir/work/small.mid"
-python3 - "$dir/work/large.mid" <<'PY' || e2e_fail "the large MIDI file could not be made"
-import struct, sys
-tracks, per = 4, 10_000_000 // 4 // 3
-out = b"MThd" + struct.pack(">IHHH", 6, 1, tracks, 96)
-for t in range(tracks):
-    pair = b"".join(bytes([0, 0x3C + i % 24, 0x40, 0, 0x3C + i % 24, 0]) for i in range(24))
-    body = bytes([0, 0xC0 | t, 0, 0, 0x90 | t, 0x30, 0x50]) + pair * (per // 2 // 24)
-    body += b"\x60\xff\x2f\x00"
-    out += b"MTrk" + struct.pack(">I", len(body)) + body
-open(sys.argv[1], "wb").write(out)
-PY
+make_midi_flood "$dir/work/large.mid" 10000000
 
 # --- synthesis alone -----------------------------------------------------------
 # rusage_ms CMD...: user + system CPU of CMD and its children, in ms.

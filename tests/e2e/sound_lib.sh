@@ -217,6 +217,24 @@ make_midi() {
   } >"$1"
 }
 
+# make_midi_flood FILE BYTES: a valid MIDI file of about BYTES bytes, four
+# tracks, each a piano on its own channel with a held note, then notes struck
+# and released with no time between them (three bytes an event by running
+# status), then a quarter note of time: a large file that is cheap to sound.
+make_midi_flood() {
+  python3 - "$1" "$2" <<'PY' || e2e_fail "the large MIDI file could not be made"
+import struct, sys
+tracks, per = 4, int(sys.argv[2]) // 4 // 3
+out = b"MThd" + struct.pack(">IHHH", 6, 1, tracks, 96)
+for t in range(tracks):
+    pair = b"".join(bytes([0, 0x3C + i % 24, 0x40, 0, 0x3C + i % 24, 0]) for i in range(24))
+    body = bytes([0, 0xC0 | t, 0, 0, 0x90 | t, 0x30, 0x50]) + pair * (per // 2 // 24)
+    body += b"\x60\xff\x2f\x00"
+    out += b"MTrk" + struct.pack(">I", len(body)) + body
+open(sys.argv[1], "wb").write(out)
+PY
+}
+
 # --- reading recordings -------------------------------------------------------------
 
 # sound_span FILE [THRESHOLD]: "FIRST LAST TOTAL" in seconds: the first and

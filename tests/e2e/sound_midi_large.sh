@@ -7,20 +7,7 @@ source "$(dirname "$0")/sound_lib.sh"
 
 dir=$(e2e_make_dir)
 make_tone "$dir/work/low.wav" 16 440
-# Four tracks, each a piano on its own channel with a held note, then notes
-# struck and released with no time between them (three bytes an event by
-# running status), then a quarter note of time.
-python3 - "$dir/work/flood.mid" <<'PY' || e2e_fail "the large MIDI file could not be made"
-import struct, sys
-tracks, per = 4, 13_000_000 // 4 // 3
-out = b"MThd" + struct.pack(">IHHH", 6, 1, tracks, 96)
-for t in range(tracks):
-    pair = b"".join(bytes([0, 0x3C + i % 24, 0x40, 0, 0x3C + i % 24, 0]) for i in range(24))
-    body = bytes([0, 0xC0 | t, 0, 0, 0x90 | t, 0x30, 0x50]) + pair * (per // 2 // 24)
-    body += b"\x60\xff\x2f\x00"
-    out += b"MTrk" + struct.pack(">I", len(body)) + body
-open(sys.argv[1], "wb").write(out)
-PY
+make_midi_flood "$dir/work/flood.mid" 13000000
 export DALVO_CLOCK_TRACE_POSITION=$dir/trace
 start_clock "$dir" 1
 design1=$CLOCK
