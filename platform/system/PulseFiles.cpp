@@ -17,11 +17,11 @@ namespace sys {
 namespace {
 
 // libpulse's cookies are 256 bytes; a shorter file is one it would rewrite.
-constexpr std::size_t cookie_length = 256;
+constexpr std::size_t kCookieLength = 256;
 // Neither a folder nor anything in it can be made under a device node, not
 // even by root, so a runtime folder named here fails at once.
-constexpr const char* unmakeable_folder = "/dev/null/dalvo-clock";
-constexpr const char* zero_cookie = "/dev/zero";
+constexpr const char* kUnmakeableFolder = "/dev/null/dalvo-clock";
+constexpr const char* kZeroCookie = "/dev/zero";
 
 bool ends_with(std::string_view s, std::string_view end) {
     return s.size() > end.size() && s.substr(s.size() - end.size()) == end;
@@ -48,16 +48,16 @@ bool holds_a_cookie(const std::string& path) {
     const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
     if (fd < 0)
         return false;
-    char buffer[cookie_length];
+    char buffer[kCookieLength];
     std::size_t got = 0;
-    while (got < cookie_length) {
-        const ssize_t n = ::read(fd, buffer + got, cookie_length - got);
+    while (got < kCookieLength) {
+        const ssize_t n = ::read(fd, buffer + got, kCookieLength - got);
         if (n <= 0)
             break;
         got += static_cast<std::size_t>(n);
     }
     ::close(fd);
-    return got == cookie_length;
+    return got == kCookieLength;
 }
 
 // The client.conf libpulse reads: PULSE_CLIENTCONFIG when set; else the
@@ -147,7 +147,7 @@ std::string pulse_stand_in_cookie() {
     for (const std::string& file : client_conf_files())
         if (names_a_cookie_file(file))
             return {};
-    return zero_cookie;
+    return kZeroCookie;
 }
 
 std::string pulse_stand_in_runtime_path() {
@@ -157,7 +157,7 @@ std::string pulse_stand_in_runtime_path() {
     const bool has_legacy = ::access(legacy.c_str(), F_OK) == 0;
     if (holds_a_runtime_link(has_legacy ? legacy : config_folder()))
         return {};
-    return unmakeable_folder;
+    return kUnmakeableFolder;
 }
 
 void keep_pulse_runtime_out_of_the_user_folders() {
