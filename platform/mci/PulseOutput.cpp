@@ -31,12 +31,16 @@ constexpr int kAnswerTimeoutMs = 1500;
 // played before the server asks for more.
 constexpr std::uint64_t kTargetMs = 1000;
 constexpr std::uint64_t kRequestMs = 250;
-// What a play renders first, so that it starts after a short render, and what the loop
-// renders at a time while it fills the rest of the buffer (a block rendered on the
-// loop's thread goes before the loop sends what is queued, a play's start among it).
-// The server's requests are answered a request at a time: each block written is one
-// the server hands back when it has played it, a wake-up of the loop's thread each, so
-// fewer, larger blocks wake it less often.
+// What a play renders first, so that it sounds after a short render whatever the sound
+// costs to make (a synthesizer with every voice busy renders only a few times faster
+// than real time), and the most the loop renders at a time while it fills the rest of
+// the buffer. While filling, a block is never longer than what is queued ahead of the
+// listener, so it is ready before the queue runs out; and it stays short, because a
+// block rendered on the loop's thread goes before the loop sends what is queued, a
+// play's start among it. The server's requests are answered a request at a time: each
+// block written is one the server hands back when it has played it, a wake-up of the
+// loop's thread each, so fewer, larger blocks wake it less often.
+constexpr std::uint64_t kStartMs = 20;
 constexpr std::uint64_t kChunkMs = 100;
 // After a drain the server has taken the last frames, but its sink may still hold them:
 // the end is the moment they have been heard, to within this.
@@ -240,6 +244,7 @@ private:
     pa_time_event* end_due_ = nullptr;
     int rate_ = 0;
     std::size_t frame_bytes_ = 0;
+    std::size_t start_frames_ = 0;
     std::size_t chunk_frames_ = 0;
     std::size_t request_frames_ = 0;
     std::vector<float> buffer_;
@@ -367,6 +372,7 @@ error_code pulse_stream::connect(const stream_format& format) {
     const auto channels = format.speakers.size();
     rate_ = format.rate;
     frame_bytes_ = channels * sizeof(float);
+    start_frames_ = static_cast<std::size_t>(static_cast<std::uint64_t>(rate_) * kStartMs / 1000);
     chunk_frames_ = static_cast<std::size_t>(static_cast<std::uint64_t>(rate_) * kChunkMs / 1000);
     request_frames_ =
         static_cast<std::size_t>(static_cast<std::uint64_t>(rate_) * kRequestMs / 1000);
@@ -447,7 +453,9 @@ void pulse_stream::on_write(pa_stream*, std::size_t, void* userdata) {
 
 void pulse_stream::on_more(pa_mainloop_api*, pa_defer_event*, void* userdata) {
     auto* self = static_cast<pulse_stream*>(userdata);
-    self->fill_some(false, self->chunk_frames_);
+    const std::uint64_t queued = self->written_ - self->heard_frames();
+    self->fill_some(false, std::clamp<std::size_t>(static_cast<std::size_t>(queued),
+                                                   self->start_frames_, self->chunk_frames_));
 }
 
 void pulse_stream::on_answer(pa_stream*, int, void* userdata) {
@@ -513,7 +521,7 @@ void pulse_stream::start() {
     end_waited_ = false;
     acked_ = false;
     running_ = true;
-    fill_some(true, chunk_frames_);
+    fill_some(true, start_frames_);
     if (!running_)
         return;
     cork(false);
