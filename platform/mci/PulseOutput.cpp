@@ -229,6 +229,10 @@ private:
     void drop_end_watch();
     // Ends the stretch once everything written has been heard, or looks again later.
     void check_end();
+    // Frames written that the listener has not heard yet, as far as the stream's time
+    // tells now. Unlike heard_frames() it keeps nothing: just after a start the time may
+    // still stand past the stretch's beginning, and the position must not take that up.
+    std::uint64_t queued_frames() const;
     std::uint64_t frames_of(pa_usec_t us) const {
         return us * static_cast<std::uint64_t>(rate_) / PA_USEC_PER_SEC;
     }
@@ -453,8 +457,7 @@ void pulse_stream::on_write(pa_stream*, std::size_t, void* userdata) {
 
 void pulse_stream::on_more(pa_mainloop_api*, pa_defer_event*, void* userdata) {
     auto* self = static_cast<pulse_stream*>(userdata);
-    const std::uint64_t queued = self->written_ - self->heard_frames();
-    self->fill_some(false, std::clamp<std::size_t>(static_cast<std::size_t>(queued),
+    self->fill_some(false, std::clamp<std::size_t>(static_cast<std::size_t>(self->queued_frames()),
                                                    self->start_frames_, self->chunk_frames_));
 }
 
@@ -631,6 +634,13 @@ void pulse_stream::drop_end_watch() {
         output_.api()->time_free(end_due_);
         end_due_ = nullptr;
     }
+}
+
+std::uint64_t pulse_stream::queued_frames() const {
+    pa_usec_t now = 0;
+    if (failed_ || pa_stream_get_time(stream_, &now) != 0 || now <= start_us_)
+        return written_;
+    return written_ - std::min(written_, frames_of(now - start_us_));
 }
 
 std::uint64_t pulse_stream::heard_frames() {
