@@ -2,12 +2,12 @@
 
 #include "platform/vcl/Accessibility.h"
 #include "platform/vcl/Dispatch.h"
+#include "platform/vcl/GaugePicture.h"
 #include "platform/vcl/PaintedWidget.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
 
 #include <QHelpEvent>
-#include <QImage>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -18,36 +18,6 @@
 namespace vcl {
 
 namespace {
-
-// How many of `extent` pixels the bar fills at `percent`: (extent + 1) pixels
-// at 100% so that a full gauge leaves no gap, never more than the area.
-int FillSize(int extent, std::int64_t percent) {
-    const std::int64_t fill = (std::int64_t(extent) + 1) * percent / 100;
-    return int(std::clamp<std::int64_t>(fill, 0, extent));
-}
-
-// Inverts the image's pixels under the glyphs of `text`. The glyphs are drawn
-// without antialiasing into a mask first, so each pixel either belongs to a
-// glyph and is inverted, or is left as it is.
-void InvertText(QImage& image, const QRect& area, const QFont& font, const QString& text) {
-    QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
-    mask.fill(Qt::transparent);
-    QFont crisp = font;
-    crisp.setStyleStrategy(QFont::NoAntialias);
-    {
-        QPainter p(&mask);
-        p.setFont(crisp);
-        p.setPen(Qt::white);
-        p.drawText(area, Qt::AlignCenter, text);
-    }
-    for (int y = area.top(); y <= area.bottom(); ++y) {
-        const auto* m = reinterpret_cast<const QRgb*>(mask.constScanLine(y));
-        auto* px = reinterpret_cast<QRgb*>(image.scanLine(y));
-        for (int x = area.left(); x <= area.right(); ++x)
-            if (qAlpha(m[x]) >= 128)
-                px[x] = ~px[x] | 0xff000000u;
-    }
-}
 
 // The gauge's widget: a paint box that also takes the arrow keys and shows
 // the gauge's tooltip.
@@ -88,35 +58,13 @@ protected:
 
 } // namespace
 
-TGauge::TGauge(TComponent* owner) : TControl(owner) {
+TGauge::TGauge(TComponent* owner) : TControl(owner), picture_(std::make_unique<GaugePicture>()) {
     auto* box = new GaugeBox;
-    box->paint = [this, box](QPainter& painter) {
+    box->paint = [this](QPainter& painter) {
         ++paintCount_;
-        painted_ = true;
-        paintedPercent_ = PercentDone();
-        paintedWidth_ = box->width();
-        paintedHeight_ = box->height();
-        QImage image(box->size(), QImage::Format_RGB32);
-        image.fill(ToQColor(clBlack));
-        QRect inner = image.rect();
-        if (border_ == TBorderStyle::bsSingle)
-            inner.adjust(1, 1, -1, -1);
-        const std::int64_t percent = PercentDone();
-        if (inner.isValid()) {
-            QPainter p(&image);
-            p.fillRect(inner, ToQColor(back_));
-            if (kind_ == TGaugeKind::gkHorizontalBar) {
-                const int w = FillSize(inner.width(), percent);
-                p.fillRect(QRect(inner.left(), inner.top(), w, inner.height()), ToQColor(fore_));
-            } else if (kind_ == TGaugeKind::gkVerticalBar) {
-                const int h = FillSize(inner.height(), percent);
-                p.fillRect(QRect(inner.left(), inner.bottom() + 1 - h, inner.width(), h),
-                           ToQColor(fore_));
-            }
-        }
-        if (showText_ && inner.isValid())
-            InvertText(image, inner, box->font(), QString::number(percent) + '%');
-        painter.drawImage(0, 0, image);
+        // Composed already when a value write asked for this paint.
+        picture_->Compose(Look(), PercentDone());
+        painter.drawImage(0, 0, picture_->Image());
     };
     // It fills its whole rectangle.
     box->setAttribute(Qt::WA_OpaquePaintEvent, true);
@@ -182,6 +130,8 @@ TGauge::TGauge(TComponent* owner) : TControl(owner) {
     RegisterEvent("OnSeek", OnSeek);
 }
 
+TGauge::~TGauge() = default;
+
 int TGauge::ValueAt(int x) const {
     const int border = border_ == TBorderStyle::bsSingle ? 1 : 0;
     const int span = Width() - 2 * border - 1;
@@ -211,20 +161,33 @@ void TGauge::SetHint(const std::string& text) {
 void TGauge::Refresh() {
     // Drawn now rather than at the next paint event, so the gauge shows the
     // value it holds even while the handler that wrote it is still running.
+    // A change of look repaints the whole gauge.
     if (Widget())
         Widget()->repaint();
 }
 
 void TGauge::RefreshIfShownDiffers() {
-    // Everything the picture holds follows from the percentage and the
-    // size (the bar's length is a function of the percentage); a write that
-    // leaves both as last painted would paint the same pixels again. A
-    // playing sound writes its position ten times a second, and most of
-    // those writes change the value but not the whole percent shown.
-    if (painted_ && Widget() && PercentDone() == paintedPercent_ &&
-        Widget()->width() == paintedWidth_ && Widget()->height() == paintedHeight_)
+    // A playing sound writes its position ten times a second; most of those
+    // writes change the value but not the whole percent shown, and those
+    // that do change the bar's edge and the text only. A hidden gauge's
+    // picture is composed when it is shown.
+    QWidget* box = Widget();
+    if (!box || !box->isVisible())
         return;
-    Refresh();
+    const QRect changed = picture_->Compose(Look(), PercentDone());
+    if (!changed.isEmpty())
+        box->repaint(changed);
+}
+
+GaugeLook TGauge::Look() const {
+    const QWidget* box = Widget();
+    return {box->size(),
+            border_ == TBorderStyle::bsSingle,
+            kind_,
+            ToQColor(fore_).rgb(),
+            ToQColor(back_).rgb(),
+            showText_,
+            box->font()};
 }
 
 void TGauge::SetMinValue(int v) {
@@ -238,6 +201,11 @@ void TGauge::SetMaxValue(int v) {
     if (v == max_)
         return;
     max_ = v;
+    // A new maximum is a new sound's length: it is about to show every
+    // percentage, whose texts are laid out now in one go (once for the
+    // gauge's font and size) rather than one at each tick of its play.
+    if (Widget())
+        picture_->LayOutPercentages(Look());
     RefreshIfShownDiffers();
 }
 

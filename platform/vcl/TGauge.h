@@ -9,9 +9,10 @@
 // picture would not change. The percentage is worked out in 64-bit
 // arithmetic, so long sounds show correct figures.
 //
-// Painting: the whole gauge is composed off-screen and copied in one step, so
-// it never flickers. The text has no colour of its own: each pixel of its
-// glyphs inverts the colour beneath it.
+// Painting: the gauge's picture is composed off-screen and copied in one
+// step, so it never flickers; a new percentage repaints only the pixels it
+// changes. The text has no colour of its own: each pixel of its glyphs
+// inverts the colour beneath it.
 //
 // Seeking: while OnSeek is assigned, the gauge also takes the user's wishes.
 // A left press on it asks for the value under the pointer (the fraction of
@@ -27,15 +28,20 @@
 #include "platform/vcl/TControl.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace vcl {
+
+class GaugePicture;
+struct GaugeLook;
 
 enum class TGaugeKind { gkText, gkHorizontalBar, gkVerticalBar };
 
 class TGauge : public TControl {
 public:
     explicit TGauge(TComponent* owner);
+    ~TGauge() override;
 
     int MinValue() const { return min_; }
     int MaxValue() const { return max_; }
@@ -80,8 +86,10 @@ public:
 private:
     // Repaints at once, as a value write asks for.
     void Refresh();
-    // Refresh(), unless the picture would be the one painted last.
+    // Repaints what the picture changes for the value now held, if anything.
     void RefreshIfShownDiffers();
+    // What the picture shows besides the percentage.
+    GaugeLook Look() const;
 
     int min_ = 0, max_ = 100, progress_ = 0;
     TColor fore_ = clBlack, back_ = clWhite;
@@ -89,10 +97,7 @@ private:
     TGaugeKind kind_ = TGaugeKind::gkHorizontalBar;
     bool showText_ = true;
     int paintCount_ = 0;
-    // What the last paint showed.
-    bool painted_ = false;
-    std::int64_t paintedPercent_ = 0;
-    int paintedWidth_ = 0, paintedHeight_ = 0;
+    std::unique_ptr<GaugePicture> picture_;
     std::string hint_;
     // A press is being dragged along the gauge; the value it asked for last.
     bool seeking_ = false;

@@ -6,16 +6,91 @@
 #include <QHelpEvent>
 #include <QImage>
 #include <QMouseEvent>
+#include <QPainter>
+#include <QScreen>
 #include <QSet>
 #include <QToolTip>
 #include <QWidget>
+#include <QWindow>
 #include <QtTest>
 
+#include <algorithm>
 #include <climits>
 #include <vector>
 
 using namespace vcl;
 using fixtures::TPlayerForm;
+
+namespace {
+
+// The gauge's picture as it was first drawn, afresh for every paint: the
+// border, background and bar filled with a painter, the percentage drawn
+// without antialiasing into a mask of the picture's size, and each pixel
+// under a glyph inverted. What the gauge shows must not differ from it.
+QImage ReferencePicture(const TGauge& g, const QFont& font) {
+    QImage image(g.Width(), g.Height(), QImage::Format_RGB32);
+    image.fill(Qt::black);
+    QRect inner = image.rect();
+    if (g.BorderStyle() == TBorderStyle::bsSingle)
+        inner.adjust(1, 1, -1, -1);
+    if (!inner.isValid())
+        return image;
+    const qint64 percent = g.PercentDone();
+    auto fill = [percent](int extent) {
+        return int(std::clamp<qint64>((qint64(extent) + 1) * percent / 100, 0, extent));
+    };
+    auto colour = [](TColor c) { return QColor((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff); };
+    {
+        QPainter p(&image);
+        p.fillRect(inner, colour(g.BackColor()));
+        if (g.Kind() == TGaugeKind::gkHorizontalBar) {
+            p.fillRect(QRect(inner.left(), inner.top(), fill(inner.width()), inner.height()),
+                       colour(g.ForeColor()));
+        } else if (g.Kind() == TGaugeKind::gkVerticalBar) {
+            const int h = fill(inner.height());
+            p.fillRect(QRect(inner.left(), inner.bottom() + 1 - h, inner.width(), h),
+                       colour(g.ForeColor()));
+        }
+    }
+    if (!g.ShowText())
+        return image;
+    QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.fill(Qt::transparent);
+    QFont crisp = font;
+    crisp.setStyleStrategy(QFont::NoAntialias);
+    {
+        QPainter p(&mask);
+        p.setFont(crisp);
+        p.setPen(Qt::white);
+        p.drawText(inner, Qt::AlignCenter, QString::number(percent) + '%');
+    }
+    for (int y = inner.top(); y <= inner.bottom(); ++y)
+        for (int x = inner.left(); x <= inner.right(); ++x)
+            if (qAlpha(mask.pixel(x, y)) >= 128)
+                image.setPixel(x, y, ~image.pixel(x, y) | 0xff000000u);
+    return image;
+}
+
+// "" when the pictures are the same, else where they first differ.
+QString FirstDifference(const QImage& shown, const QImage& expected) {
+    if (shown.size() != expected.size())
+        return QString("size %1x%2, expected %3x%4")
+            .arg(shown.width())
+            .arg(shown.height())
+            .arg(expected.width())
+            .arg(expected.height());
+    for (int y = 0; y < shown.height(); ++y)
+        for (int x = 0; x < shown.width(); ++x)
+            if (shown.pixel(x, y) != expected.pixel(x, y))
+                return QString("pixel (%1, %2) is %3, expected %4")
+                    .arg(x)
+                    .arg(y)
+                    .arg(shown.pixel(x, y), 8, 16)
+                    .arg(expected.pixel(x, y), 8, 16);
+    return {};
+}
+
+} // namespace
 
 class GaugeTest : public QObject {
     Q_OBJECT
@@ -149,6 +224,98 @@ private slots:
             for (int x = 1; x < 88; ++x)
                 colours.insert(image.pixel(x, y));
         QCOMPARE(colours, (QSet<QRgb>{yellow, navy, onBar, onBack}));
+    }
+
+    // Each write repaints only what changed, so what lies on the screen is
+    // built up from many paints; it and a fresh paint must both match the
+    // picture drawn afresh, pixel for pixel, whatever the look, the
+    // percentages' order, and a text that lies partly outside the area.
+    void picture_matches_the_reference_data() {
+        QTest::addColumn<QString>("face");
+        QTest::addColumn<int>("fontHeight");
+        QTest::addColumn<int>("kind");
+        QTest::addColumn<bool>("border");
+        QTest::addColumn<QSize>("size");
+        QTest::addColumn<bool>("showText");
+        // Progress values written in turn; mN writes MaxValue N instead, hN
+        // makes the font N pixels high.
+        QTest::addColumn<QString>("steps");
+        const int bar = int(TGaugeKind::gkHorizontalBar), column = int(TGaugeKind::gkVerticalBar),
+                  text = int(TGaugeKind::gkText);
+        const QSize design(89, 33);
+        QTest::newRow("the designs' gauge played through")
+            << "System" << 13 << bar << true << design << true << "0 1 2 9 10 11 50 98 99 100";
+        QTest::newRow("the designs' gauge sought back and forth")
+            << "System" << 13 << bar << true << design << true << "100 99 55 10 9 0 100 1 77";
+        QTest::newRow("outside the range after new maximums")
+            << "System" << 13 << bar << true << design << true << "60 m50 m20 m-30 m100 m0";
+        QTest::newRow("a vertical bar")
+            << "Arial" << 11 << column << true << QSize(40, 80) << true << "0 10 49 50 51 100 3";
+        QTest::newRow("text only, no border")
+            << "Times New Roman" << 9 << text << false << design << true << "0 7 42 100 8";
+        QTest::newRow("a face larger than the area")
+            << "Arial Black" << 24 << bar << false << QSize(60, 20) << true << "0 33 100 50";
+        QTest::newRow("a fixed-pitch face")
+            << "Courier New" << 11 << bar << true << QSize(120, 16) << true << "5 55 100 11";
+        QTest::newRow("a new font height between writes")
+            << "System" << 13 << bar << true << design << true << "50 h20 51 h9 51 52";
+        QTest::newRow("no text") << "System" << 13 << bar << true << design << false
+                                 << "0 50 51 100";
+        QTest::newRow("a gauge of one inner pixel")
+            << "System" << 13 << bar << true << QSize(3, 3) << true << "0 49 50 100";
+        QTest::newRow("a gauge all border")
+            << "System" << 13 << bar << true << QSize(2, 2) << true << "0 100";
+    }
+    void picture_matches_the_reference() {
+        QFETCH(QString, face);
+        QFETCH(int, fontHeight);
+        QFETCH(int, kind);
+        QFETCH(bool, border);
+        QFETCH(QSize, size);
+        QFETCH(bool, showText);
+        QFETCH(QString, steps);
+        form->SetClientWidth(400);
+        form->SetClientHeight(120);
+        TGauge& g = *gauge();
+        TFont font;
+        font.Name = face.toStdString();
+        font.Height = fontHeight;
+        g.SetFont(font);
+        g.SetKind(TGaugeKind(kind));
+        g.SetBorderStyle(border ? TBorderStyle::bsSingle : TBorderStyle::bsNone);
+        g.SetShowText(showText);
+        g.SetBounds(128, 0, size.width(), size.height());
+        Application->ProcessMessages();
+        QWidget* box = g.Widget();
+        QWindow* window = box->window()->windowHandle();
+        const QRect place(box->mapTo(box->window(), QPoint(0, 0)), size);
+        for (const QString& step : steps.split(' ')) {
+            if (step.startsWith('m')) {
+                g.SetMaxValue(step.mid(1).toInt());
+            } else if (step.startsWith('h')) {
+                font.Height = step.mid(1).toInt();
+                g.SetFont(font);
+                // A new font is painted at the next paint event, as Qt's
+                // widgets are.
+                Application->ProcessMessages();
+            } else {
+                g.SetProgress(step.toInt());
+            }
+            const QImage expected = ReferencePicture(g, box->font());
+            // What the window holds now, without waiting for any event.
+            const QImage onScreen = window->screen()
+                                        ->grabWindow(window->winId())
+                                        .toImage()
+                                        .copy(place)
+                                        .convertToFormat(QImage::Format_RGB32);
+            QString fault = FirstDifference(onScreen, expected);
+            if (fault.isEmpty())
+                fault = FirstDifference(box->grab().toImage().convertToFormat(QImage::Format_RGB32),
+                                        expected);
+            QVERIFY2(fault.isEmpty(),
+                     qPrintable(
+                         QString("after %1 (%2%): %3").arg(step).arg(g.PercentDone()).arg(fault)));
+        }
     }
 
     void full_and_empty_bar_data() {

@@ -1,0 +1,91 @@
+#include "platform/vcl/GaugePicture.h"
+
+#include <QRegion>
+
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+
+// How many of `extent` pixels the bar fills at `percent`: (extent + 1) pixels
+// at 100% so that a full gauge leaves no gap, never more than the area.
+int FillSize(int extent, std::int64_t percent) {
+    const std::int64_t fill = (std::int64_t(extent) + 1) * percent / 100;
+    return int(std::clamp<std::int64_t>(fill, 0, extent));
+}
+
+// The area inside the border of a picture of `look`.
+QRect InnerArea(const GaugeLook& look) {
+    QRect inner(QPoint(0, 0), look.size);
+    if (look.border)
+        inner.adjust(1, 1, -1, -1);
+    return inner;
+}
+
+QString PercentText(std::int64_t percent) {
+    return QString::number(percent) + '%';
+}
+
+} // namespace
+
+QRect GaugePicture::Compose(const GaugeLook& look, std::int64_t percent) {
+    if (composed_ && look == look_ && percent == percent_)
+        return {};
+    const bool sameLook = composed_ && look == look_;
+    const QRect oldBar = bar_, oldText = text_;
+    composed_ = true;
+    look_ = look;
+    percent_ = percent;
+    if (image_.size() != look.size)
+        image_ = QImage(look.size, QImage::Format_RGB32);
+    Draw();
+    if (!sameLook)
+        return image_.rect();
+    // With the same look only the bar's length and the text differ.
+    const QRect barChange = QRegion(oldBar).xored(QRegion(bar_)).boundingRect();
+    return barChange | oldText | text_;
+}
+
+void GaugePicture::LayOutPercentages(const GaugeLook& look) {
+    const QRect inner = InnerArea(look);
+    if (look.text && inner.isValid())
+        texts_.LayOutPercentages(look.font, inner);
+}
+
+void GaugePicture::Draw() {
+    const QRect inner = InnerArea(look_);
+    bar_ = text_ = QRect();
+    if (!inner.isValid()) {
+        image_.fill(qRgb(0, 0, 0));
+        return;
+    }
+    if (look_.kind == TGaugeKind::gkHorizontalBar) {
+        const int w = FillSize(inner.width(), percent_);
+        bar_ = QRect(inner.left(), inner.top(), w, inner.height());
+    } else if (look_.kind == TGaugeKind::gkVerticalBar) {
+        const int h = FillSize(inner.height(), percent_);
+        bar_ = QRect(inner.left(), inner.bottom() + 1 - h, inner.width(), h);
+    }
+    const int width = image_.width();
+    for (int y = 0; y < image_.height(); ++y) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
+        std::fill(row, row + width, qRgb(0, 0, 0));
+        if (y < inner.top() || y > inner.bottom())
+            continue;
+        std::fill(row + inner.left(), row + inner.right() + 1, look_.back);
+        if (y >= bar_.top() && y <= bar_.bottom())
+            std::fill(row + bar_.left(), row + bar_.right() + 1, look_.fore);
+    }
+    if (!look_.text)
+        return;
+    const GaugeText::Glyphs& glyphs = texts_.Of(PercentText(percent_), look_.font, inner);
+    for (const GaugeText::Run& run : glyphs.runs) {
+        auto* row = reinterpret_cast<QRgb*>(image_.scanLine(run.y));
+        for (int x = run.left; x <= run.right; ++x)
+            row[x] = ~row[x] | 0xff000000u;
+    }
+    text_ = glyphs.bounds;
+}
+
+} // namespace vcl

@@ -1,0 +1,58 @@
+#pragma once
+// The gauge's picture: a one-pixel black border (or none), the background,
+// the bar, and the percentage, whose glyph pixels invert the colour beneath
+// them.
+//
+// The picture is kept between paints and composed again only when what it
+// shows changes; composing tells where it changed, so that a new percentage
+// repaints only the bar's edge and the text rather than the whole gauge.
+
+#include "platform/vcl/GaugeText.h"
+#include "platform/vcl/TGauge.h"
+
+#include <QColor>
+#include <QFont>
+#include <QImage>
+#include <QRect>
+#include <QSize>
+
+#include <cstdint>
+
+namespace vcl {
+
+// Everything the picture shows but the percentage.
+struct GaugeLook {
+    QSize size;
+    bool border = true;
+    TGaugeKind kind = TGaugeKind::gkHorizontalBar;
+    QRgb fore = 0, back = 0;
+    bool text = true;
+    QFont font;
+    bool operator==(const GaugeLook&) const = default;
+};
+
+class GaugePicture {
+public:
+    // Makes the picture of `look` at `percent` the one held, and returns the
+    // rectangle holding every pixel that differs from the picture held
+    // before: all of it the first time or after a change of look, empty when
+    // nothing changed.
+    QRect Compose(const GaugeLook& look, std::int64_t percent);
+    const QImage& Image() const { return image_; }
+    // Lays out the text of every whole percentage for `look` beforehand, so
+    // that showing them lays out none.
+    void LayOutPercentages(const GaugeLook& look);
+
+private:
+    void Draw();
+
+    QImage image_;
+    bool composed_ = false;
+    GaugeLook look_;
+    std::int64_t percent_ = 0;
+    // Where the bar and the text of the picture held lie.
+    QRect bar_, text_;
+    GaugeText texts_;
+};
+
+} // namespace vcl

@@ -1,0 +1,52 @@
+#pragma once
+// Where the glyph pixels of the gauge's percentage texts lie. A text is laid
+// out centred in the gauge's inner area without antialiasing, so each pixel
+// either belongs to a glyph or not; its pixels are kept as runs along the
+// rows, for the font and area, so that showing the text again costs a few
+// pixel inversions instead of a new layout. Laying a text out is most of
+// what painting the gauge costs, so a new sound's percentages can be laid
+// out in one go beforehand.
+
+#include <QFont>
+#include <QHash>
+#include <QImage>
+#include <QRect>
+#include <QString>
+
+#include <vector>
+
+class QPainter;
+
+namespace vcl {
+
+class GaugeText {
+public:
+    // A run of glyph pixels in row y, columns left..right.
+    struct Run {
+        int y, left, right;
+    };
+    struct Glyphs {
+        std::vector<Run> runs;
+        // The smallest rectangle holding them (empty when there are none).
+        QRect bounds;
+    };
+
+    // The glyph pixels of `text` drawn with `font` centred in `area`.
+    const Glyphs& Of(const QString& text, const QFont& font, const QRect& area);
+    // Lays out the texts of every whole percentage, "0%" to "100%", that are
+    // not laid out yet, with one painter.
+    void LayOutPercentages(const QFont& font, const QRect& area);
+
+private:
+    // Starts over when the font or the area is not the one laid out for.
+    void Use(const QFont& font, const QRect& area);
+    const Glyphs& LayOut(QPainter& painter, const QString& text);
+
+    QFont font_, crisp_;
+    QRect area_;
+    // What each text was found to be, and the mask the glyphs are drawn in.
+    QHash<QString, Glyphs> texts_;
+    QImage mask_;
+};
+
+} // namespace vcl
