@@ -1,7 +1,5 @@
 #include "platform/vcl/GaugePicture.h"
 
-#include <QRegion>
-
 #include <algorithm>
 
 namespace vcl {
@@ -23,17 +21,14 @@ QRect InnerArea(const GaugeLook& look) {
     return inner;
 }
 
-QString PercentText(std::int64_t percent) {
-    return QString::number(percent) + '%';
-}
-
 } // namespace
 
 QRect GaugePicture::Compose(const GaugeLook& look, std::int64_t percent) {
     if (composed_ && look == look_ && percent == percent_)
         return {};
     const bool sameLook = composed_ && look == look_;
-    const QRect oldBar = bar_, oldText = text_;
+    const int oldFill = fill_;
+    const QRect oldText = text_;
     composed_ = true;
     look_ = look;
     percent_ = percent;
@@ -42,8 +37,15 @@ QRect GaugePicture::Compose(const GaugeLook& look, std::int64_t percent) {
     Draw();
     if (!sameLook)
         return image_.rect();
-    // With the same look only the bar's length and the text differ.
-    const QRect barChange = QRegion(oldBar).xored(QRegion(bar_)).boundingRect();
+    // With the same look only the bar's length and the text differ; the bar
+    // changed between its old end and its new one.
+    const QRect inner = InnerArea(look_);
+    const int from = std::min(oldFill, fill_), to = std::max(oldFill, fill_);
+    QRect barChange;
+    if (look_.kind == TGaugeKind::gkHorizontalBar)
+        barChange = QRect(inner.left() + from, inner.top(), to - from, inner.height());
+    else if (look_.kind == TGaugeKind::gkVerticalBar)
+        barChange = QRect(inner.left(), inner.bottom() + 1 - to, inner.width(), to - from);
     return barChange | oldText | text_;
 }
 
@@ -55,17 +57,19 @@ void GaugePicture::LayOutPercentages(const GaugeLook& look) {
 
 void GaugePicture::Draw() {
     const QRect inner = InnerArea(look_);
-    bar_ = text_ = QRect();
+    fill_ = 0;
+    text_ = QRect();
     if (!inner.isValid()) {
         image_.fill(qRgb(0, 0, 0));
         return;
     }
+    QRect bar;
     if (look_.kind == TGaugeKind::gkHorizontalBar) {
-        const int w = FillSize(inner.width(), percent_);
-        bar_ = QRect(inner.left(), inner.top(), w, inner.height());
+        fill_ = FillSize(inner.width(), percent_);
+        bar = QRect(inner.left(), inner.top(), fill_, inner.height());
     } else if (look_.kind == TGaugeKind::gkVerticalBar) {
-        const int h = FillSize(inner.height(), percent_);
-        bar_ = QRect(inner.left(), inner.bottom() + 1 - h, inner.width(), h);
+        fill_ = FillSize(inner.height(), percent_);
+        bar = QRect(inner.left(), inner.bottom() + 1 - fill_, inner.width(), fill_);
     }
     const int width = image_.width();
     for (int y = 0; y < image_.height(); ++y) {
@@ -74,12 +78,12 @@ void GaugePicture::Draw() {
         if (y < inner.top() || y > inner.bottom())
             continue;
         std::fill(row + inner.left(), row + inner.right() + 1, look_.back);
-        if (y >= bar_.top() && y <= bar_.bottom())
-            std::fill(row + bar_.left(), row + bar_.right() + 1, look_.fore);
+        if (y >= bar.top() && y <= bar.bottom())
+            std::fill(row + bar.left(), row + bar.right() + 1, look_.fore);
     }
     if (!look_.text)
         return;
-    const GaugeText::Glyphs& glyphs = texts_.Of(PercentText(percent_), look_.font, inner);
+    const GaugeText::Glyphs& glyphs = texts_.Of(percent_, look_.font, inner);
     for (const GaugeText::Run& run : glyphs.runs) {
         auto* row = reinterpret_cast<QRgb*>(image_.scanLine(run.y));
         for (int x = run.left; x <= run.right; ++x)

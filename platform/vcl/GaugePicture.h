@@ -50,8 +50,10 @@ private:
     bool composed_ = false;
     GaugeLook look_;
     std::int64_t percent_ = 0;
-    // Where the bar and the text of the picture held lie.
-    QRect bar_, text_;
+    // The bar's length in pixels and where the text lies, in the picture
+    // held.
+    int fill_ = 0;
+    QRect text_;
     GaugeText texts_;
 };
 

@@ -1,6 +1,7 @@
 #include "platform/vcl/GaugeText.h"
 
 #include <QPainter>
+#include <QString>
 
 namespace vcl {
 
@@ -25,34 +26,32 @@ void GaugeText::Use(const QFont& font, const QRect& area) {
     mask_ = QImage(area.right() + 1, area.bottom() + 1, QImage::Format_ARGB32_Premultiplied);
 }
 
-const GaugeText::Glyphs& GaugeText::Of(const QString& text, const QFont& font, const QRect& area) {
+const GaugeText::Glyphs& GaugeText::Of(std::int64_t percent, const QFont& font, const QRect& area) {
     Use(font, area);
-    const auto found = texts_.constFind(text);
+    const auto found = texts_.constFind(percent);
     if (found != texts_.constEnd())
         return *found;
     if (texts_.size() >= kMaxTexts)
         texts_.clear();
     QPainter painter(&mask_);
-    return LayOut(painter, text);
+    return LayOut(painter, percent);
 }
 
 void GaugeText::LayOutPercentages(const QFont& font, const QRect& area) {
     Use(font, area);
     QPainter painter(&mask_);
-    for (int percent = 0; percent <= 100; ++percent) {
-        const QString text = QString::number(percent) + '%';
-        if (!texts_.contains(text))
-            LayOut(painter, text);
-    }
+    for (int percent = 0; percent <= 100; ++percent)
+        if (!texts_.contains(percent))
+            LayOut(painter, percent);
 }
 
-const GaugeText::Glyphs& GaugeText::LayOut(QPainter& painter, const QString& text) {
+const GaugeText::Glyphs& GaugeText::LayOut(QPainter& painter, std::int64_t percent) {
     painter.setCompositionMode(QPainter::CompositionMode_Source);
     painter.fillRect(mask_.rect(), Qt::transparent);
     painter.setCompositionMode(QPainter::CompositionMode_SourceOver);
     painter.setFont(crisp_);
     painter.setPen(Qt::white);
-    painter.drawText(area_, Qt::AlignCenter, text);
+    painter.drawText(area_, Qt::AlignCenter, QString::number(percent) + '%');
     Glyphs glyphs;
     for (int y = area_.top(); y <= area_.bottom(); ++y) {
         const auto* m = reinterpret_cast<const QRgb*>(mask_.constScanLine(y));
@@ -67,7 +66,7 @@ const GaugeText::Glyphs& GaugeText::LayOut(QPainter& painter, const QString& tex
             x = right;
         }
     }
-    return *texts_.insert(text, std::move(glyphs));
+    return *texts_.insert(percent, std::move(glyphs));
 }
 
 } // namespace vcl

@@ -1,18 +1,18 @@
 #pragma once
-// Where the glyph pixels of the gauge's percentage texts lie. A text is laid
-// out centred in the gauge's inner area without antialiasing, so each pixel
-// either belongs to a glyph or not; its pixels are kept as runs along the
-// rows, for the font and area, so that showing the text again costs a few
-// pixel inversions instead of a new layout. Laying a text out is most of
-// what painting the gauge costs, so a new sound's percentages can be laid
-// out in one go beforehand.
+// Where the glyph pixels of the gauge's percentage texts ("42%") lie. A
+// text is laid out centred in the gauge's inner area without antialiasing,
+// so each pixel either belongs to a glyph or not; its pixels are kept as runs
+// along the rows, for the font and area, so that showing the percentage
+// again costs a few pixel inversions instead of a new layout. Laying a text
+// out is most of what painting the gauge costs, so a new sound's
+// percentages can be laid out in one go beforehand.
 
 #include <QFont>
 #include <QHash>
 #include <QImage>
 #include <QRect>
-#include <QString>
 
+#include <cstdint>
 #include <vector>
 
 class QPainter;
@@ -31,8 +31,9 @@ public:
         QRect bounds;
     };
 
-    // The glyph pixels of `text` drawn with `font` centred in `area`.
-    const Glyphs& Of(const QString& text, const QFont& font, const QRect& area);
+    // The glyph pixels of the text of `percent` drawn with `font` centred in
+    // `area`.
+    const Glyphs& Of(std::int64_t percent, const QFont& font, const QRect& area);
     // Lays out the texts of every whole percentage, "0%" to "100%", that are
     // not laid out yet, with one painter.
     void LayOutPercentages(const QFont& font, const QRect& area);
@@ -40,12 +41,13 @@ public:
 private:
     // Starts over when the font or the area is not the one laid out for.
     void Use(const QFont& font, const QRect& area);
-    const Glyphs& LayOut(QPainter& painter, const QString& text);
+    const Glyphs& LayOut(QPainter& painter, std::int64_t percent);
 
     QFont font_, crisp_;
     QRect area_;
-    // What each text was found to be, and the mask the glyphs are drawn in.
-    QHash<QString, Glyphs> texts_;
+    // What each percentage's text was found to be, and the mask the glyphs
+    // are drawn in.
+    QHash<std::int64_t, Glyphs> texts_;
     QImage mask_;
 };
 
