@@ -57,11 +57,14 @@ float loudness(mci::sound_source& source, int frames) {
     return loudest;
 }
 
-// Renders until the start point of a play is found (the preparing thread's work).
+// Renders until the start point of a play is found (the preparing thread's work). The
+// wait guards against a preparation that never ends and is no measure of its speed, so
+// it allows for a sanitized build on a busy machine, where the 10 MB file's start point
+// takes several seconds.
 bool renderUntilReady(mci::sound_source& source) {
     auto& sequencer = static_cast<mci::sequencer_source&>(source);
     std::vector<float> block(2 * 1024);
-    for (int i = 0; i < 2000 && !sequencer.ready(); ++i) {
+    for (int i = 0; i < 12000 && !sequencer.ready(); ++i) {
         std::this_thread::sleep_for(std::chrono::milliseconds(5));
     }
     source.render(block.data(), 1024);
