@@ -233,6 +233,9 @@ private:
     // tells now. Unlike heard_frames() it keeps nothing: just after a start the time may
     // still stand past the stretch's beginning, and the position must not take that up.
     std::uint64_t queued_frames() const;
+    std::size_t frames_in_ms(std::uint64_t ms) const {
+        return static_cast<std::size_t>(static_cast<std::uint64_t>(rate_) * ms / 1000);
+    }
     std::uint64_t frames_of(pa_usec_t us) const {
         return us * static_cast<std::uint64_t>(rate_) / PA_USEC_PER_SEC;
     }
@@ -248,9 +251,6 @@ private:
     pa_time_event* end_due_ = nullptr;
     int rate_ = 0;
     std::size_t frame_bytes_ = 0;
-    std::size_t start_frames_ = 0;
-    std::size_t chunk_frames_ = 0;
-    std::size_t request_frames_ = 0;
     std::vector<float> buffer_;
 
     bool running_ = false; // a stretch is in progress (playing or paused)
@@ -376,11 +376,7 @@ error_code pulse_stream::connect(const stream_format& format) {
     const auto channels = format.speakers.size();
     rate_ = format.rate;
     frame_bytes_ = channels * sizeof(float);
-    start_frames_ = static_cast<std::size_t>(static_cast<std::uint64_t>(rate_) * kStartMs / 1000);
-    chunk_frames_ = static_cast<std::size_t>(static_cast<std::uint64_t>(rate_) * kChunkMs / 1000);
-    request_frames_ =
-        static_cast<std::size_t>(static_cast<std::uint64_t>(rate_) * kRequestMs / 1000);
-    buffer_.resize(std::max(chunk_frames_, request_frames_) * channels);
+    buffer_.resize(frames_in_ms(std::max(kChunkMs, kRequestMs)) * channels);
 
     pa_sample_spec spec{};
     spec.format = PA_SAMPLE_FLOAT32NE;
@@ -407,8 +403,7 @@ error_code pulse_stream::connect(const stream_format& format) {
     pa_stream_set_write_callback(stream_, &on_write, this);
 
     const auto bytes = [&](std::uint64_t ms) {
-        return static_cast<std::uint32_t>(static_cast<std::uint64_t>(rate_) * ms / 1000 *
-                                          frame_bytes_);
+        return static_cast<std::uint32_t>(frames_in_ms(ms) * frame_bytes_);
     };
     pa_buffer_attr attr{};
     attr.maxlength = static_cast<std::uint32_t>(-1);
@@ -452,13 +447,14 @@ void pulse_stream::on_state(pa_stream* stream, void* userdata) {
 
 void pulse_stream::on_write(pa_stream*, std::size_t, void* userdata) {
     auto* self = static_cast<pulse_stream*>(userdata);
-    self->fill_some(false, self->request_frames_);
+    self->fill_some(false, self->frames_in_ms(kRequestMs));
 }
 
 void pulse_stream::on_more(pa_mainloop_api*, pa_defer_event*, void* userdata) {
     auto* self = static_cast<pulse_stream*>(userdata);
     self->fill_some(false, std::clamp<std::size_t>(static_cast<std::size_t>(self->queued_frames()),
-                                                   self->start_frames_, self->chunk_frames_));
+                                                   self->frames_in_ms(kStartMs),
+                                                   self->frames_in_ms(kChunkMs)));
 }
 
 void pulse_stream::on_answer(pa_stream*, int, void* userdata) {
@@ -524,7 +520,7 @@ void pulse_stream::start() {
     end_waited_ = false;
     acked_ = false;
     running_ = true;
-    fill_some(true, start_frames_);
+    fill_some(true, frames_in_ms(kStartMs));
     if (!running_)
         return;
     cork(false);
@@ -572,11 +568,10 @@ void pulse_stream::stop() {
 void pulse_stream::drain() {
     if (!running_ || failed_ || drain_ != nullptr)
         return;
-    const auto padding =
-        static_cast<std::size_t>(static_cast<std::uint64_t>(rate_) * kPaddingMs / 1000);
+    const std::size_t padding = frames_in_ms(kPaddingMs);
     std::fill(buffer_.begin(), buffer_.end(), 0.0f);
     for (std::size_t left = padding; left > 0;) {
-        const std::size_t n = std::min(left, chunk_frames_);
+        const std::size_t n = std::min(left, frames_in_ms(kChunkMs));
         pa_stream_write(stream_, buffer_.data(), n * frame_bytes_, nullptr, 0, PA_SEEK_RELATIVE);
         left -= n;
     }

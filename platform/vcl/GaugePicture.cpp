@@ -24,9 +24,9 @@ QRect InnerArea(const GaugeLook& look) {
 } // namespace
 
 QRect GaugePicture::Compose(const GaugeLook& look, std::int64_t percent) {
-    if (composed_ && look == look_ && percent == percent_)
-        return {};
     const bool sameLook = composed_ && look == look_;
+    if (sameLook && percent == percent_)
+        return {};
     const int oldFill = fill_;
     const QRect oldText = text_;
     composed_ = true;
