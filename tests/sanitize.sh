@@ -18,7 +18,7 @@ supp=$here/sanitizers
 extra=()
 [ "${CI:-}" = true ] && extra+=(-DDC_WERROR=ON)
 cmake -S "$top" -B "$out" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DDC_SANITIZE=ON "${extra[@]}" >/dev/null
-cmake --build "$out" --parallel "$(nproc)"
+cmake --build "$out" --parallel "${DC_JOBS:-$(nproc)}"
 
 # halt_on_error and no recovery: the first fault ends the test with its
 # stack. Leaks are looked for in every test; those of system libraries that
@@ -27,5 +27,5 @@ export ASAN_OPTIONS=detect_leaks=1:halt_on_error=1:abort_on_error=0:strict_strin
 export UBSAN_OPTIONS=halt_on_error=1:print_stacktrace=1:suppressions=$supp/ubsan.supp
 export LSAN_OPTIONS=suppressions=$supp/lsan.supp:print_suppressions=0
 
-ctest --test-dir "$out" --output-on-failure --parallel "$(nproc)" \
+ctest --test-dir "$out" --output-on-failure --parallel "${DC_JOBS:-$(nproc)}" \
   --label-exclude '^(e2e|bench|soak)$' "$@"

@@ -44,7 +44,7 @@ if ! command -v clang++ >/dev/null; then
 fi
 
 cmake -S "$here" -B "$out" -G Ninja -DCMAKE_CXX_COMPILER=clang++ >/dev/null
-cmake --build "$out" --parallel "$(nproc)" >/dev/null
+cmake --build "$out" --parallel "${DC_JOBS:-$(nproc)}" >/dev/null
 
 # Leaks are findings too, except those of the system libraries the sound
 # sources load (see the suppressions file).
@@ -79,7 +79,7 @@ rm -rf "$out/seeds"
 python3 "$here/make_corpus.py" "$out/seeds"
 
 # 3. Every target for the given time, as many at once as there are cores.
-jobs=$(nproc)
+jobs=${DC_JOBS:-$(nproc)}
 pids=()
 names=()
 run_one() {
