@@ -25,6 +25,9 @@ struct library {
     const char* soname;
     void* handle = nullptr;
     bool tried = false;
+    // Why the library could not be loaded; written once, by the first call, and never
+    // again, so its text stays valid for every caller.
+    std::string error = std::string();
 };
 
 // FluidSynth loads a sound bank's samples on an OpenMP team, and libgomp's idle workers
@@ -40,7 +43,6 @@ library pulse_library{"libpulse.so.0"};
 library fluidsynth_library{"libfluidsynth.so.3"};
 library sndfile_library{"libsndfile.so.1"};
 std::mutex libraries_lock;
-std::string last_load_error;
 
 void* resolve(library& lib, const char* name) {
     std::lock_guard<std::mutex> hold(libraries_lock);
@@ -49,16 +51,17 @@ void* resolve(library& lib, const char* name) {
         lib.handle = dlopen(lib.soname, RTLD_NOW | RTLD_LOCAL);
         if (!lib.handle) {
             const char* why = dlerror();
-            last_load_error = std::string("the sound library ") + lib.soname +
-                              " could not be loaded: " + (why ? why : "unknown reason");
+            lib.error = std::string("the sound library ") + lib.soname +
+                        " could not be loaded: " + (why ? why : "unknown reason");
         }
     }
     return lib.handle ? dlsym(lib.handle, name) : nullptr;
 }
 
-const char* load_error() {
+// Only asked once resolve() found no function in lib, so its error is written by then.
+const char* load_error(library& lib) {
     std::lock_guard<std::mutex> hold(libraries_lock);
-    return last_load_error.c_str();
+    return lib.error.c_str();
 }
 
 } // namespace
@@ -114,7 +117,7 @@ DC_FORWARD(pulse_library, void, pa_context_set_state_callback,
 DC_FORWARD(pulse_library, int, pa_context_errno, (const pa_context* c), (c), PA_ERR_UNKNOWN)
 DC_FORWARD(pulse_library, pa_operation*, pa_context_get_server_info,
            (pa_context * c, pa_server_info_cb_t cb, void* userdata), (c, cb, userdata), nullptr)
-DC_FORWARD(pulse_library, const char*, pa_strerror, (int error), (error), load_error())
+DC_FORWARD(pulse_library, const char*, pa_strerror, (int error), (error), load_error(pulse_library))
 DC_FORWARD(pulse_library, void, pa_operation_unref, (pa_operation * o), (o), DC_NOTHING)
 DC_FORWARD(pulse_library, void, pa_operation_cancel, (pa_operation * o), (o), DC_NOTHING)
 DC_FORWARD(pulse_library, int, pa_channel_map_valid, (const pa_channel_map* map), (map), 0)
@@ -227,4 +230,5 @@ DC_FORWARD(sndfile_library, sf_count_t, sf_seek, (SNDFILE * sndfile, sf_count_t 
 DC_FORWARD(sndfile_library, int, sf_command,
            (SNDFILE * sndfile, int command, void* data, int datasize),
            (sndfile, command, data, datasize), SF_FALSE)
-DC_FORWARD(sndfile_library, const char*, sf_strerror, (SNDFILE * sndfile), (sndfile), load_error())
+DC_FORWARD(sndfile_library, const char*, sf_strerror, (SNDFILE * sndfile), (sndfile),
+           load_error(sndfile_library))

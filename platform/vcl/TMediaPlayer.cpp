@@ -8,9 +8,9 @@
 #include "platform/vcl/MprisPlayer.h"
 #include "platform/vcl/PaintedWidget.h"
 #include "platform/vcl/QtGlue.h"
+#include "platform/vcl/SoundMailbox.h"
 #include "platform/vcl/TApplication.h"
 
-#include <QCoreApplication>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
@@ -42,15 +42,13 @@ TButtonSet ButtonSet(const LayoutValue& v) {
 }
 
 // The multimedia layer hands its completion notifications to whatever thread
-// ends a play (the sound output's own, at the end of a sound); they are queued
-// to the UI thread here, where the strips live. Installed once, at the first
-// open, since nothing can be posted before a device exists.
+// ends a play (the sound output's own, at the end of a sound); the mailbox
+// queues them to the UI thread, where the strips live. Installed once, at the
+// first open, since nothing can be posted before a device exists.
 void InstallPoster() {
     static const bool installed = [] {
-        mci::set_poster([](std::function<void()> f) {
-            if (QCoreApplication* app = QCoreApplication::instance())
-                QMetaObject::invokeMethod(app, std::move(f), Qt::QueuedConnection);
-        });
+        SoundMailbox& mailbox = SoundMailbox::Instance();
+        mci::set_poster([&mailbox](std::function<void()> f) { mailbox.Post(std::move(f)); });
         return true;
     }();
     (void)installed;

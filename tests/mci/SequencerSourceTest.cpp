@@ -256,7 +256,7 @@ private slots:
         source.reset();
         QTest::qWait(200);
         qInfo("the 100 ms timer's longest gap: %lld ms", longestGap);
-#if defined(__SANITIZE_ADDRESS__)
+#if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
         // Built for the sanitizers the file is read unoptimised and instrumented, many
         // times slower than the program reads it: the run still checks what every command
         // does to memory, and the gap is only reported.
