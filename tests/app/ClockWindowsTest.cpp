@@ -2,6 +2,7 @@
 // toggles, the pop-up menu over every control, and where its items lead.
 
 #include "ProgramFixture.h"
+#include "tests/support/ManualLocalClock.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"
@@ -26,6 +27,9 @@ struct Size {
 
 class ClockWindowsTest : public QObject {
     Q_OBJECT
+    // The windows read the test's clock, which stands still: the time shown
+    // and the time read after are the same reading's.
+    testsupport::ManualLocalClock localClock{sys::local_time{.hour = 14, .minute = 5, .second = 9}};
     ProgramFixture program;
 
     static void CheckSize(vcl::TForm* f, Size s) {
@@ -44,6 +48,7 @@ private slots:
         QVERIFY(Design1->Label3->Caption() != "00:00:00 PM");
         QVERIFY(Design2->Panel1->Caption() != "00:00:PM");
         QCOMPARE(Design1->Label3->Caption(), clk::CurrentTimeText());
+        QCOMPARE(Design2->Panel1->Caption(), clk::CurrentTimeText());
         QVERIFY(Design1->Time->Enabled() && Design1->Time->Interval() == 1000);
         QVERIFY(!Design1->Timer->Enabled() && Design1->Timer->Interval() == 100);
     }

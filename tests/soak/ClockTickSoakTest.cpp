@@ -1,10 +1,12 @@
 // Both clock windows ticking a hundred thousand times, shown, each tick
-// delivered as the loop delivers it and painted when the text changes. A
-// tick may cost nothing that stays: memory, descriptors and threads are the
-// same at the end as after the warm-up.
+// delivered as the loop delivers it and painted when the text changes. The
+// local clock is the test's own and moves one second a tick, so every tick
+// brings a new text. A tick may cost nothing that stays: memory, descriptors
+// and threads are the same at the end as after the warm-up.
 
 #include "tests/app/ProgramFixture.h"
 #include "tests/soak/ProcessFigures.h"
+#include "tests/support/ManualLocalClock.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"
@@ -25,10 +27,13 @@ constexpr long long kRssSlackKb = 2 * 1024;
 
 class ClockTickSoakTest : public QObject {
     Q_OBJECT
+    testsupport::ManualLocalClock localClock{
+        sys::local_time{.hour = 9, .minute = 59, .second = 30}};
     ProgramFixture program;
 
     void Tick(int n) {
         for (int i = 0; i < n; ++i) {
+            localClock.NextSecond();
             Design1->Time->Tick();
             Design2->Time2->Tick();
             if (i % kTicksBetweenPaints == 0) {
@@ -56,6 +61,7 @@ private slots:
               after.Describe().c_str());
         QVERIFY(program.boxes.empty());
         QCOMPARE(Design1->Label3->Caption(), clk::CurrentTimeText());
+        QCOMPARE(Design2->Panel1->Caption(), clk::CurrentTimeText());
         QCOMPARE(after.fds, before.fds);
         QCOMPARE(after.threads, before.threads);
         QVERIFY2(after.rssKb - before.rssKb <= kRssSlackKb, after.Describe().c_str());
