@@ -108,6 +108,36 @@ private:
     device_id& id_;
 };
 
+// How long a wait may run before the test calls it a hang: far beyond any play here,
+// even built for the sanitizers on a busy machine.
+constexpr int kHangGuardMs = 60000;
+
+// Audio time: a long sound played on a device of its own, read by its position. Played
+// by the same output as the device under test, it falls behind the wall clock as that
+// one does on a busy machine, so "how much sound went by" is measured in sound.
+class AudioClock {
+public:
+    explicit AudioClock(const QString& path) : closeAtExit_(id_) {
+        opened_ = mci::open(path.toStdString(), id_) == 0 && mci::play(id_, nullptr) == 0;
+    }
+    bool opened() const { return opened_; }
+    std::uint32_t ms() const {
+        std::uint32_t at = 0;
+        mci::position(id_, at);
+        return at;
+    }
+    error_code close() {
+        const error_code code = mci::close(id_);
+        id_ = 0;
+        return code;
+    }
+
+private:
+    device_id id_ = 0;
+    CloseAtExit closeAtExit_;
+    bool opened_ = false;
+};
+
 // Collects the outcomes of the plays it handed a notify to.
 struct Outcomes {
     std::vector<notify_result> results;
@@ -265,6 +295,7 @@ private:
     QString fixture(const QString& name) const { return dir_.filePath(name); }
     // Lets audio time pass, measured by another device's position rather than a sleep.
     void let_audio_time_pass(std::uint32_t ms);
+    QString audio_clock_sound() const { return fixture("clock.wav"); }
     bool haveSoundBank() const;
 
     QTemporaryDir dir_;
@@ -291,13 +322,10 @@ bool MciTest::haveSoundBank() const {
 }
 
 void MciTest::let_audio_time_pass(std::uint32_t ms) {
-    device_id clock = 0;
-    CloseAtExit closeAtExit_clock(clock);
-    MCI_OK(mci::open(fixture("clock.wav").toStdString(), clock));
-    MCI_OK(mci::play(clock, nullptr));
-    std::uint32_t at = 0;
-    QVERIFY(ui.runUntil([&] { return at >= ms; }, 5000, [&] { mci::position(clock, at); }));
-    MCI_OK(mci::close(clock));
+    AudioClock clock(audio_clock_sound());
+    QVERIFY(clock.opened());
+    QVERIFY(ui.runUntil([&] { return clock.ms() >= ms; }, kHangGuardMs));
+    MCI_OK(clock.close());
 }
 
 void MciTest::wave_length_is_exact_data() {
@@ -371,7 +399,7 @@ void MciTest::cut_off_data_chunk_plays_what_is_there() {
     MCI_OK(mci::seek(id, 400));
     Outcomes outcomes;
     MCI_OK(mci::play(id, outcomes.notify()));
-    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000));
+    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, kHangGuardMs));
     QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, 500u);
@@ -448,15 +476,16 @@ void MciTest::file_cut_short_while_playing_ends_there() {
     Outcomes outcomes;
     MCI_OK(mci::play(id, outcomes.notify()));
     std::uint32_t ms = 0;
-    QVERIFY(ui.runUntil([&] { return ms >= 200; }, 5000, [&] { mci::position(id, ms); }));
+    QVERIFY(ui.runUntil([&] { return ms >= 200; }, kHangGuardMs, [&] { mci::position(id, ms); }));
     // 44 bytes of header, then one second of 16-bit samples.
     QCOMPARE(::truncate(QFile::encodeName(path).constData(), 44 + 8000 * 2), 0);
 
-    QElapsedTimer clock;
-    clock.start();
-    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000));
+    // What is left to play is 800 ms; the 2 s that are gone are not played as silence.
+    AudioClock clock(audio_clock_sound());
+    QVERIFY(clock.opened());
+    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, kHangGuardMs));
     QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
-    QVERIFY2(clock.elapsed() < 1500, qPrintable(QString::number(clock.elapsed())));
+    QVERIFY2(clock.ms() < 1500, qPrintable(QString("%1 ms of sound went by").arg(clock.ms())));
     MCI_OK(mci::length(id, length));
     QCOMPARE(length, 1000u);
     MCI_OK(mci::position(id, ms));
@@ -469,7 +498,7 @@ void MciTest::file_cut_short_while_playing_ends_there() {
     MCI_OK(mci::seek_to_start(id));
     Outcomes again;
     MCI_OK(mci::play(id, again.notify()));
-    QVERIFY(ui.runUntil([&] { return !again.results.empty(); }, 5000));
+    QVERIFY(ui.runUntil([&] { return !again.results.empty(); }, kHangGuardMs));
     QCOMPARE(again.results, std::vector<notify_result>{notify_result::successful});
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, 1000u);
@@ -567,7 +596,7 @@ void MciTest::play_runs_to_the_end_with_rising_position() {
     QCOMPARE(mode, device_mode::playing);
 
     std::vector<std::uint32_t> seen;
-    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000,
+    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, kHangGuardMs,
                         [&] {
                             std::uint32_t ms = 0;
                             if (mci::position(id, ms) == 0) {
@@ -642,7 +671,7 @@ void MciTest::pause_holds_position_and_resume_goes_on() {
     Outcomes first;
     MCI_OK(mci::play(id, first.notify()));
     std::uint32_t ms = 0;
-    QVERIFY(ui.runUntil([&] { return ms >= 100; }, 5000, [&] { mci::position(id, ms); }));
+    QVERIFY(ui.runUntil([&] { return ms >= 100; }, kHangGuardMs, [&] { mci::position(id, ms); }));
     MCI_OK(mci::pause(id));
     device_mode mode = device_mode::not_ready;
     MCI_OK(mci::mode(id, mode));
@@ -664,7 +693,7 @@ void MciTest::pause_holds_position_and_resume_goes_on() {
     std::uint32_t after = 0;
     MCI_OK(mci::position(id, after));
     QVERIFY(after >= held);
-    QVERIFY(ui.runUntil([&] { return !resumed.results.empty(); }, 5000));
+    QVERIFY(ui.runUntil([&] { return !resumed.results.empty(); }, kHangGuardMs));
     QCOMPARE(resumed.results, std::vector<notify_result>{notify_result::successful});
     std::uint32_t length = 0;
     MCI_OK(mci::length(id, length));
@@ -680,7 +709,7 @@ void MciTest::play_while_paused_goes_on_from_there() {
     Outcomes first;
     MCI_OK(mci::play(id, first.notify()));
     std::uint32_t ms = 0;
-    QVERIFY(ui.runUntil([&] { return ms >= 150; }, 5000, [&] { mci::position(id, ms); }));
+    QVERIFY(ui.runUntil([&] { return ms >= 150; }, kHangGuardMs, [&] { mci::position(id, ms); }));
     MCI_OK(mci::pause(id));
     std::uint32_t held = 0;
     MCI_OK(mci::position(id, held));
@@ -688,7 +717,7 @@ void MciTest::play_while_paused_goes_on_from_there() {
     MCI_OK(mci::play(id, second.notify()));
     MCI_OK(mci::position(id, ms));
     QVERIFY(ms >= held);
-    QVERIFY(ui.runUntil([&] { return !second.results.empty(); }, 5000));
+    QVERIFY(ui.runUntil([&] { return !second.results.empty(); }, kHangGuardMs));
     QCOMPARE(first.results, std::vector<notify_result>{notify_result::superseded});
     QCOMPARE(second.results, std::vector<notify_result>{notify_result::successful});
     MCI_OK(mci::close(id));
@@ -732,7 +761,7 @@ void MciTest::stop_leaves_the_device_where_it_is() {
     Outcomes first;
     MCI_OK(mci::play(id, first.notify()));
     std::uint32_t ms = 0;
-    QVERIFY(ui.runUntil([&] { return ms >= 100; }, 5000, [&] { mci::position(id, ms); }));
+    QVERIFY(ui.runUntil([&] { return ms >= 100; }, kHangGuardMs, [&] { mci::position(id, ms); }));
     if (pausedFirst) {
         MCI_OK(mci::pause(id));
     }
@@ -757,7 +786,7 @@ void MciTest::stop_leaves_the_device_where_it_is() {
     MCI_OK(mci::play(id, second.notify()));
     MCI_OK(mci::position(id, ms));
     QVERIFY(ms < 100);
-    QVERIFY(ui.runUntil([&] { return !second.results.empty(); }, 5000));
+    QVERIFY(ui.runUntil([&] { return !second.results.empty(); }, kHangGuardMs));
     QCOMPARE(second.results, std::vector<notify_result>{notify_result::successful});
     QCOMPARE(first.results.size(), std::size_t(1));
     MCI_OK(mci::close(id));
@@ -785,7 +814,8 @@ void MciTest::seek_leaves_the_device_stopped_there() {
     std::uint32_t ms = 0;
     if (whilePlaying) {
         MCI_OK(mci::play(id, first.notify()));
-        QVERIFY(ui.runUntil([&] { return ms >= 50; }, 5000, [&] { mci::position(id, ms); }));
+        QVERIFY(
+            ui.runUntil([&] { return ms >= 50; }, kHangGuardMs, [&] { mci::position(id, ms); }));
     }
     MCI_OK(mci::seek(id, 300));
     ui.runPosted();
@@ -800,10 +830,10 @@ void MciTest::seek_leaves_the_device_stopped_there() {
 
     Outcomes second;
     std::vector<std::uint32_t> seen;
-    QElapsedTimer clock;
-    clock.start();
+    AudioClock clock(audio_clock_sound());
+    QVERIFY(clock.opened());
     MCI_OK(mci::play(id, second.notify()));
-    QVERIFY(ui.runUntil([&] { return !second.results.empty(); }, 5000,
+    QVERIFY(ui.runUntil([&] { return !second.results.empty(); }, kHangGuardMs,
                         [&] {
                             if (mci::position(id, ms) == 0) {
                                 seen.push_back(ms);
@@ -813,7 +843,7 @@ void MciTest::seek_leaves_the_device_stopped_there() {
     QVERIFY(!seen.empty() && seen.front() >= 300);
     if (name.endsWith(".wav")) {
         // Only the 200 ms from the position to the end were played.
-        QVERIFY2(clock.elapsed() < 450, qPrintable(QString::number(clock.elapsed())));
+        QVERIFY2(clock.ms() < 450, qPrintable(QString("%1 ms of sound went by").arg(clock.ms())));
     }
     MCI_OK(mci::close(id));
 }
@@ -856,7 +886,7 @@ void MciTest::close_aborts_the_play_and_posts_nothing_after() {
     Outcomes outcomes;
     MCI_OK(mci::play(id, outcomes.notify()));
     std::uint32_t ms = 0;
-    QVERIFY(ui.runUntil([&] { return ms >= 50; }, 5000, [&] { mci::position(id, ms); }));
+    QVERIFY(ui.runUntil([&] { return ms >= 50; }, kHangGuardMs, [&] { mci::position(id, ms); }));
     MCI_OK(mci::close(id));
     // Posted by close() itself, before it returned.
     ui.runPosted();
@@ -887,14 +917,15 @@ void MciTest::two_devices_play_at_once() {
     std::uint32_t wavePos = 0;
     std::uint32_t midiPos = 0;
     bool bothMoving = false;
-    QVERIFY(ui.runUntil(
-        [&] { return !waveOutcomes.results.empty() && !midiOutcomes.results.empty(); }, 5000,
-        [&] {
-            mci::position(wave, wavePos);
-            mci::position(midi, midiPos);
-            bothMoving =
-                bothMoving || (wavePos > 0 && wavePos < 500 && midiPos > 0 && midiPos < 500);
-        }));
+    QVERIFY(
+        ui.runUntil([&] { return !waveOutcomes.results.empty() && !midiOutcomes.results.empty(); },
+                    kHangGuardMs,
+                    [&] {
+                        mci::position(wave, wavePos);
+                        mci::position(midi, midiPos);
+                        bothMoving = bothMoving ||
+                                     (wavePos > 0 && wavePos < 500 && midiPos > 0 && midiPos < 500);
+                    }));
     QVERIFY(bothMoving);
     QCOMPARE(waveOutcomes.results, std::vector<notify_result>{notify_result::successful});
     QCOMPARE(midiOutcomes.results, std::vector<notify_result>{notify_result::successful});
@@ -917,7 +948,7 @@ void MciTest::hanging_note_still_finishes() {
     clock.start();
     MCI_OK(mci::play(id, outcomes.notify()));
     // The organ note never ends; the play still does, after a short tail.
-    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, 5000));
+    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, kHangGuardMs));
     QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
     QVERIFY(clock.elapsed() >= 450);
     std::uint32_t ms = 0;

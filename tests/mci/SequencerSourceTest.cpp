@@ -24,6 +24,9 @@
 
 namespace {
 
+// How long a wait may run before the test calls it a hang.
+constexpr int kHangGuardMs = 60000;
+
 bool haveSoundBank() {
     return QFileInfo::exists("/usr/share/sounds/sf2/default-GM.sf2");
 }
@@ -80,6 +83,17 @@ int threadCount() {
         closedir(dir);
     }
     return count;
+}
+
+// How long this thread has waited, runnable, for a core (the kernel's run-queue
+// delay, in nanoseconds; 0 where the kernel keeps no such figure). A loaded machine
+// makes a thread wait without anything in the thread holding it up.
+qint64 runQueueWaitNs() {
+    std::ifstream stat("/proc/thread-self/schedstat");
+    long long running = 0, waiting = 0;
+    if (!(stat >> running >> waiting))
+        return 0;
+    return waiting;
 }
 
 double processCpuSeconds() {
@@ -206,31 +220,41 @@ private slots:
         const QString path = dir.filePath("flood.mid");
         writeFile(path, MidiBytes::zeroDeltaFlood(13));
 
+        // The timer's gaps, less the time the thread stood ready while the machine's
+        // cores ran other work: what is left is the time something held the thread up.
         QElapsedTimer clock;
         qint64 last = 0;
+        qint64 lastWaitNs = runQueueWaitNs();
         qint64 longestGap = 0;
+        int ticks = 0;
         QTimer timer;
         QObject::connect(&timer, &QTimer::timeout, [&] {
             const qint64 now = clock.elapsed();
-            longestGap = std::max(longestGap, now - last);
+            const qint64 waitNs = runQueueWaitNs();
+            longestGap = std::max(longestGap, now - last - (waitNs - lastWaitNs) / 1000000);
             last = now;
+            lastWaitNs = waitNs;
+            ++ticks;
         });
         clock.start();
         timer.start(100);
-        QTest::qWait(300);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, kHangGuardMs);
 
         std::unique_ptr<mci::sound_source> source = openSource(path);
         QVERIFY(source);
         std::mutex outputLock; // as the output's: commands and renders never overlap
         std::atomic<bool> stop = false;
         std::atomic<bool> playing = false;
+        std::atomic<int> renders = 0;
         std::thread output([&] {
             std::vector<float> block(2 * 1024);
             while (!stop) {
                 {
                     std::lock_guard lock(outputLock);
-                    if (playing)
+                    if (playing) {
                         source->render(block.data(), 1024);
+                        ++renders;
+                    }
                 }
                 std::this_thread::sleep_for(std::chrono::milliseconds(20));
             }
@@ -240,12 +264,17 @@ private slots:
             source->start(0);
             playing = true;
         }
-        QTest::qWait(800);
+        // Each command is followed by forty blocks rendered, the loop running meanwhile.
+        const auto renderForAWhile = [&] {
+            const int from = renders;
+            QTRY_VERIFY_WITH_TIMEOUT(renders >= from + 40, kHangGuardMs);
+        };
+        renderForAWhile();
         {
             std::lock_guard lock(outputLock);
             source->start(source->length_ms() / 2);
         }
-        QTest::qWait(800);
+        renderForAWhile();
         {
             std::lock_guard lock(outputLock);
             source->halt();
@@ -254,8 +283,9 @@ private slots:
         stop = true;
         output.join();
         source.reset();
-        QTest::qWait(200);
-        qInfo("the 100 ms timer's longest gap: %lld ms", longestGap);
+        const int ticksBeforeEnd = ticks;
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= ticksBeforeEnd + 2, kHangGuardMs);
+        qInfo("the 100 ms timer's longest gap, less its waits for a core: %lld ms", longestGap);
 #if defined(__SANITIZE_ADDRESS__) || defined(__SANITIZE_THREAD__)
         // Built for the sanitizers the file is read unoptimised and instrumented, many
         // times slower than the program reads it: the run still checks what every command
