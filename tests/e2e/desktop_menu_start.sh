@@ -55,9 +55,8 @@ chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 5)
 # Help shows the installed Introduction, not the built-in page.
 send_keys "$chooser" alt+h
 readme=$(wait_for_window "Read Me" 10)
-text=$(window_text "$readme")
 heading=$(head -n 1 "$path/Intro.Txt" | tr -d '\r')
-grep -qF "$heading" <<<"$text" || e2e_fail "the read-me window does not show '$heading'; it reads: $text"
+wait_for_text "$readme" 30 "the read-me window does not show '$heading'" -F -- "$heading"
 send_keys "$readme" Return
 wait_for_unmapped "$readme" 5
 send_keys "$chooser" alt+F4

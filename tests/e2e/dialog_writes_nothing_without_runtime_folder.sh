@@ -15,9 +15,8 @@ show_player "$clock" 219 266
 
 open_sound "$clock" "$D1_OPEN" "$dir/work/Tone.wav"
 box=$(wait_for_window "Dalvo Clock" 10)
-text=$(window_text "$box")
-e2e_log "the box reads: $(printf '%s' "$text" | tr '\n' ' ')"
-printf '%s\n' "$text" | grep -qiE "sound (output|server)" || e2e_fail "the box does not say that there is no sound output"
+wait_for_text "$box" 30 "the box does not say that there is no sound output" -iE "sound (output|server)"
+e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
 send_keys "$box" Return
 wait_for_unmapped "$box" 5
 

@@ -60,9 +60,8 @@ run_design "$chooser" 2
 clock2=$CLOCK
 assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$dir/work/x.wav")" --drop)" "accepted dropped" "a damaged file dropped"
 box=$(wait_for_window "Dalvo Clock" 10)
-text=$(window_text "$box")
-e2e_log "the box reads: $(printf '%s' "$text" | tr '\n' ' ')"
-printf '%s\n' "$text" | grep -qF "x.wav" || e2e_fail "the box does not name x.wav"
+wait_for_text "$box" 30 "the box does not name x.wav" -F "x.wav"
+e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
 # While the box is open the window takes no drop.
 assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$dir/work/other.wav")" --drop)" refused "a drop while the box is open"
 send_keys "$box" Return
@@ -70,7 +69,12 @@ wait_for_unmapped "$box" 5
 # The program goes on: a good file dropped now plays.
 record_start "$dir/rec2.wav"
 assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$dir/work/other.wav")" --drop)" "accepted dropped" "a good file after the box"
-sleep 1
+# The player says on the session bus when the sound starts and when it has
+# played to its end.
+status2() { timeout 10 playerctl -p dalvoclock.design2 status 2>/dev/null; }
+status2_is() { [ "$(status2)" = "$1" ]; }
+poll_until 10 status2_is Playing || e2e_fail "the good file did not start playing: $(status2)"
+poll_until 10 status2_is Stopped || e2e_fail "the good file did not play to its end: $(status2)"
 record_stop
 assert_float "$(sound_frequency "$dir/rec2.wav")" ">" 800 "frequency heard after the box"
 

@@ -30,18 +30,25 @@ tip_is_mapped() {
   return 1
 }
 poll_until 10 tip_is_mapped || e2e_fail "no tooltip came up over the gauge"
-first=$(window_text "$TIP" | tr '\n' ' ')
+wait_for_text "$TIP" 30 "the tooltip does not name tone.wav" -F "tone.wav"
+wait_for_text "$TIP" 30 "the tooltip does not show the time played and the length 0:30" -E '[0-9]:[0-9][0-9] */ ?0:30'
+first=$(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')
 e2e_log "the tooltip reads: $first"
-printf '%s' "$first" | grep -qF "tone.wav" || e2e_fail "the tooltip does not name tone.wav"
-printf '%s' "$first" | grep -qE '/ ?0:30' || e2e_fail "the tooltip does not show the length 0:30"
-sleep 2
-tip_is_mapped || e2e_fail "the tooltip went away while the pointer rested"
-second=$(window_text "$TIP" | tr '\n' ' ')
-e2e_log "two seconds later: $second"
-played() { printf '%s\n' "$1" | sed -n 's/.*\([0-9]\):\([0-9][0-9]\) *\/.*/\1 \2/p'; }
-read -r m1 s1 < <(played "$first") || e2e_fail "no time played in '$first'"
-read -r m2 s2 < <(played "$second") || e2e_fail "no time played in '$second'"
-assert_float "$(((10#$m2 * 60 + 10#$s2) - (10#$m1 * 60 + 10#$s1)))" ">=" 1 "seconds the tooltip moved on"
+# played TEXT: the time played the tooltip shows, in seconds.
+played() {
+  printf '%s\n' "$1" | sed -n 's/.*\([0-9]\):\([0-9][0-9]\) *\/.*/\1 \2/p' | awk '{ print $1 * 60 + $2 }'
+}
+start=$(played "$first")
+[ -n "$start" ] || e2e_fail "no time played in '$first'"
+# The time played moves on while the tooltip stays up: the tooltip is read
+# until it shows a later second, and is there at each reading.
+tip_moved_on() {
+  tip_is_mapped || e2e_fail "the tooltip went away while the pointer rested"
+  local now
+  now=$(played "$(window_text "$TIP" | tr '\n' ' ')")
+  [ -n "$now" ] && [ "$now" -gt "$start" ]
+}
+poll_until 20 tip_moved_on || e2e_fail "the tooltip's time played stayed at $start s while the sound played"
 
 open_menu "$clock"
 menu_keys x

@@ -274,24 +274,74 @@ image_size() {
   timeout 10 identify -format '%w %h' "$1"
 }
 
-# window_text ID: the text shown in the window, read by OCR (tesseract) from
+# window_text ID [SCALE]: the text shown in the window, read by OCR (tesseract) from
 # a screenshot, one line of the window a line, runs of blanks squeezed to one.
 # X has no way to ask a Qt widget for its text, and Qt's message box copies
-# its text to the clipboard only on Windows. The picture is enlarged three
-# times in grey first: tesseract reads small screen fonts poorly as they are.
+# its text to the clipboard only on Windows. The picture is enlarged in grey
+# first (three times, or SCALE per cent): tesseract reads small screen fonts
+# poorly as they are.
+# The picture is taken once the window has stopped changing (see
+# settled_screenshot).
 window_text() {
   command -v tesseract >/dev/null || e2e_fail "tesseract is missing (Debian: tesseract-ocr tesseract-ocr-eng)"
   local shot
   shot=$(mktemp "${DC_SESSION_DIR:-${TMPDIR:-/tmp}}/ocr.XXXXXX.png")
-  screenshot "$shot" "$1"
-  timeout 20 convert "$shot" -colorspace Gray -resize 300% "$shot" || e2e_fail "could not enlarge $shot"
+  settled_screenshot "$shot" "$1"
+  timeout 20 convert "$shot" -colorspace Gray -resize "${2:-300}%" "$shot" || e2e_fail "could not enlarge $shot"
   timeout 60 tesseract "$shot" - 2>/dev/null | tr -s ' \t' ' ' | sed 's/^ //; s/ $//'
+  rm -f "$shot"
+}
+
+# settled_screenshot FILE ID: a picture of the window once two pictures in a
+# row are alike. A window is mapped before it is painted, and a box may lay
+# out its text again after it first shows; a picture taken at once can catch
+# either. A window that never stops changing (a second hand) is taken as it
+# is after 10 s.
+settled_screenshot() {
+  local last=$1.last.ppm next=$1.next.ppm
+  screenshot "$last" "$2"
+  poll_until 10 picture_is_settled "$last" "$next" "$2" || e2e_log "window $2 still changed after 10 s"
+  timeout 10 convert "$last" "$1" || e2e_fail "could not convert $last"
+  rm -f "$last" "$next"
+}
+
+# picture_is_settled LAST NEXT ID: one more picture; true when it is LAST's
+# twin, else it becomes LAST.
+picture_is_settled() {
+  screenshot "$2" "$3"
+  cmp -s "$1" "$2" && return 0
+  mv "$2" "$1"
+  return 1
 }
 
 # window_shows_line ID TEXT: true when one line of the window's text (as
 # window_text reads it) contains TEXT.
 window_shows_line() {
   window_text "$1" | grep -qF -- "$2"
+}
+
+# wait_for_text ID TIMEOUT WHAT GREP-ARGS...: waits until the window's text
+# (as window_text reads it) matches grep's GREP-ARGS (-F 'x.wav', -iE 'a|b');
+# fails with WHAT and the text last read when TIMEOUT seconds pass first.
+# A reading can miss a glyph: a picture caught while a box still lays itself
+# out, or one size of a steady picture (the error box's "Intro.Txt" reads
+# "Intro.7xt" at three times, right at two and a half or four), so each look
+# takes the next size in turn. WINDOW_TEXT holds the text last read.
+WINDOW_TEXT=''
+WINDOW_TEXT_SCALES=(300 250 400 350)
+wait_for_text() {
+  local id=$1 timeout=$2 what=$3
+  shift 3
+  WINDOW_TEXT_LOOK=0
+  poll_until "$timeout" window_text_matches "$id" "$@" || e2e_fail "$what; it reads: $WINDOW_TEXT"
+}
+
+window_text_matches() {
+  local id=$1 scale=${WINDOW_TEXT_SCALES[$((WINDOW_TEXT_LOOK % ${#WINDOW_TEXT_SCALES[@]}))]}
+  shift
+  WINDOW_TEXT_LOOK=$((WINDOW_TEXT_LOOK + 1))
+  WINDOW_TEXT=$(window_text "$id" "$scale")
+  printf '%s\n' "$WINDOW_TEXT" | grep -q "$@"
 }
 
 # x_selection_text [SELECTION]: the text of the X selection (CLIPBOARD by

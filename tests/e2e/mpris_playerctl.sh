@@ -42,7 +42,8 @@ pc play || e2e_fail "playerctl play failed"
 poll_until 5 status_is Playing || e2e_fail "not playing after play: $(pc status)"
 # The play button is pressed: it is disabled while the sound plays.
 poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play is still enabled"
-sleep 1
+position_reached() { [ "$(position_ms)" -ge "$1" ]; }
+poll_until 10 position_reached 1000 || e2e_fail "the position did not reach a second: $(position_ms) ms"
 pc pause || e2e_fail "playerctl pause failed"
 poll_until 5 status_is Paused || e2e_fail "not paused after pause: $(pc status)"
 held=$(position_ms)

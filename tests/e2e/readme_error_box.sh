@@ -11,9 +11,7 @@ box=$(wait_for_window "Dalvo Clock" 30)
 assert_eq "$(find_windows "Dalvo Clock (version 1.0)")" "" "chooser mapped while the error box is open"
 
 # The box's text, with the full stop that the error box always adds.
-text=$(window_text "$box")
-printf '%s\n' "$text" | grep -qF "Cannot open file Intro.Txt." ||
-  e2e_fail "the box does not say 'Cannot open file Intro.Txt.'; it reads: $text"
+wait_for_text "$box" 30 "the box does not say 'Cannot open file Intro.Txt.'" -F "Cannot open file Intro.Txt."
 
 # One box only, for the first file that is missing: the read-me window stops
 # loading at the first failure, so no box names Instruct.Txt or Contact.Txt.

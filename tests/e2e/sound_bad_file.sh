@@ -12,14 +12,12 @@ show_player "$clock" 219 266
 open_sound "$clock" "$D1_OPEN" "$dir/work/x.wav"
 
 box=$(wait_for_window "Dalvo Clock" 10)
-text=$(window_text "$box")
-e2e_log "the box reads: $(printf '%s' "$text" | tr '\n' ' ')"
 # The message names the file and why it cannot be played; its exact words
 # are the multimedia layer's, the file name and a sound-related cause are
 # what the user needs.
-printf '%s\n' "$text" | grep -qF "x.wav" || e2e_fail "the box does not name x.wav"
-printf '%s\n' "$text" | grep -qiE "not a sound file|damaged" ||
-  e2e_fail "the box names no cause"
+wait_for_text "$box" 30 "the box does not name x.wav" -F "x.wav"
+e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
+wait_for_text "$box" 30 "the box names no cause" -iE "not a sound file|damaged"
 send_keys "$box" Return
 wait_for_unmapped "$box" 5
 
