@@ -288,7 +288,7 @@ window_text() {
   shot=$(mktemp "${DC_SESSION_DIR:-${TMPDIR:-/tmp}}/ocr.XXXXXX.png")
   settled_screenshot "$shot" "$1"
   timeout 20 convert "$shot" -colorspace Gray -resize "${2:-300}%" "$shot" || e2e_fail "could not enlarge $shot"
-  timeout 60 tesseract "$shot" - 2>/dev/null | tr -s ' \t' ' ' | sed 's/^ //; s/ $//'
+  ocr "$shot" - 2>/dev/null | tr -s ' \t' ' ' | sed 's/^ //; s/ $//'
   rm -f "$shot"
 }
 
@@ -312,6 +312,14 @@ picture_is_settled() {
   cmp -s "$1" "$2" && return 0
   mv "$2" "$1"
   return 1
+}
+
+# ocr ARG...: tesseract ARG... on one thread. Its OpenMP team spins waiting
+# for work; on a machine whose cores are all busy the spinning threads take
+# the cores from each other, and one small picture takes minutes instead of
+# a second.
+ocr() {
+  OMP_THREAD_LIMIT=1 timeout 60 tesseract "$@"
 }
 
 # window_shows_line ID TEXT: true when one line of the window's text (as

@@ -178,10 +178,10 @@ gauge_text_of() {
   # read both, and the negative is tried when the first look reads nothing.
   timeout 20 convert "$shot" -crop "${w}x${h}+${x}+${y}" +repage -colorspace Gray \
     -resize 400% -normalize "$shot" || e2e_fail "could not cut the gauge out of $shot"
-  t=$(timeout 60 tesseract "$shot" - --psm 7 2>/dev/null | tr -dc '0-9%')
+  t=$(ocr "$shot" - --psm 7 2>/dev/null | tr -dc '0-9%')
   if [ -z "$t" ]; then
     timeout 20 convert "$shot" -negate "$shot"
-    t=$(timeout 60 tesseract "$shot" - --psm 7 2>/dev/null | tr -dc '0-9%')
+    t=$(ocr "$shot" - --psm 7 2>/dev/null | tr -dc '0-9%')
   fi
   echo "${t%%%*}"
 }
