@@ -216,7 +216,11 @@ bool midi_file::read(std::string& error) {
         tempos_micros_.push_back(micros);
     }
     last_tick_ = static_cast<std::uint32_t>(last_tick);
-    const double length_ms = std::floor(micros_at(last_tick_) / 1000.0);
+    double length_ms = std::floor(micros_at(last_tick_) / 1000.0);
+    // A file whose events span under a millisecond is counted as one, so that it is
+    // played (a length of 0 has nothing to play) and its end reads as its length.
+    if (length_ms == 0 && micros_at(last_tick_) > 0)
+        length_ms = 1;
     if (length_ms > std::numeric_limits<std::uint32_t>::max()) {
         error = "the sound is too long to be played";
         return false;

@@ -53,7 +53,8 @@ public:
     const std::vector<tempo>& tempo_map() const { return tempos_; }
     // The tick of the last event of any track (the end-of-track event included).
     std::uint32_t last_tick() const { return last_tick_; }
-    // The length of the sound: the time of the last tick, in whole milliseconds.
+    // The length of the sound: the time of the last tick, in whole milliseconds (at least
+    // one when that time is not 0).
     std::uint32_t length_ms() const { return length_ms_; }
 
     // The time of a tick in microseconds, by the tempo map.

@@ -179,7 +179,11 @@ wave_source::~wave_source() {
 }
 
 void wave_source::set_length(sf_count_t frames) {
-    const auto ms = static_cast<std::uint64_t>(frames) * 1000 / static_cast<std::uint64_t>(rate_);
+    auto ms = static_cast<std::uint64_t>(frames) * 1000 / static_cast<std::uint64_t>(rate_);
+    // A sound of a few frames lasts under a millisecond; counted as one, so that it is
+    // played (a length of 0 has nothing to play) and its end reads as its length.
+    if (frames > 0 && ms == 0)
+        ms = 1;
     length_ms_ = static_cast<std::uint32_t>(
         std::min<std::uint64_t>(ms, std::numeric_limits<std::uint32_t>::max()));
 }

@@ -15,7 +15,8 @@ namespace mci {
 // thread, every channel as it is, with its place from the file's channel map (or its
 // format's usual order), so that the sound server downmixes it.
 //
-// The length is what can really be decoded. A file libsndfile cannot seek in (GSM 6.10
+// The length is what can really be decoded, in whole milliseconds (a sound of a few frames,
+// under one, counts as one). A file libsndfile cannot seek in (GSM 6.10
 // in WAV, some AIFF) is read through once at open to count its frames, and a play from
 // a point inside it decodes from the beginning up to there. A file that gives out while
 // it plays (cut short, or a read error) ends where it gave out: ended_early() says where,

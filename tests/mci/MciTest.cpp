@@ -262,6 +262,8 @@ private slots:
 
     void play_runs_to_the_end_with_rising_position_data();
     void play_runs_to_the_end_with_rising_position();
+    void a_play_lasts_as_long_as_its_length_data();
+    void a_play_lasts_as_long_as_its_length();
     void play_at_the_end_finishes_at_once();
     void empty_sound_finishes_at_once();
     void pause_holds_position_and_resume_goes_on_data();
@@ -354,6 +356,10 @@ void MciTest::wave_length_is_exact_data() {
                                 << 22050 << 500u;
     QTest::newRow("no frames at all")
         << "i.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 44100 << 1 << 0 << 0u;
+    QTest::newRow("a few frames, under a millisecond, count as one")
+        << "m.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 44100 << 1 << 20 << 1u;
+    QTest::newRow("one frame counts as a millisecond")
+        << "n.wav" << (SF_FORMAT_WAV | SF_FORMAT_PCM_16) << 8000 << 2 << 1 << 1u;
     // libsndfile cannot seek in these: the length is what reading them through gives.
     QTest::newRow("GSM 6.10 in WAV")
         << "j.wav" << (SF_FORMAT_WAV | SF_FORMAT_GSM610) << 8000 << 1 << 16000 << 2000u;
@@ -623,6 +629,71 @@ void MciTest::play_runs_to_the_end_with_rising_position() {
     ui.runPosted();
     QCOMPARE(outcomes.results.size(), std::size_t(1));
     MCI_OK(mci::close(id));
+}
+
+// Every play to the end lasts as long as the sound's length, however little of it sounds,
+// and ends with the position at the length. Its time is told by a second sound started
+// before it, on the same output: the ear's time, not the wall clock's.
+void MciTest::a_play_lasts_as_long_as_its_length_data() {
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<Bytes>("bytes");
+    QTest::addColumn<quint32>("lengthMs");
+    QTest::newRow("20 frames of WAV at 44.1 kHz") << "short.wav" << wav(1, 1, 44100, 40, 40) << 1u;
+    QTest::newRow("one frame of stereo WAV") << "frame.wav" << wav(1, 2, 8000, 4, 4) << 1u;
+    track silent;
+    silent.end(2400);
+    QTest::newRow("MIDI without notes, its end at 2.5 s")
+        << "silent.mid" << MidiBytes::file(0, 480, {silent}) << 2500u;
+    track rest;
+    rest.program(0, 0).noteOn(0, 60).noteOff(48, 60).end(192);
+    QTest::newRow("MIDI whose last note ends 1 s before its end")
+        << "rest.mid" << MidiBytes::file(0, 96, {rest}) << 1250u;
+    track blip;
+    blip.noteOn(0, 60).noteOff(1, 60).end(0);
+    QTest::newRow("MIDI under a millisecond")
+        << "blip.mid" << MidiBytes::file(0, 30000, {blip}) << 1u;
+}
+
+void MciTest::a_play_lasts_as_long_as_its_length() {
+    QFETCH(QString, name);
+    QFETCH(Bytes, bytes);
+    QFETCH(quint32, lengthMs);
+    if (name.endsWith(".mid") && !haveSoundBank()) {
+        QSKIP("no General MIDI sound bank installed");
+    }
+    QVERIFY(writeBytes(fixture(name), bytes));
+    device_id clock = 0, id = 0;
+    CloseAtExit closeAtExit_clock(clock);
+    CloseAtExit closeAtExit_id(id);
+    MCI_OK(mci::open(fixture("clock.wav").toStdString(), clock));
+    MCI_OK(mci::open(fixture(name).toStdString(), id));
+    std::uint32_t length = 0;
+    MCI_OK(mci::length(id, length));
+    QCOMPARE(length, lengthMs);
+    MCI_OK(mci::play(clock, nullptr));
+    Outcomes outcomes;
+    MCI_OK(mci::play(id, outcomes.notify()));
+    std::uint32_t clockAt = 0;
+    QVERIFY(ui.runUntil(
+        [&] {
+            if (outcomes.results.empty())
+                return false;
+            mci::position(clock, clockAt);
+            return true;
+        },
+        10000));
+    QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
+    // The second sound began first, so it has been heard for at least as long; a few
+    // ms of it are heard in steps.
+    QVERIFY2(clockAt + 10 >= length, qPrintable(QString("heard %1 ms").arg(clockAt)));
+    std::uint32_t ms = 0;
+    MCI_OK(mci::position(id, ms));
+    QCOMPARE(ms, length);
+    device_mode mode = device_mode::not_ready;
+    MCI_OK(mci::mode(id, mode));
+    QCOMPARE(mode, device_mode::stopped);
+    MCI_OK(mci::close(id));
+    MCI_OK(mci::close(clock));
 }
 
 void MciTest::play_at_the_end_finishes_at_once() {

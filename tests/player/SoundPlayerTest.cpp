@@ -104,6 +104,20 @@ private slots:
         QVERIFY(fixtures::boxes.empty());
     }
 
+    // Five frames, well under a millisecond: the sound is played, not skipped,
+    // and its end shows as the whole of it.
+    void a_sound_under_a_millisecond_plays_to_100_percent() {
+        const QString blip = dir.filePath("blip.wav");
+        QVERIFY(fixtures::WriteWavFrames(blip, 5));
+        ClickOpen(blip);
+        QCOMPARE(gauge().MaxValue(), 1);
+        ClickMedia(TMPBtnType::btPlay);
+        QTRY_COMPARE_WITH_TIMEOUT(Buttons(strip()), QString("100"), 10000);
+        QCOMPARE(Tick(), 1);
+        QCOMPARE(gauge().PercentDone(), 100);
+        QVERIFY(fixtures::boxes.empty());
+    }
+
     void stop_rewinds_and_shows_zero_at_once_data() {
         QTest::addColumn<bool>("paused");
         QTest::newRow("while playing") << false;

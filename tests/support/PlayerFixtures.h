@@ -32,10 +32,9 @@
 
 namespace fixtures {
 
-// A mono 16-bit PCM WAV file of `ms` milliseconds of a quiet tone at 8000 Hz.
-inline bool WriteWav(const QString& path, int ms) {
+// A mono 16-bit PCM WAV file of `frames` frames of a quiet tone at 8000 Hz.
+inline bool WriteWavFrames(const QString& path, int frames) {
     const int rate = 8000;
-    const int frames = rate * ms / 1000;
     QByteArray data;
     for (int i = 0; i < frames; ++i) {
         const auto s = static_cast<qint16>(3000 * std::sin(i * 2 * M_PI * 440 / rate));
@@ -69,6 +68,11 @@ inline bool WriteWav(const QString& path, int ms) {
     out.append(data);
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(out) == out.size();
+}
+
+// The same, `ms` milliseconds long.
+inline bool WriteWav(const QString& path, int ms) {
+    return WriteWavFrames(path, 8000 * ms / 1000);
 }
 
 // A format-0 MIDI file with one note of `quarters` quarter notes at the
