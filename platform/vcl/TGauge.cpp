@@ -63,7 +63,7 @@ TGauge::TGauge(TComponent* owner) : TControl(owner), picture_(std::make_unique<G
     box->paint = [this](QPainter& painter) {
         ++paintCount_;
         // Composed already when a value write asked for this paint.
-        picture_->Compose(Look(), PercentDone());
+        picture_->Compose(Look(), ShownPercent());
         painter.drawImage(0, 0, picture_->Image());
     };
     // It fills its whole rectangle.
@@ -79,20 +79,26 @@ TGauge::TGauge(TComponent* owner) : TControl(owner), picture_(std::make_unique<G
         box->setFocus(Qt::MouseFocusReason);
         seeking_ = true;
         askedValue_ = ValueAt(e->position().toPoint().x());
-        Dispatch(this, EventSource::User, [this] { OnSeek(this, askedValue_); });
+        RefreshIfShownDiffers();
     };
+    // The sound is moved only where the drag ends: a move to the end on the
+    // way would end a playing sound there, and the place it was released at
+    // would then find it stopped.
     box->move = [this](QMouseEvent* e) {
-        if (!seeking_ || !(e->buttons() & Qt::LeftButton) || !OnSeek)
+        if (!seeking_ || !(e->buttons() & Qt::LeftButton))
             return;
-        const int v = ValueAt(e->position().toPoint().x());
-        if (v == askedValue_)
-            return;
-        askedValue_ = v;
-        Dispatch(this, EventSource::User, [this, v] { OnSeek(this, v); });
+        askedValue_ = ValueAt(e->position().toPoint().x());
+        RefreshIfShownDiffers();
     };
     box->release = [this](QMouseEvent* e) {
-        if (e->button() == Qt::LeftButton)
-            seeking_ = false;
+        if (e->button() != Qt::LeftButton || !seeking_)
+            return;
+        const int v = ValueAt(e->position().toPoint().x());
+        seeking_ = false;
+        if (OnSeek)
+            Dispatch(this, EventSource::User, [this, v] { OnSeek(this, v); });
+        // Back to Progress, which the handler has written if it moved the sound.
+        RefreshIfShownDiffers();
     };
     box->key = [this](QKeyEvent* e) {
         const auto mods = e->modifiers() & ~Qt::KeypadModifier;
@@ -174,7 +180,7 @@ void TGauge::RefreshIfShownDiffers() {
     QWidget* box = Widget();
     if (!box || !box->isVisible())
         return;
-    const QRect changed = picture_->Compose(Look(), PercentDone());
+    const QRect changed = picture_->Compose(Look(), ShownPercent());
     if (!changed.isEmpty())
         box->repaint(changed);
 }
@@ -223,6 +229,13 @@ std::int64_t TGauge::PercentDone() const {
         return 0;
     // C++ division truncates toward zero, as the percentage must.
     return (std::int64_t(progress_) - min_) * 100 / range;
+}
+
+std::int64_t TGauge::ShownPercent() const {
+    const std::int64_t range = std::int64_t(max_) - min_;
+    if (range == 0)
+        return 0;
+    return (std::int64_t(ShownProgress()) - min_) * 100 / range;
 }
 
 void TGauge::SetForeColor(TColor c) {

@@ -15,10 +15,13 @@
 // inverts the colour beneath it.
 //
 // Seeking: while OnSeek is assigned, the gauge also takes the user's wishes.
-// A left press on it asks for the value under the pointer (the fraction of
+// A left click on it asks for the value under the pointer (the fraction of
 // the inner width, from MinValue at its left edge to MaxValue at its right
-// one), and so does each move while the button is held; the Left and Right
-// arrow keys ask for Progress - LineSize and Progress + LineSize (within
+// one). A drag asks once, when the button is released, for the value under
+// the pointer then; while the button is held the bar shows the place under
+// the pointer (ShownProgress) and nothing is asked, so a drag that passes
+// an end on its way changes nothing there. The Left and Right arrow keys ask
+// for Progress - LineSize and Progress + LineSize (within
 // MinValue..MaxValue) while the gauge has the focus, which a click gives it.
 // The gauge itself changes nothing: the handler decides and writes Progress.
 //
@@ -53,6 +56,9 @@ public:
     // zero; 0 when MaxValue equals MinValue. Outside 0..100 only when a
     // MinValue or MaxValue write has left Progress outside the range.
     std::int64_t PercentDone() const;
+    // What the bar shows: Progress, or while a drag is held the value under
+    // the pointer.
+    int ShownProgress() const { return seeking_ ? askedValue_ : progress_; }
 
     TColor ForeColor() const { return fore_; }
     void SetForeColor(TColor c);
@@ -90,6 +96,8 @@ private:
     void RefreshIfShownDiffers();
     // What the picture shows besides the percentage.
     GaugeLook Look() const;
+    // The percentage of ShownProgress.
+    std::int64_t ShownPercent() const;
 
     int min_ = 0, max_ = 100, progress_ = 0;
     TColor fore_ = clBlack, back_ = clWhite;
@@ -99,7 +107,7 @@ private:
     int paintCount_ = 0;
     std::unique_ptr<GaugePicture> picture_;
     std::string hint_;
-    // A press is being dragged along the gauge; the value it asked for last.
+    // A press is being dragged along the gauge; the value under the pointer.
     bool seeking_ = false;
     int askedValue_ = 0;
 };

@@ -138,31 +138,59 @@ private slots:
         QCOMPARE(Buttons(strip()), QString("100"));
     }
 
-    void a_drag_follows_the_pointer() {
-        Open(longWav);
-        Reach("playing");
-        QTest::mousePress(gaugeWidget(), Qt::LeftButton, {}, QPoint(XFor(0.1), 10));
-        QVERIFY(std::abs(gauge().Progress() - kLongMs / 10) <= kLongMs / 86);
-        // QTest's moves carry no button; a real one does.
-        for (double f : {0.3, 0.6, 0.9}) {
+    // A drag that runs through the gauge's right end and back lands where it
+    // is released: the sound keeps its state and plays on from there, as
+    // after a click there. Past the left edge it holds the start.
+    void a_drag_lands_where_it_is_released_data() {
+        QTest::addColumn<QString>("file");
+        QTest::addColumn<QString>("state");
+        QTest::addColumn<double>("release");
+        for (const char* file : {"long.wav", "long tune.mid"}) {
+            for (const char* state : {"playing", "paused", "stopped"})
+                QTest::addRow("%s %s, back to a quarter", file, state) << file << state << 0.25;
+        }
+        QTest::addRow("long.wav playing, past the left edge") << "long.wav"
+                                                              << "playing" << -0.5;
+    }
+    void a_drag_lands_where_it_is_released() {
+        QFETCH(QString, file);
+        QFETCH(QString, state);
+        QFETCH(double, release);
+        Open(dir.filePath(file));
+        Reach(state);
+        const TMPModes mode = strip().Mode();
+        auto drag = [this](double f) {
             QMouseEvent move(QEvent::MouseMove, QPointF(XFor(f), 10),
                              gaugeWidget()->mapToGlobal(QPointF(XFor(f), 10)), Qt::NoButton,
                              Qt::LeftButton, {});
             QApplication::sendEvent(gaugeWidget(), &move);
-            QVERIFY2(std::abs(gauge().Progress() - int(f * kLongMs)) <= kLongMs / 86,
-                     qPrintable(QString::number(gauge().Progress())));
-            QVERIFY(std::abs(strip().Position() - int(f * kLongMs)) <= kLongMs / 86);
-        }
-        QTest::mouseRelease(gaugeWidget(), Qt::LeftButton, {}, QPoint(XFor(0.9), 10));
-        QVERIFY(strip().Mode() == TMPModes::mpPlaying);
-        // Past the edges the drag holds the ends.
+        };
         QTest::mousePress(gaugeWidget(), Qt::LeftButton, {}, QPoint(XFor(0.5), 10));
-        QMouseEvent out(QEvent::MouseMove, QPointF(-40, 10),
-                        gaugeWidget()->mapToGlobal(QPointF(-40, 10)), Qt::NoButton, Qt::LeftButton,
-                        {});
-        QApplication::sendEvent(gaugeWidget(), &out);
-        QVERIFY(strip().Position() < 500);
-        QTest::mouseRelease(gaugeWidget(), Qt::LeftButton, {}, QPoint(-40, 10));
+        // QTest's moves carry no button; a real one does.
+        for (double f : {0.75, 0.99, 1.0, 1.5, 1.0, 0.6})
+            drag(f);
+        // The gauge shows the pointer's place; the sound is where it was.
+        QVERIFY(std::abs(gauge().ShownProgress() - int(0.6 * kLongMs)) <= kLongMs / 86);
+        QVERIFY(strip().Mode() == mode);
+        QVERIFY2(strip().Position() < kLongMs / 4, qPrintable(QString::number(strip().Position())));
+        drag(release);
+        QTest::mouseRelease(gaugeWidget(), Qt::LeftButton, {}, QPoint(XFor(release), 10));
+        const int target = std::max(0, int(release * kLongMs));
+        QVERIFY(strip().Mode() == mode);
+        const int at = strip().Position();
+        QVERIFY2(std::abs(at - target) <= kLongMs / 86, qPrintable(QString::number(at)));
+        QVERIFY(std::abs(gauge().Progress() - target) <= kLongMs / 86);
+        QCOMPARE(gauge().ShownProgress(), gauge().Progress());
+        if (state == "playing") {
+            QTRY_VERIFY_WITH_TIMEOUT(strip().Position() > at, 5000);
+            QVERIFY(strip().Mode() == TMPModes::mpPlaying);
+        } else {
+            ClickMedia(TMPBtnType::btPlay);
+            QVERIFY(strip().Mode() == TMPModes::mpPlaying);
+            QVERIFY(strip().Position() >= at);
+            QVERIFY(strip().Position() < at + 1000);
+        }
+        QVERIFY(fixtures::boxes.empty());
     }
 
     void the_arrow_keys_move_five_seconds() {

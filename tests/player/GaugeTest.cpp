@@ -376,24 +376,43 @@ private slots:
         QVERIFY(g.Widget()->hasFocus());
     }
 
-    void a_drag_asks_as_the_pointer_moves() {
+    // A drag asks once, for where it is released; on its way the bar shows
+    // the place under the pointer, and passing an end asks nothing.
+    void a_drag_asks_once_where_it_is_released() {
         TGauge& g = *gauge();
         std::vector<int> asked;
         g.OnSeek = [&asked](TObject*, int v) { asked.push_back(v); };
         g.SetMaxValue(86);
+        g.SetProgress(40);
         auto move = [&g](int x, Qt::MouseButtons held) {
             QMouseEvent e(QEvent::MouseMove, QPointF(x, 10),
                           g.Widget()->mapToGlobal(QPointF(x, 10)), Qt::NoButton, held, {});
             QApplication::sendEvent(g.Widget(), &e);
         };
-        move(30, Qt::NoButton); // hovering asks nothing
+        move(30, Qt::NoButton); // hovering shows and asks nothing
+        QCOMPARE(g.ShownProgress(), 40);
         QTest::mousePress(g.Widget(), Qt::LeftButton, {}, QPoint(11, 10));
+        QCOMPARE(g.ShownProgress(), 10);
         move(21, Qt::LeftButton);
-        move(21, Qt::LeftButton); // the same place is not asked twice
-        move(200, Qt::LeftButton);
-        QTest::mouseRelease(g.Widget(), Qt::LeftButton, {}, QPoint(200, 10));
+        QCOMPARE(g.ShownProgress(), 20);
+        move(87, Qt::LeftButton); // the right end
+        QCOMPARE(g.ShownProgress(), 86);
+        move(200, Qt::LeftButton); // past it
+        QCOMPARE(g.ShownProgress(), 86);
+        const int painted = g.PaintCount();
+        // The sound's own progress goes on underneath, unseen while held.
+        g.SetProgress(41);
+        QCOMPARE(g.PaintCount(), painted);
+        QCOMPARE(g.ShownProgress(), 86);
+        move(31, Qt::LeftButton);
+        QVERIFY(asked.empty());
+        QTest::mouseRelease(g.Widget(), Qt::LeftButton, {}, QPoint(31, 10));
+        QCOMPARE(asked, std::vector<int>{30});
+        // Released, the bar shows the progress the handler left (here none).
+        QCOMPARE(g.ShownProgress(), 41);
         move(50, Qt::LeftButton); // after the release nothing more
-        QCOMPARE(asked, (std::vector<int>{10, 20, 86}));
+        QTest::mouseRelease(g.Widget(), Qt::LeftButton, {}, QPoint(50, 10));
+        QCOMPARE(asked, std::vector<int>{30});
     }
 
     void other_buttons_and_a_gauge_without_handler_ask_nothing() {
