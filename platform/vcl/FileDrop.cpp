@@ -30,30 +30,57 @@ void Accept(QDropEvent* e) {
     e->accept();
 }
 
-} // namespace
+// The window's note of the file its drag's last hover was accepted for.
+constexpr const char* kHoveredFile = "dalvoclock.hoveredFile";
 
-std::optional<std::string> DroppableFile(const QMimeData* data) {
+// The absolute path of the one local file a drag names, whatever it is now.
+std::optional<std::string> OneLocalPath(const QMimeData* data) {
     if (!data || !data->hasUrls())
         return std::nullopt;
     const QList<QUrl> urls = data->urls();
     if (urls.size() != 1 || !urls.first().isLocalFile())
         return std::nullopt;
-    const QFileInfo file(urls.first().toLocalFile());
-    if (!file.isFile())
+    return QDir::toNativeSeparators(QFileInfo(urls.first().toLocalFile()).absoluteFilePath())
+        .toStdString();
+}
+
+} // namespace
+
+std::optional<std::string> DroppableFile(const QMimeData* data) {
+    std::optional<std::string> path = OneLocalPath(data);
+    if (!path || !QFileInfo(QString::fromStdString(*path)).isFile())
         return std::nullopt;
-    return QDir::toNativeSeparators(file.absoluteFilePath()).toStdString();
+    return path;
 }
 
 void Hover(TForm& form, QWidget* window, QDropEvent* e) {
-    if (Takes(form, window) && DroppableFile(e->mimeData()))
+    const std::optional<std::string> file =
+        Takes(form, window) ? DroppableFile(e->mimeData()) : std::nullopt;
+    window->setProperty(kHoveredFile, file ? QString::fromStdString(*file) : QString());
+    if (file)
         Accept(e);
     else
         e->ignore();
 }
 
+void Leave(QWidget* window) {
+    window->setProperty(kHoveredFile, QString());
+}
+
 void Drop(TForm& form, QWidget* window, QDropEvent* e) {
-    const std::optional<std::string> file =
+    std::optional<std::string> file =
         Takes(form, window) ? DroppableFile(e->mimeData()) : std::nullopt;
+    // A file that was one when the drag was taken may be gone by the drop
+    // (removed, or replaced by a folder or a FIFO): the drop was promised,
+    // so it is taken, and the open says what became of the file, in the
+    // same box as for any file that cannot be played.
+    const QString hovered = window->property(kHoveredFile).toString();
+    Leave(window);
+    if (!file && Takes(form, window) && !hovered.isEmpty()) {
+        const std::optional<std::string> path = OneLocalPath(e->mimeData());
+        if (path && QString::fromStdString(*path) == hovered)
+            file = path;
+    }
     if (!file) {
         e->ignore();
         return;

@@ -29,6 +29,10 @@ void FormWindow::dragMoveEvent(QDragMoveEvent* e) {
     FileDrop::Hover(*form_, this, e);
 }
 
+void FormWindow::dragLeaveEvent(QDragLeaveEvent*) {
+    FileDrop::Leave(this);
+}
+
 void FormWindow::dropEvent(QDropEvent* e) {
     FileDrop::Drop(*form_, this, e);
 }

@@ -43,6 +43,7 @@ protected:
     // Files dropped on the window: FileDrop.h.
     void dragEnterEvent(QDragEnterEvent* e) override;
     void dragMoveEvent(QDragMoveEvent* e) override;
+    void dragLeaveEvent(QDragLeaveEvent* e) override;
     void dropEvent(QDropEvent* e) override;
     // Tab and Shift+Tab follow the form's tab order.
     bool focusNextPrevChild(bool next) override;

@@ -16,6 +16,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 using namespace vcl;
 using fixtures::Buttons;
 
@@ -197,6 +199,51 @@ private slots:
         QCOMPARE(Buttons(strip()), QString("000"));
         QCOMPARE(gauge().MaxValue(), kLongMs);
         QVERIFY(form->Timer->Enabled());
+    }
+
+    // The file was one while the drag hovered, and is gone by the drop: the
+    // drop is taken, and the open says what became of it in the error box.
+    void a_file_gone_by_the_drop_shows_the_error_box_data() {
+        QTest::addColumn<QString>("becomes");
+        QTest::newRow("removed") << "nothing";
+        QTest::newRow("replaced by a folder") << "folder";
+        QTest::newRow("replaced by a FIFO") << "fifo";
+    }
+    void a_file_gone_by_the_drop_shows_the_error_box() {
+        QFETCH(QString, becomes);
+        const QString path = dir.filePath("going " + becomes + ".wav");
+        QVERIFY(fixtures::WriteWav(path, 2000));
+        auto good = Carrying({FileUrl(longWav)});
+        QVERIFY(Drop(good.get()));
+        auto data = Carrying({FileUrl(path)});
+        QVERIFY(Enter(data.get()));
+        QVERIFY(QFile::remove(path));
+        if (becomes == "folder")
+            QVERIFY(QDir().mkdir(path));
+        if (becomes == "fifo")
+            QCOMPARE(::mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        QDropEvent e(QPointF(20, 20), Qt::CopyAction | Qt::MoveAction, data.get(), Qt::LeftButton,
+                     Qt::NoModifier);
+        QApplication::sendEvent(window(), &e);
+        QCoreApplication::processEvents();
+        QVERIFY(e.isAccepted());
+        QCOMPARE(fixtures::boxes.size(), size_t(1));
+        QVERIFY2(QString::fromStdString(fixtures::boxes[0].second).contains(path),
+                 fixtures::boxes[0].second.c_str());
+        // As after the dialog: the previous sound is gone, nothing plays.
+        QCOMPARE(strip().DeviceID(), std::uint16_t(0));
+        QCOMPARE(Buttons(strip()), QString("000"));
+        // A drag that was refused while it hovered stays refused at its drop.
+        fixtures::boxes.clear();
+        QVERIFY(!Drop(data.get()));
+        QVERIFY(fixtures::boxes.empty());
+        // The program goes on.
+        QVERIFY(Drop(good.get()));
+        QVERIFY(strip().Mode() == TMPModes::mpPlaying);
+        if (becomes == "folder")
+            QVERIFY(QDir().rmdir(path));
+        else if (becomes == "fifo")
+            QVERIFY(QFile::remove(path));
     }
 
     void a_disabled_window_or_one_without_a_handler_takes_nothing() {
