@@ -176,6 +176,12 @@ QString MprisPlayer::PlaybackStatus() const {
         return QStringLiteral("Playing");
     case TMPModes::mpPaused:
         return QStringLiteral("Paused");
+    case TMPModes::mpStopped:
+        // The desktop shows a stopped player at the start of its track, where
+        // a play after the protocol's stop begins. Stopped elsewhere (moved
+        // there by a seek), the next play starts there: that is a pause, and
+        // only so does the desktop show the place.
+        return PositionUs() > 0 ? QStringLiteral("Paused") : QStringLiteral("Stopped");
     default:
         return QStringLiteral("Stopped");
     }
@@ -202,7 +208,13 @@ QVariantMap MprisPlayer::Metadata() const {
 qlonglong MprisPlayer::PositionUs() const {
     if (!strip_.DeviceID())
         return 0;
-    return qlonglong(std::max(strip_.ObservedPosition(), 0)) * 1000;
+    // The place the next play starts from: a play from the very end of a
+    // stopped sound (where it ran out) starts again at the beginning.
+    const int at = std::max(strip_.ObservedPosition(), 0);
+    if (strip_.AutoRewind && at > 0 && strip_.ObservedMode() == TMPModes::mpStopped &&
+        at == strip_.ObservedLength())
+        return 0;
+    return qlonglong(at) * 1000;
 }
 
 // The protocol makes both a property of the sound, not of the moment: play

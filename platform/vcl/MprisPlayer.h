@@ -13,6 +13,10 @@
 // while the buttons take clicks (the protocol wants them on while a sound
 // plays, when the play button is off), CanSeek while a sound is open; a change of the state, the
 // buttons or the sound is announced with PropertiesChanged, a seek with Seeked.
+// Position is the place the next play starts from: 0 after a sound ran to its
+// end (a play then starts again), and a sound stopped at another place than
+// the start (a seek moved it there) is Paused, as the desktop shows a Stopped
+// one at the start.
 //
 // Each player has a bus connection of its own, since the players of one
 // process share the object path the protocol fixes. Without a session bus

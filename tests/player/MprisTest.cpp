@@ -239,14 +239,22 @@ private slots:
         QVERIFY(fixtures::boxes.empty());
     }
 
+    // A stopped sound moved away from its start shows on the bus as paused
+    // there: the next play starts there, and a desktop shows a stopped track
+    // at its start.
     void seeks_keep_the_state_data() {
         QTest::addColumn<QString>("state");
-        QTest::newRow("stopped") << "Stopped";
-        QTest::newRow("playing") << "Playing";
-        QTest::newRow("paused") << "Paused";
+        QTest::addColumn<QString>("moved");
+        QTest::newRow("stopped") << "Stopped"
+                                 << "Paused";
+        QTest::newRow("playing") << "Playing"
+                                 << "Playing";
+        QTest::newRow("paused") << "Paused"
+                                << "Paused";
     }
     void seeks_keep_the_state() {
         QFETCH(QString, state);
+        QFETCH(QString, moved);
         Open(longWav);
         if (state != "Stopped")
             Call(kPlayer, "Play");
@@ -259,7 +267,7 @@ private slots:
         Call(kPlayer, "SetPosition",
              {QVariant::fromValue(QDBusObjectPath(track)), qlonglong(10000000)});
         QVERIFY(std::abs(PositionUs() - 10000000) < 300000);
-        QCOMPARE(Status(), state);
+        QCOMPARE(Status(), moved);
         Call(kPlayer, "Seek", {qlonglong(5000000)});
         QVERIFY(std::abs(PositionUs() - 15000000) < 300000);
         Call(kPlayer, "Seek", {qlonglong(-60000000)});
@@ -275,6 +283,52 @@ private slots:
         Settle();
         QCOMPARE(seeked.size(), size_t(3));
         QVERIFY(std::abs(seeked[0] - 10000000) < 300000);
+    }
+
+    // The position read is where the next play starts, in every still state,
+    // and the status says whether a play goes on from there.
+    void the_position_is_where_the_next_play_starts_data() {
+        QTest::addColumn<QString>("moment");
+        QTest::addColumn<qlonglong>("positionUs"); // -1: where the sound was held
+        QTest::addColumn<QString>("status");
+        QTest::newRow("after a natural end") << "end" << qlonglong(0) << "Stopped";
+        QTest::newRow("stopped at a seek point") << "seek" << qlonglong(1000000) << "Paused";
+        QTest::newRow("seeked to the very end") << "seek to end" << qlonglong(0) << "Stopped";
+        QTest::newRow("paused") << "pause" << qlonglong(-1) << "Paused";
+        QTest::newRow("after stop") << "stop" << qlonglong(0) << "Stopped";
+    }
+    void the_position_is_where_the_next_play_starts() {
+        QFETCH(QString, moment);
+        QFETCH(qlonglong, positionUs);
+        QFETCH(QString, status);
+        const QString shortWav = dir.filePath("short tone.wav");
+        QVERIFY(fixtures::WriteWav(shortWav, 1500));
+        Open(shortWav);
+        form->Gauge1->SetMaxValue(strip().Length());
+        if (moment == "end") {
+            Call(kPlayer, "Play");
+            QTRY_VERIFY_WITH_TIMEOUT(strip().ButtonEnabled(TMPBtnType::btPlay), 10000);
+            // The gauge shows the end; the desktop, where a play starts again.
+            form->TimerTimer(nullptr);
+            QCOMPARE(form->Gauge1->PercentDone(), 100);
+        } else if (moment == "seek") {
+            strip().Seek(1000);
+        } else if (moment == "seek to end") {
+            strip().Seek(1500);
+        } else {
+            Call(kPlayer, "Play");
+            QTRY_VERIFY_WITH_TIMEOUT(strip().Position() > 0, 5000);
+            Call(kPlayer, moment == "pause" ? "Pause" : "Stop");
+        }
+        const qlonglong expected =
+            positionUs < 0 ? qlonglong(strip().Position()) * 1000 : positionUs;
+        QCOMPARE(PositionUs(), expected);
+        QCOMPARE(Status(), status);
+        // Play goes on from there.
+        Call(kPlayer, "PlayPause");
+        QVERIFY(strip().Mode() == TMPModes::mpPlaying);
+        QVERIFY(strip().Position() >= expected / 1000);
+        QVERIFY(strip().Position() < expected / 1000 + 300);
     }
 };
 
