@@ -4,8 +4,10 @@
 // A stream is made at its sound's own rate and channel layout, so the server converts
 // rates with its own resampler and downmixes by the channel map. Its buffer is large
 // (about a second), so the main loop's thread wakes a few times a second to render more;
-// stop drops the queue at once (cork, then flush), pause corks it and keeps it. The
-// position is the stream's own playback time, so it is what the listener hears.
+// stop drops the queue at once (cork, then flush), pause corks it and keeps it. A play
+// after a stretch of sound begins on a new stream, since a flush leaves the server's
+// rate converter holding the old sound's last frames. The position is the stream's own
+// playback time, so it is what the listener hears.
 
 #include "platform/mci/Output.h"
 
@@ -222,6 +224,11 @@ private:
                            void* userdata);
     static void on_answer(pa_stream* stream, int success, void* userdata);
 
+    // Makes the server's stream (corked and empty) and waits until it is ready; release()
+    // lets it go, with everything it holds.
+    error_code open();
+    void release();
+
     // Renders and writes at most `most` frames: what the server can take, or on a play's
     // start (first) the first chunk before the server asks.
     void fill_some(bool first, std::size_t most);
@@ -252,6 +259,9 @@ private:
     int rate_ = 0;
     std::size_t frame_bytes_ = 0;
     std::vector<float> buffer_;
+    pa_sample_spec spec_{};
+    pa_channel_map map_{};
+    std::string title_;
 
     bool running_ = false; // a stretch is in progress (playing or paused)
     bool corked_ = true;
@@ -260,6 +270,7 @@ private:
     bool answered_ = false;
     bool end_waited_ = false;
     bool acked_ = false; // the server has taken everything up to the drain
+    bool used_ = false;  // sound has been written since the stream was made
     pa_usec_t start_us_ = 0;
     std::uint64_t written_ = 0; // frames of sound written in this stretch
     std::uint64_t padding_ = 0; // silence written after them
@@ -359,9 +370,14 @@ pulse_stream::~pulse_stream() {
     drop_end_watch();
     if (more_ != nullptr)
         output_.api()->defer_free(more_);
+    release();
+}
+
+void pulse_stream::release() {
     if (drain_ != nullptr) {
         pa_operation_cancel(drain_);
         pa_operation_unref(drain_);
+        drain_ = nullptr;
     }
     if (stream_ != nullptr) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
@@ -369,7 +385,10 @@ pulse_stream::~pulse_stream() {
         if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
             pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
+        stream_ = nullptr;
     }
+    corked_ = true;
+    used_ = false;
 }
 
 error_code pulse_stream::connect(const stream_format& format) {
@@ -378,27 +397,30 @@ error_code pulse_stream::connect(const stream_format& format) {
     frame_bytes_ = channels * sizeof(float);
     buffer_.resize(frames_in_ms(std::max(kChunkMs, kRequestMs)) * channels);
 
-    pa_sample_spec spec{};
-    spec.format = PA_SAMPLE_FLOAT32NE;
-    spec.rate = static_cast<std::uint32_t>(rate_);
-    spec.channels = static_cast<std::uint8_t>(channels);
-    const pa_channel_map map = channel_map(format.speakers);
-    if (pa_sample_spec_valid(&spec) == 0) {
+    spec_.format = PA_SAMPLE_FLOAT32NE;
+    spec_.rate = static_cast<std::uint32_t>(rate_);
+    spec_.channels = static_cast<std::uint8_t>(channels);
+    map_ = channel_map(format.speakers);
+    title_ = format.title;
+    if (pa_sample_spec_valid(&spec_) == 0) {
         return error_log::fail(error::no_sound_output,
                                "The sound server cannot play " + std::to_string(channels) +
                                    " channels at " + std::to_string(rate_) + " Hz");
     }
+    more_ = output_.api()->defer_new(output_.api(), &on_more, this);
+    output_.api()->defer_enable(more_, 0);
+    return open();
+}
+
+error_code pulse_stream::open() {
     pa_proplist* props = pa_proplist_new();
     pa_proplist_sets(props, PA_PROP_MEDIA_ROLE, "music");
-    pa_proplist_sets(props, PA_PROP_MEDIA_NAME, format.title.c_str());
+    pa_proplist_sets(props, PA_PROP_MEDIA_NAME, title_.c_str());
     pa_proplist_sets(props, PA_PROP_APPLICATION_ICON_NAME, kProgramId);
-    stream_ =
-        pa_stream_new_with_proplist(output_.context(), format.title.c_str(), &spec, &map, props);
+    stream_ = pa_stream_new_with_proplist(output_.context(), title_.c_str(), &spec_, &map_, props);
     pa_proplist_free(props);
     if (stream_ == nullptr)
         return error_log::fail(error::no_sound_output, failure(output_.reason()));
-    more_ = output_.api()->defer_new(output_.api(), &on_more, this);
-    output_.api()->defer_enable(more_, 0);
     pa_stream_set_state_callback(stream_, &on_state, this);
     pa_stream_set_write_callback(stream_, &on_write, this);
 
@@ -494,6 +516,17 @@ void pulse_stream::start() {
     if (failed_)
         return;
     stop();
+    // A flush empties the stream's queue, but a server whose sink does not rewind (a
+    // null sink, many USB and Bluetooth sinks) keeps its rate converter's state: the
+    // last millisecond or so of the old sound would come out first. A new stream holds
+    // nothing of the old one.
+    if (used_) {
+        release();
+        if (open() != 0) {
+            failed_ = true;
+            return;
+        }
+    }
     // Corked and flushed, the stream's read index stands still: its time is where this
     // stretch begins, and the first frame written lands there.
     answered_ = false;
@@ -520,6 +553,7 @@ void pulse_stream::start() {
     end_waited_ = false;
     acked_ = false;
     running_ = true;
+    used_ = true;
     fill_some(true, frames_in_ms(kStartMs));
     if (!running_)
         return;
