@@ -8,6 +8,7 @@
 #include <QCompleter>
 #include <QDir>
 #include <QFileInfo>
+#include <QFileSystemModel>
 #include <QIdentityProxyModel>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -69,6 +70,45 @@ OpenDialogWidget::OpenDialogWidget() {
     if (auto* edit = findChild<QLineEdit*>("fileNameEdit"))
         if (QCompleter* completer = edit->completer())
             completer->popup()->installEventFilter(this);
+    // Qt lists the working folder as the dialog is made; until it is shown,
+    // nothing is watched.
+    StopWatching();
+}
+
+QFileSystemModel* OpenDialogWidget::Files() const {
+    return proxyModel() ? qobject_cast<QFileSystemModel*>(proxyModel()->sourceModel()) : nullptr;
+}
+
+void OpenDialogWidget::StopWatching() {
+    // Qt's file model watches every folder it has listed (the one shown,
+    // those above it, the home folder) for as long as it lives, and lists a
+    // folder again at each change there. Kept for its next showing, the
+    // dialog would wake the program at every file made or removed in the
+    // user's music or download folder. Without watching, the model closes its
+    // watcher and holds no watch at all.
+    if (QFileSystemModel* files = Files())
+        files->setOption(QFileSystemModel::DontWatchForChanges, true);
+}
+
+void OpenDialogWidget::ShowFolder(const QString& folder) {
+    QFileSystemModel* files = Files();
+    if (!files) {
+        setDirectory(folder);
+        return;
+    }
+    files->setOption(QFileSystemModel::DontWatchForChanges, false);
+    // The model keeps what it listed of a folder, and Qt has no call that
+    // lists it again: what changed there while the dialog was hidden would
+    // not show. A root the model leaves is marked to be listed (and watched)
+    // again when it is entered next, so the folder is made the root, left
+    // for the computer's root and entered again. The detour is hidden from
+    // the dialog, whose history and look-in box see only the folder.
+    setDirectory(folder);
+    {
+        const QSignalBlocker quiet(files);
+        files->setRootPath(QString());
+    }
+    setDirectory(folder);
 }
 
 void OpenDialogWidget::Prepare(const TOpenDialog& settings) {
@@ -94,14 +134,14 @@ void OpenDialogWidget::Prepare(const TOpenDialog& settings) {
     auto* edit = findChild<QLineEdit*>("fileNameEdit");
     const QFileInfo last(Q(settings.FileName));
     if (!settings.FileName.empty() && last.absoluteDir().exists()) {
-        setDirectory(last.absoluteDir());
+        ShowFolder(last.absolutePath());
         selectFile(last.fileName());
         // selectFile() leaves the box alone while it has the focus, which
         // it keeps from the last showing.
         if (edit)
             edit->setText(last.fileName());
     } else {
-        setDirectory(StartFolder(settings.InitialDir));
+        ShowFolder(StartFolder(settings.InitialDir));
         if (edit)
             edit->clear();
     }
@@ -211,6 +251,11 @@ void OpenDialogWidget::showEvent(QShowEvent* e) {
         const QRect g = s->geometry();
         move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 3);
     }
+}
+
+void OpenDialogWidget::hideEvent(QHideEvent* e) {
+    QFileDialog::hideEvent(e);
+    StopWatching();
 }
 
 } // namespace vcl

@@ -5,6 +5,8 @@
 
 #include <QFileDialog>
 
+class QFileSystemModel;
+
 namespace vcl {
 
 class TOpenDialog;
@@ -20,7 +22,8 @@ struct QtSettingsOffDisk {
 
 // One TOpenDialog keeps one of these for all its showings: a dialog made anew
 // each time would leave behind, in Qt's caches, the pictures of its own icons
-// and buttons, some kilobytes a showing.
+// and buttons, some kilobytes a showing. Hidden, it watches no folder; each
+// showing lists its folder as it is then.
 class OpenDialogWidget : private QtSettingsOffDisk, public QFileDialog {
 public:
     OpenDialogWidget();
@@ -49,8 +52,14 @@ protected:
     void accept() override;
     bool eventFilter(QObject* watched, QEvent* e) override;
     void showEvent(QShowEvent* e) override;
+    void hideEvent(QHideEvent* e) override;
 
 private:
+    QFileSystemModel* Files() const;
+    void StopWatching();
+    // Shows the folder as it is now, watched while the dialog is shown.
+    void ShowFolder(const QString& folder);
+
     QString defaultExt_;
     bool pathMustExist_ = false;
 };

@@ -17,12 +17,16 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPointer>
+#include <QRegularExpression>
 #include <QScopeGuard>
 #include <QScreen>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QWindow>
 #include <QtTest>
+
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
 
 using namespace vcl;
 using fixtures::TPlayerForm;
@@ -83,6 +87,60 @@ void Type(QFileDialog* d, const QString& name, int* warnings = nullptr) {
         watch->deleteLater();
     }
     QCOMPARE(unexpected, 0);
+}
+
+// The folders among `paths` that this process holds an inotify watch on, as
+// the kernel lists each watch (inode and device) under /proc/self/fdinfo.
+QStringList WatchedAmong(const QStringList& paths) {
+    QStringList watched;
+    QSet<QString> keys;
+    for (const QFileInfo& fd : QDir("/proc/self/fd").entryInfoList(QDir::Files | QDir::System)) {
+        if (fd.symLinkTarget().section('/', -1) != "anon_inode:inotify")
+            continue;
+        QFile info("/proc/self/fdinfo/" + fd.fileName());
+        if (!info.open(QIODevice::ReadOnly))
+            continue;
+        const QString text = QString::fromLatin1(info.readAll());
+        static const QRegularExpression watch("inotify wd:\\S+ ino:(\\S+) sdev:(\\S+)");
+        for (auto m = watch.globalMatch(text); m.hasNext();) {
+            const QRegularExpressionMatch one = m.next();
+            keys.insert(QString::number(one.captured(1).toULongLong(nullptr, 16)) + ":" +
+                        QString::number(one.captured(2).toULongLong(nullptr, 16)));
+        }
+    }
+    for (const QString& path : paths) {
+        struct stat st {};
+        if (::stat(QFile::encodeName(path).constData(), &st) != 0)
+            continue;
+        // The kernel's own device number: the major in the bits above 20.
+        const auto sdev = (quint64(major(st.st_dev)) << 20) | minor(st.st_dev);
+        if (keys.contains(QString::number(quint64(st.st_ino)) + ":" + QString::number(sdev)))
+            watched << path;
+    }
+    return watched;
+}
+
+// The folder and every folder above it.
+QStringList FolderAndAbove(const QString& folder) {
+    QStringList out;
+    for (QDir d(QDir(folder).canonicalPath());;) {
+        out << d.path();
+        if (!d.cdUp())
+            break;
+    }
+    return out;
+}
+
+// The names the dialog's list shows.
+QStringList Listed(QFileDialog* d) {
+    auto* view = d->findChild<QAbstractItemView*>("listView");
+    QStringList names;
+    if (!view)
+        return names;
+    for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+        names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+    names.sort();
+    return names;
 }
 
 // Files whose names differ only in letter case, for the typed names.
@@ -419,6 +477,51 @@ private slots:
         });
         QVERIFY(dialog->Execute());
         QCOMPARE(QString::fromStdString(dialog->FileName), file);
+    }
+
+    // Shown, the dialog watches the folder it shows (so a file made there
+    // while it is open is listed); hidden, it watches neither that folder
+    // nor any above it, and the next showing lists the folder as it is
+    // then: a file made while it was hidden is there, a removed one gone.
+    void a_hidden_dialog_watches_nothing_and_shows_the_folder_anew() {
+        QTemporaryDir music;
+        const QString folder = music.filePath("Music");
+        QVERIFY(QDir().mkpath(folder));
+        QVERIFY(fixtures::WriteMidi(folder + "/first.mid", 1));
+        QVERIFY(fixtures::WriteMidi(folder + "/gone.mid", 1));
+        dialog->FileName = (folder + "/first.mid").toStdString();
+        const QStringList above = FolderAndAbove(folder);
+        QStringList watchedWhileShown, listedAgain;
+        // A check that fails in here returns: the dialog is closed all the
+        // same, so the failure is reported, not a hang.
+        const auto closing = [](QFileDialog* d) {
+            return qScopeGuard([d = QPointer<QFileDialog>(d)] {
+                if (d && d->isVisible())
+                    d->reject();
+            });
+        };
+        WhenOpen<QFileDialog>([&](QFileDialog* d) {
+            const auto close = closing(d);
+            QTRY_COMPARE(Listed(d), (QStringList{"first.mid", "gone.mid"}));
+            watchedWhileShown = WatchedAmong({folder});
+            QVERIFY(fixtures::WriteMidi(folder + "/while-shown.mid", 1));
+            QTRY_VERIFY(Listed(d).contains("while-shown.mid"));
+        });
+        QVERIFY(!dialog->Execute());
+        QCOMPARE(watchedWhileShown, QStringList{folder});
+        QCOMPARE(WatchedAmong(above), QStringList());
+
+        QVERIFY(fixtures::WriteMidi(folder + "/while-hidden.mid", 1));
+        QVERIFY(QFile::remove(folder + "/gone.mid"));
+        WhenOpen<QFileDialog>([&](QFileDialog* d) {
+            const auto close = closing(d);
+            QTRY_COMPARE(Listed(d),
+                         (QStringList{"first.mid", "while-hidden.mid", "while-shown.mid"}));
+            listedAgain = Listed(d);
+        });
+        QVERIFY(!dialog->Execute());
+        QCOMPARE(listedAgain, (QStringList{"first.mid", "while-hidden.mid", "while-shown.mid"}));
+        QCOMPARE(WatchedAmong(above), QStringList());
     }
 
     void the_hook_stands_in_for_the_user() {
