@@ -108,7 +108,7 @@ void TDesign1::MediaPlayer1Click(vcl::TObject*, vcl::TMPBtnType Button, bool&) {
 }
 
 void TDesign1::TimerTimer(vcl::TObject*) {
-    player::ProgressTick(*MediaPlayer1, *Gauge1);
+    player::ProgressTick(*MediaPlayer1, *Gauge1, *Timer);
 }
 
 void TDesign1::Gauge1Seek(vcl::TObject*, int Value) {

@@ -110,7 +110,7 @@ void TDesign2::MediaPlayer2Click(vcl::TObject*, vcl::TMPBtnType Button, bool&) {
 }
 
 void TDesign2::Timer2Timer(vcl::TObject*) {
-    player::ProgressTick(*MediaPlayer2, *Gauge2);
+    player::ProgressTick(*MediaPlayer2, *Gauge2, *Timer2);
 }
 
 void TDesign2::Gauge2Seek(vcl::TObject*, int Value) {

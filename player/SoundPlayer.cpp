@@ -15,10 +15,20 @@ namespace {
 void OpenChosenFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGauge& gauge,
                     vcl::TTimer& progressTimer) {
     strip.FileName = dialog.FileName;
+    // While no sound plays the progress tick has nothing new to show, and its
+    // timer sleeps (Enabled stays True); whatever the strip does next, a play,
+    // a seek, the end of a play, wakes it.
+    strip.OnChange = [&progressTimer] { progressTimer.Wake(); };
+    // The tooltip is made when it is read, from what the gauge shows.
+    gauge.SetHintSource([&strip, &gauge] {
+        return strip.DeviceID() ? PlayingText(strip.FileName, gauge.Progress(), gauge.MaxValue())
+                                : std::string();
+    });
     strip.Open();
     gauge.SetMaxValue(strip.Length());
     gauge.SetProgress(0);
     progressTimer.SetEnabled(true);
+    progressTimer.Wake();
 }
 } // namespace
 
@@ -45,16 +55,15 @@ void MediaButtonClicked(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TMPBt
     gauge.SetProgress(0);
 }
 
-void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge) {
+void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TTimer& progressTimer) {
     const int position = strip.Position();
     diag::PositionTrace& trace = diag::PositionTrace::Instance();
     if (trace.Enabled())
         trace.Record(position, strip.DeviceID());
     gauge.SetProgress(position);
-    // The gauge's maximum is the sound's length from the open on, so the
-    // tooltip costs no query of its own.
-    gauge.SetHint(strip.DeviceID() ? PlayingText(strip.FileName, position, gauge.MaxValue())
-                                   : std::string());
+    gauge.HintChanged();
+    if (strip.ObservedMode() != vcl::TMPModes::mpPlaying)
+        progressTimer.Sleep();
 }
 
 void GaugeSeek(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, int value) {

@@ -14,7 +14,9 @@ namespace player {
 
 // Shows the dialog; on a confirmed file opens it in the strip (closing the
 // previous sound first), sizes the gauge to its length, shows 0% and starts
-// the progress timer.
+// the progress timer. The strip and the gauge then follow each other until
+// the window goes: the strip wakes the timer, the gauge's tooltip reads the
+// strip.
 void OpenSoundFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGauge& gauge,
                    vcl::TTimer& progressTimer);
 // A file dropped on the window: opened exactly as if it had been confirmed
@@ -26,9 +28,10 @@ void OpenDroppedFile(const std::string& fileName, vcl::TOpenDialog& dialog,
 // shows 0% at once.
 void MediaButtonClicked(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TMPBtnType button);
 // The progress tick: copies the strip's position into the gauge (and into
-// the position trace, when DALVO_CLOCK_TRACE_POSITION asks for one), and
-// names what is playing in the gauge's tooltip.
-void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge);
+// the position trace, when DALVO_CLOCK_TRACE_POSITION asks for one); the
+// gauge's tooltip, made when it is read, names what is playing. While
+// nothing plays the tick puts its timer to sleep until the strip changes.
+void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TTimer& progressTimer);
 // The user asked the gauge for a place in the sound: while a sound is open
 // it moves there, keeping its state, and the gauge shows the new place at
 // once; without one nothing happens.

@@ -25,11 +25,14 @@ class GaugeBox : public PaintedWidget {
 public:
     std::function<bool(QKeyEvent*)> key;
     std::function<std::string()> hint;
-    // Whether the tooltip on screen is this gauge's, and where it was asked for.
+    // Whether the tooltip on screen is this gauge's, where it was asked for,
+    // and its text.
     bool tipShown = false;
     QPoint tipAt;
+    std::string tipText;
 
     void ShowHint(const std::string& text) {
+        tipText = text;
         if (text.empty()) {
             QToolTip::hideText();
             tipShown = false;
@@ -68,7 +71,7 @@ TGauge::TGauge(TComponent* owner) : TControl(owner), picture_(std::make_unique<G
     };
     // It fills its whole rectangle.
     box->setAttribute(Qt::WA_OpaquePaintEvent, true);
-    box->hint = [this] { return hint_; };
+    box->hint = [this] { return Hint(); };
     box->setFocusPolicy(Qt::TabFocus);
     box->press = [this, box](QMouseEvent* e) {
         if (e->button() != Qt::LeftButton || !OnSeek) {
@@ -155,13 +158,26 @@ int TGauge::StepValue(int steps) const {
 }
 
 void TGauge::SetHint(const std::string& text) {
-    if (text == hint_)
+    if (text == hint_ && !hintSource_)
         return;
     hint_ = text;
+    hintSource_ = nullptr;
+    HintChanged();
+}
+
+void TGauge::SetHintSource(std::function<std::string()> source) {
+    hintSource_ = std::move(source);
+    HintChanged();
+}
+
+void TGauge::HintChanged() {
     // A tooltip on screen follows the new text at once.
     auto* box = static_cast<GaugeBox*>(Widget());
-    if (box && box->tipShown && QToolTip::isVisible())
-        box->ShowHint(hint_);
+    if (box && box->tipShown && QToolTip::isVisible()) {
+        std::string text = Hint();
+        if (text != box->tipText)
+            box->ShowHint(text);
+    }
 }
 
 void TGauge::Refresh() {
@@ -218,8 +234,13 @@ void TGauge::SetMaxValue(int v) {
 void TGauge::SetProgress(int v) {
     if (v == progress_ || v < min_ || v > max_)
         return;
+    const std::int64_t shown = PercentDone();
     progress_ = v;
-    RefreshIfShownDiffers();
+    // A playing sound writes its position ten times a second, and most of
+    // those writes stay within the whole percent shown: the picture, which
+    // follows every change of look by itself, is left as it is.
+    if (PercentDone() != shown)
+        RefreshIfShownDiffers();
     AccessibleValueChanged(Widget(), v);
 }
 

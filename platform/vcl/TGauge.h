@@ -86,8 +86,15 @@ public:
     // What the arrow keys ask for: Progress moved by `steps` LineSizes.
     int StepValue(int steps) const;
 
-    const std::string& Hint() const { return hint_; }
+    // The tooltip: the text set, or the source's text when a source is set.
+    std::string Hint() const { return hintSource_ ? hintSource_() : hint_; }
     void SetHint(const std::string& text);
+    // A tooltip made only when it is read (the screen's tooltip, a screen
+    // reader), so that a text following the sound (the time played) costs
+    // nothing until someone looks at it. HintChanged tells the gauge that
+    // the source's text may have changed: a tooltip on screen follows.
+    void SetHintSource(std::function<std::string()> source);
+    void HintChanged();
 
 private:
     // Repaints at once, as a value write asks for.
@@ -107,6 +114,7 @@ private:
     int paintCount_ = 0;
     std::unique_ptr<GaugePicture> picture_;
     std::string hint_;
+    std::function<std::string()> hintSource_;
     // A press is being dragged along the gauge; the value under the pointer.
     bool seeking_ = false;
     int askedValue_ = 0;

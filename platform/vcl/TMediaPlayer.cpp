@@ -321,6 +321,8 @@ void TMediaPlayer::SetPosition(int v) {
     held_ = false;
     // A negative position lies past any length and is refused by the layer.
     Record(mci::seek(device_, static_cast<std::uint32_t>(v)));
+    if (OnChange)
+        OnChange();
 }
 
 void TMediaPlayer::Seek(int v) {
@@ -347,6 +349,8 @@ void TMediaPlayer::Seek(int v) {
         bus_->Seeked();
         bus_->Changed();
     }
+    if (OnChange)
+        OnChange();
 }
 
 TMPModes TMediaPlayer::Mode() {
@@ -720,6 +724,8 @@ void TMediaPlayer::Redraw() {
     // Whatever the buttons show, the bus shows too.
     if (bus_)
         bus_->Changed();
+    if (OnChange)
+        OnChange();
 }
 
 } // namespace vcl

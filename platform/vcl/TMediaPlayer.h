@@ -142,6 +142,10 @@ public:
     TMPBtnEvent OnClick;
     TMPPostEvent OnPostClick;
     TNotifyEvent OnNotify;
+    // Not a layout event: runs at each change of what the strip plays, of
+    // its mode or its buttons, and after each seek (what the bus hears of
+    // too), so that a progress timer asleep while nothing plays wakes.
+    std::function<void()> OnChange;
 
     void Loaded() override;
     void BeforeFirstShow() override;

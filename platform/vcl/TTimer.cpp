@@ -76,7 +76,21 @@ void TTimer::SetOnTimer(TNotifyEvent e) {
     UpdateTimer();
 }
 
+void TTimer::Sleep() {
+    sleeping_ = true;
+    if (id_) {
+        CurrentTimerSource().Stop(id_);
+        id_ = 0;
+    }
+}
+
+void TTimer::Wake() {
+    if (sleeping_)
+        UpdateTimer();
+}
+
 void TTimer::UpdateTimer() {
+    sleeping_ = false;
     if (id_) {
         CurrentTimerSource().Stop(id_);
         id_ = 0;

@@ -20,6 +20,13 @@ public:
     void SetInterval(int ms);
     void SetOnTimer(TNotifyEvent e);
     bool Running() const { return id_ != 0; }
+    // Stops the ticks until Wake, leaving Enabled and Interval as they are:
+    // a timer whose ticks would show nothing new (the progress gauge's while
+    // no sound plays) then costs no wake-up. Setting Enabled, Interval or
+    // OnTimer wakes it too.
+    void Sleep();
+    void Wake();
+    bool Sleeping() const { return sleeping_; }
     // Runs one tick as the loop would deliver it (for tests driving time).
     void Tick();
     TNotifyEvent OnTimer;
@@ -27,6 +34,7 @@ public:
 private:
     void UpdateTimer();
     bool enabled_ = true;
+    bool sleeping_ = false;
     int interval_ = 1000;
     int id_ = 0;
 };

@@ -26,9 +26,13 @@ open_for_seeking() {
 # gauge_x FRACTION: the client x of that fraction of the gauge's inner area,
 # which runs from x 129 (the start) to 215 (the end).
 gauge_x() { awk -v f="$1" 'BEGIN { printf "%d\n", 129 + f * 86 + 0.5 }'; }
-# trace_after MS: the first position the tick read after MS (epoch ms).
-trace_after() { awk -v t="$1" '$1 > t + 150 { print $2; exit }' "$DALVO_CLOCK_TRACE_POSITION"; }
-trace_has_after() { [ -n "$(trace_after "$1")" ]; }
+# trace_after MS [MARGIN]: the first position the tick read more than MARGIN
+# ms (150 unless given) after MS (epoch ms). While a sound plays the margin
+# skips a tick that may have read before the click took effect; while it is
+# paused the progress timer sleeps, and the one tick a seek wakes comes
+# within 100 ms of it, so there the margin is 0.
+trace_after() { awk -v t="$1" -v m="${2:-150}" '$1 > t + m { print $2; exit }' "$DALVO_CLOCK_TRACE_POSITION"; }
+trace_has_after() { [ -n "$(trace_after "$1" "${2:-150}")" ]; }
 # band_of FILE FROM LENGTH HZ: the RMS around HZ within that part of FILE.
 band_of() {
   timeout 30 sox "$1" "$seek_dir/part.wav" trim "$2" "$3" || e2e_fail "sox could not cut $1"

@@ -44,13 +44,13 @@ click_client "$clock" $D1_PAUSE >/dev/null
 sleep 0.2
 record_start_timed "$dir/paused.wav"
 clicked=$(click_client "$clock" "$(gauge_x 0.25)" 248)
-poll_until 3 trace_has_after "$clicked" || e2e_fail "no position was read after the click"
-position=$(trace_after "$clicked")
+poll_until 3 trace_has_after "$clicked" 0 || e2e_fail "no position was read after the click"
+position=$(trace_after "$clicked" 0)
 assert_near "${position:-0}" 3000 150 "position read after the click while paused"
-send_keys "$clock" Right
 keyed=$(now_ms)
-sleep 0.5
-position=$(trace_after "$keyed")
+send_keys "$clock" Right
+poll_until 3 trace_has_after "$keyed" 0 || e2e_fail "no position was read after the Right key"
+position=$(trace_after "$keyed" 0)
 assert_near "${position:-0}" 8000 150 "position read after the Right key while paused"
 resumed=$(click_client "$clock" $D1_PAUSE)
 # Play stays enabled after pause pressed again, so the end shows in the trace.

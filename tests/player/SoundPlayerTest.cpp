@@ -146,6 +146,44 @@ private slots:
         QVERIFY(fixtures::boxes.empty());
     }
 
+    // While nothing plays a tick has nothing new to show: the first tick
+    // that finds the sound stopped or paused puts the progress timer to
+    // sleep (Enabled stays True, no timer runs), and the strip wakes it at
+    // a play, at a seek from outside the gauge (the bus) and at the end of
+    // a play, which the next tick shows before the timer sleeps again.
+    void the_progress_timer_sleeps_while_nothing_plays() {
+        TTimer& timer = *form->Timer;
+        ClickOpen(mediumWav);
+        QVERIFY(!timer.Sleeping());
+        QCOMPARE(Tick(), 0);
+        QVERIFY(timer.Sleeping());
+        QVERIFY(timer.Enabled());
+        QVERIFY(timers.ticks.empty());
+
+        ClickMedia(TMPBtnType::btPlay);
+        QVERIFY(!timer.Sleeping());
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, 5000);
+        QVERIFY(!timer.Sleeping());
+        ClickMedia(TMPBtnType::btPause);
+        Tick();
+        QVERIFY(timer.Sleeping());
+        QVERIFY(timers.ticks.empty());
+
+        strip().Seek(1000);
+        QVERIFY(!timer.Sleeping());
+        QCOMPARE(Tick(), 1000);
+        QCOMPARE(QString::fromStdString(gauge().Hint()), QString("medium.wav\n0:01 / 0:01"));
+        QVERIFY(timer.Sleeping());
+
+        ClickMedia(TMPBtnType::btPlay);
+        QTRY_COMPARE_WITH_TIMEOUT(Buttons(strip()), QString("100"), 10000);
+        QVERIFY(!timer.Sleeping());
+        QCOMPARE(Tick(), kMediumMs);
+        QVERIFY(timer.Sleeping());
+        QVERIFY(timer.Enabled());
+        QVERIFY(fixtures::boxes.empty());
+    }
+
     void opening_another_file_while_playing() {
         ClickOpen(longWav);
         ClickMedia(TMPBtnType::btPlay);

@@ -198,7 +198,7 @@ public:
     void MediaPlayer1Click(vcl::TObject*, vcl::TMPBtnType Button, bool&) {
         player::MediaButtonClicked(*MediaPlayer1, *Gauge1, Button);
     }
-    void TimerTimer(vcl::TObject*) { player::ProgressTick(*MediaPlayer1, *Gauge1); }
+    void TimerTimer(vcl::TObject*) { player::ProgressTick(*MediaPlayer1, *Gauge1, *Timer); }
     void FormDropFile(vcl::TObject*, const std::string& FileName) {
         player::OpenDroppedFile(FileName, *OpenDialog1, *MediaPlayer1, *Gauge1, *Timer);
     }
