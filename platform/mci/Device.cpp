@@ -67,8 +67,13 @@ void sound_device::drop_stream() {
 
 void sound_device::close() {
     std::lock_guard commands(commands_);
+    closed_ = true;
     drop_stream();
     source_.reset();
+}
+
+error_code sound_device::refused() {
+    return error_log::fail(error::invalid_device, "The sound device has been closed");
 }
 
 error_code sound_device::ensure_stream() {
@@ -78,7 +83,6 @@ error_code sound_device::ensure_stream() {
             return 0;
         // Lost with its server: whatever played has ended.
         if (state_ != state::stopped) {
-            lost_output();
             stopped_at_ms_ = heard_ms();
             state_ = state::stopped;
             source_->halt();
@@ -129,40 +133,65 @@ void sound_device::halt(notify_result result) {
     end_pending(result);
 }
 
-std::uint32_t sound_device::length_ms() {
+error_code sound_device::type(device_type& type) {
     std::lock_guard commands(commands_);
-    if (!output_)
-        return length_ms_;
-    output_lock lock(*output_);
-    return length_ms_;
+    if (closed_)
+        return refused();
+    type = type_;
+    return 0;
 }
 
-std::uint32_t sound_device::position_ms() {
+error_code sound_device::length_ms(std::uint32_t& ms) {
     std::lock_guard commands(commands_);
-    if (!output_)
-        return stopped_at_ms_;
+    if (closed_)
+        return refused();
+    if (!output_) {
+        ms = length_ms_;
+        return 0;
+    }
     output_lock lock(*output_);
-    return heard_ms();
+    ms = length_ms_;
+    return 0;
 }
 
-device_mode sound_device::mode() {
+error_code sound_device::position_ms(std::uint32_t& ms) {
     std::lock_guard commands(commands_);
+    if (closed_)
+        return refused();
+    if (!output_) {
+        ms = stopped_at_ms_;
+        return 0;
+    }
+    output_lock lock(*output_);
+    ms = heard_ms();
+    return 0;
+}
+
+error_code sound_device::mode(device_mode& mode) {
+    std::lock_guard commands(commands_);
+    if (closed_)
+        return refused();
+    mode = device_mode::stopped;
     if (!output_)
-        return device_mode::stopped;
+        return 0;
     output_lock lock(*output_);
     switch (state_) {
     case state::playing:
-        return device_mode::playing;
+        mode = device_mode::playing;
+        break;
     case state::paused:
-        return device_mode::paused;
+        mode = device_mode::paused;
+        break;
     case state::stopped:
         break;
     }
-    return device_mode::stopped;
+    return 0;
 }
 
 error_code sound_device::seek(std::uint32_t ms) {
     std::lock_guard commands(commands_);
+    if (closed_)
+        return refused();
     if (!output_) {
         if (ms > length_ms_) {
             return error_log::fail(error::out_of_range, "The position " + std::to_string(ms) +
@@ -185,6 +214,8 @@ error_code sound_device::seek(std::uint32_t ms) {
 
 error_code sound_device::play(notify_handler notify) {
     std::lock_guard commands(commands_);
+    if (closed_)
+        return refused();
     if (error_code e = ensure_stream())
         return e;
     output_lock lock(*output_);
@@ -228,6 +259,8 @@ error_code sound_device::play_locked(notify_handler notify) {
 
 error_code sound_device::pause() {
     std::lock_guard commands(commands_);
+    if (closed_)
+        return refused();
     if (!output_)
         return 0;
     output_lock lock(*output_);
@@ -240,6 +273,8 @@ error_code sound_device::pause() {
 
 error_code sound_device::resume(notify_handler notify) {
     std::lock_guard commands(commands_);
+    if (closed_)
+        return refused();
     if (!output_) {
         return error_log::fail(error::not_paused,
                                "The sound is not paused, so it cannot be resumed");
@@ -254,6 +289,8 @@ error_code sound_device::resume(notify_handler notify) {
 
 error_code sound_device::stop() {
     std::lock_guard commands(commands_);
+    if (closed_)
+        return refused();
     if (!output_)
         return 0;
     output_lock lock(*output_);
@@ -306,7 +343,6 @@ void sound_device::drained() {
 void sound_device::failed() {
     if (state_ == state::stopped)
         return;
-    lost_output();
     stopped_at_ms_ = heard_ms();
     state_ = state::stopped;
     source_->halt();

@@ -23,6 +23,10 @@ namespace mci {
 //
 // A stream whose sound server went away ends its play as a failure; the next play makes
 // a new stream, on a new link to the server if need be.
+//
+// A closed device is a handle that refuses every command with invalid_device: a command
+// that found the device before it was closed, on another thread, is answered so once the
+// close is done, and never reaches its stream, its output or its freed source.
 class sound_device : private stream_client {
 public:
     // Joins output with source; on failure returns its code and out stays empty.
@@ -32,13 +36,14 @@ public:
     sound_device(const sound_device&) = delete;
     sound_device& operator=(const sound_device&) = delete;
 
-    // Aborts a pending play, closes the stream, then frees the source.
+    // Aborts a pending play, closes the stream, then frees the source; every command
+    // after it is refused.
     void close();
 
-    device_type type() const { return type_; }
-    std::uint32_t length_ms();
-    std::uint32_t position_ms();
-    device_mode mode();
+    error_code type(device_type& type);
+    error_code length_ms(std::uint32_t& ms);
+    error_code position_ms(std::uint32_t& ms);
+    error_code mode(device_mode& mode);
     error_code seek(std::uint32_t ms);
     error_code play(notify_handler notify);
     error_code pause();
@@ -65,9 +70,14 @@ private:
     error_code ensure_stream();
     void drop_stream();
 
-    // Commands come from one thread at a time; this keeps a stream being replaced from
-    // another command's view.
+    // The answer of every command once the device is closed.
+    static error_code refused();
+
+    // Commands are carried out one at a time: each holds this for its whole course, so
+    // a stream being replaced, or the device being closed, is out of another command's
+    // view.
     std::mutex commands_;
+    bool closed_ = false;
     std::unique_ptr<sound_source> source_;
     std::shared_ptr<output> output_;
     std::unique_ptr<stream> stream_;

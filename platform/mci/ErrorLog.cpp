@@ -3,7 +3,6 @@
 #include "platform/mci/Mci.h"
 
 #include <map>
-#include <mutex>
 
 namespace mci {
 
@@ -29,28 +28,27 @@ const generic_text generic_texts[] = {
     {error::synth_failed, "The MIDI synthesizer could not be started"},
     {error::no_sound_output, "No sound output is available; check that the sound server "
                              "(PipeWire or PulseAudio) is running"},
-    {error::output_lost, "The sound output stopped working"},
+    {error::output_lost, "The sound stopped because the sound server (PipeWire or PulseAudio) "
+                         "went away; play it again once the server runs"},
     {error::device_busy, "Too many sounds are open at once; close one first"},
     {error::out_of_range, "The position lies past the end of the sound"},
     {error::not_paused, "The sound is not paused, so it cannot be resumed"},
 };
 
-std::mutex mutex;
+// The calling thread's latest message of each code that failed on it.
 std::map<error_code, std::string>& latest() {
-    static std::map<error_code, std::string> messages;
+    thread_local std::map<error_code, std::string> messages;
     return messages;
 }
 
 } // namespace
 
 std::uint32_t error_log::fail(std::uint32_t code, std::string message) {
-    std::lock_guard lock(mutex);
     latest()[code] = std::move(message);
     return code;
 }
 
 bool error_log::text(std::uint32_t code, std::string& out) {
-    std::lock_guard lock(mutex);
     if (auto it = latest().find(code); it != latest().end()) {
         out = it->second;
         return true;

@@ -157,24 +157,21 @@ error_code length(device_id id, std::uint32_t& ms) {
     auto device = find(id);
     if (!device)
         return invalid(id);
-    ms = device->length_ms();
-    return 0;
+    return device->length_ms(ms);
 }
 
 error_code position(device_id id, std::uint32_t& ms) {
     auto device = find(id);
     if (!device)
         return invalid(id);
-    ms = device->position_ms();
-    return 0;
+    return device->position_ms(ms);
 }
 
 error_code mode(device_id id, device_mode& mode) {
     auto device = find(id);
     if (!device)
         return invalid(id);
-    mode = device->mode();
-    return 0;
+    return device->mode(mode);
 }
 
 error_code seek(device_id id, std::uint32_t ms) {
@@ -211,9 +208,12 @@ error_code capabilities(device_id id, device_capabilities& caps) {
     auto device = find(id);
     if (!device)
         return invalid(id);
+    device_type type = device_type::wave_audio;
+    if (error_code e = device->type(type))
+        return e;
     caps = device_capabilities{};
     caps.can_play = true;
-    caps.type = device->type();
+    caps.type = type;
     return 0;
 }
 

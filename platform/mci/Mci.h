@@ -46,10 +46,15 @@
 // after the server went away makes a new link, so the next play or open after the server
 // is back works.
 //
+// A command that races close() of its device on another thread is either carried out
+// before the close (and a play it began is aborted by it) or refused with invalid_device
+// after it; it never reaches the closed device's output or its freed decoder.
+//
 // Errors. Every command returns 0 or one of the codes in mci::error. error_text() gives the
-// message of the most recent failure with that code, which names the cause, the file and
-// the library's own reason and, where there is one, the fix; it is false for a code the
-// layer does not know.
+// message of the calling thread's most recent failure with that code, which names the
+// cause, the file and the library's own reason and, where there is one, the fix; asked
+// right after the call that failed, it is that call's own message, whatever fails on
+// other threads or devices. It is false for a code the layer does not know.
 
 #include <cstdint>
 #include <functional>

@@ -33,15 +33,14 @@ std::string quoted(const std::string& path) {
 }
 
 // FluidSynth logs to stderr unless told otherwise; its messages are kept instead, so that
-// the last error can go into our own message.
-std::mutex log_mutex;
-std::string last_log_error;
+// the last error can go into our own message. FluidSynth logs on the thread that calls
+// it, so each thread keeps its own: the one that sets a synthesizer up reads what its
+// own calls said, whatever a render on the output's thread logs meanwhile.
+thread_local std::string last_log_error;
 
 void log_to_last_error(int level, const char* message, void*) {
-    if (level <= FLUID_ERR && message != nullptr) {
-        std::lock_guard lock(log_mutex);
+    if (level <= FLUID_ERR && message != nullptr)
         last_log_error = message;
-    }
 }
 
 void install_log() {
@@ -53,12 +52,10 @@ void install_log() {
 }
 
 void clear_last_error() {
-    std::lock_guard lock(log_mutex);
     last_log_error.clear();
 }
 
 std::string last_error() {
-    std::lock_guard lock(log_mutex);
     return last_log_error.empty() ? std::string("no reason given") : last_log_error;
 }
 

@@ -296,7 +296,7 @@ void TMediaPlayer::Close() {
         return;
     CloseDevice();
     if (error_ != 0)
-        throw EMCIDeviceError(TextOf(error_));
+        throw EMCIDeviceError(errorText_);
 }
 
 int TMediaPlayer::Length() {
@@ -401,7 +401,15 @@ TMPModes TMediaPlayer::ModeOf(int deviceMode) const {
 std::string TMediaPlayer::ErrorMessage() const {
     if (error_ == 0)
         return "The command was carried out";
-    return TextOf(error_);
+    return errorText_;
+}
+
+void TMediaPlayer::Record(std::uint32_t code) {
+    error_ = code;
+    if (code == 0)
+        errorText_.clear();
+    else
+        errorText_ = TextOf(code);
 }
 
 // --- The buttons' own actions -------------------------------------------------

@@ -169,7 +169,9 @@ private:
     // Notified inside the application's guard, or nothing once the strip is
     // gone.
     std::function<void(TMPNotifyValues)> NotifyHandler() const;
-    void Record(std::uint32_t code) { error_ = code; }
+    // Keeps the command's result and, on failure, its text at once: the text is
+    // this strip's own, whatever fails elsewhere later.
+    void Record(std::uint32_t code);
     void Redraw();
     // A key (Qt's key code) while the strip has the focus, with no modifier
     // held; true when it was used.
@@ -181,6 +183,7 @@ private:
     TButtonSet autoEnabled_;
     std::uint16_t device_ = 0;
     std::uint32_t error_ = 0;
+    std::string errorText_;
     TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
     bool canPlay_ = false, canRecord_ = false, canEject_ = false, hasVideo_ = false,
          canStep_ = false;

@@ -20,6 +20,7 @@
 #include <mutex>
 #include <sndfile.h>
 #include <sys/stat.h>
+#include <thread>
 #include <unistd.h>
 
 using Bytes = MidiBytes::Bytes;
@@ -292,6 +293,8 @@ private slots:
     void too_many_devices_are_refused();
     void long_and_non_ascii_paths_work();
     void unknown_code_has_no_text();
+    void a_failures_text_stays_with_its_thread();
+    void close_beside_commands_on_another_thread();
 
 private:
     QString fixture(const QString& name) const { return dir_.filePath(name); }
@@ -1383,6 +1386,103 @@ void MciTest::unknown_code_has_no_text() {
     std::string message = "unchanged";
     QVERIFY(!mci::error_text(9999, message));
     QVERIFY(!mci::error_text(0, message));
+}
+
+// Two threads fail with the same code, one after the other: each is told its own file.
+void MciTest::a_failures_text_stays_with_its_thread() {
+    const std::string first = fixture("first missing.wav").toStdString();
+    const std::string second = fixture("second missing.wav").toStdString();
+    device_id id = 0;
+    QCOMPARE(mci::open(first, id), mci::error::file_not_found);
+    std::string otherText;
+    std::thread other([&] {
+        device_id otherId = 0;
+        if (mci::open(second, otherId) == mci::error::file_not_found)
+            mci::error_text(mci::error::file_not_found, otherText);
+    });
+    other.join();
+    QVERIFY2(otherText.find("second missing.wav") != std::string::npos, otherText.c_str());
+    const std::string mine = text(mci::error::file_not_found);
+    QVERIFY2(mine.find("first missing.wav") != std::string::npos, mine.c_str());
+}
+
+// A thread sends command after command to a device while this one closes it: each
+// command is carried out before the close or refused after it, a closed device opens
+// no output again and reaches no freed decoder, every play that was accepted is
+// notified once, and nothing is posted once close() has returned. The close lands at a
+// different point of the command stream in each round.
+void MciTest::close_beside_commands_on_another_thread() {
+    const std::string tone = fixture("tone.wav").toStdString();
+    int notified = 0;
+    std::atomic<int> accepted = 0;
+    for (int round = 0; round < 400; ++round) {
+        device_id id = 0;
+        CloseAtExit closeAtExit_id(id);
+        MCI_OK(mci::open(tone, id));
+        const device_id target = id;
+        std::atomic<int> sent = 0;
+        std::atomic<error_code> unexpected = 0;
+        const auto notify = [&notified](notify_result) { ++notified; };
+        std::thread commands([&] {
+            for (int i = 0;; ++i) {
+                error_code e = 0;
+                std::uint32_t ms = 0;
+                device_mode mode = device_mode::not_ready;
+                // Every other command a play: the one that opened an output again.
+                switch (i % 2 == 0 ? 0 : 1 + i / 2 % 7) {
+                case 0:
+                    e = mci::play(target, notify);
+                    accepted += e == 0;
+                    break;
+                case 1:
+                    e = mci::position(target, ms);
+                    break;
+                case 2:
+                    e = mci::pause(target);
+                    break;
+                case 3:
+                    e = mci::resume(target, notify);
+                    accepted += e == 0;
+                    e = e == mci::error::not_paused ? 0 : e;
+                    break;
+                case 4:
+                    e = mci::mode(target, mode);
+                    break;
+                case 5:
+                    e = mci::seek(target, 100);
+                    break;
+                case 6:
+                    e = mci::length(target, ms);
+                    break;
+                default:
+                    e = mci::stop(target);
+                    break;
+                }
+                ++sent;
+                if (e == mci::error::invalid_device)
+                    return;
+                if (e != 0) {
+                    unexpected = e;
+                    return;
+                }
+            }
+        });
+        // Waits for the other thread's commands themselves, not for time.
+        while (sent < round % 25 * 3 && unexpected == 0)
+            std::this_thread::yield();
+        MCI_OK(mci::close(id));
+        id = 0;
+        commands.join();
+        QCOMPARE(unexpected.load(), error_code(0));
+        std::uint32_t ms = 0;
+        QCOMPARE(mci::position(target, ms), mci::error::invalid_device);
+        ui.runPosted();
+        QCOMPARE(notified, accepted.load());
+    }
+    // Whatever the closed devices had queued would have ended by now: nothing more comes.
+    let_audio_time_pass(600);
+    ui.runPosted();
+    QCOMPARE(notified, accepted.load());
 }
 
 QTEST_APPLESS_MAIN(MciTest)
