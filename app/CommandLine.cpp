@@ -1,5 +1,10 @@
 #include "app/CommandLine.h"
 
+#include "platform/vcl/FileUri.h"
+
+#include <cctype>
+#include <filesystem>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -53,18 +58,69 @@ bool TakesJoinedValue(std::string_view name) {
     return false;
 }
 
+// "scheme:" at the start, as RFC 3986 writes a scheme: a letter, then
+// letters, digits, "+", "-" and ".".
+bool HasUriScheme(std::string_view arg) {
+    if (arg.empty() || !std::isalpha(static_cast<unsigned char>(arg[0])))
+        return false;
+    for (std::size_t i = 1; i < arg.size(); ++i) {
+        const auto c = static_cast<unsigned char>(arg[i]);
+        if (c == ':')
+            return true;
+        if (!std::isalnum(c) && c != '+' && c != '-' && c != '.')
+            return false;
+    }
+    return false;
+}
+
+// The path relative to the current folder, made absolute; "." steps are
+// dropped, ".." ones kept, since a link may stand before them.
+std::string AbsolutePath(std::string_view arg) {
+    const std::filesystem::path given{std::string(arg)};
+    std::filesystem::path full;
+    if (given.is_absolute()) {
+        full = given;
+    } else {
+        std::error_code ec;
+        full = std::filesystem::current_path(ec);
+        for (const auto& part : given)
+            if (part != ".")
+                full /= part;
+    }
+    return full.string();
+}
+
 } // namespace
 
 CommandLine ParseCommandLine(int argc, const char* const* argv) {
     CommandLine cmd;
-    bool help = false, version = false;
+    bool help = false, version = false, onlyFiles = false;
     auto usage = [&cmd](std::string problem) {
         cmd.action = CommandLine::Action::Usage;
         cmd.problem = std::move(problem);
+        cmd.files.clear();
         return cmd;
     };
     for (int i = 1; i < argc; ++i) {
         const std::string_view arg = argv[i];
+        const bool isOption = !onlyFiles && arg.size() >= 2 && arg[0] == '-';
+        if (!isOption && !arg.empty() && (onlyFiles || arg != "-")) {
+            if (HasUriScheme(arg)) {
+                std::string problem;
+                const std::optional<std::string> path =
+                    vcl::LocalPathOfUri(std::string(arg), problem);
+                if (!path)
+                    return usage("cannot open '" + std::string(arg) + "': " + problem);
+                cmd.files.push_back(*path);
+            } else {
+                cmd.files.push_back(AbsolutePath(arg));
+            }
+            continue;
+        }
+        if (arg == "--" && !onlyFiles) {
+            onlyFiles = true;
+            continue;
+        }
         if (arg == "--help" || arg == "-h") {
             help = true;
             continue;
@@ -102,11 +158,16 @@ CommandLine ParseCommandLine(int argc, const char* const* argv) {
 }
 
 std::string HelpText() {
-    return "Usage: dalvo-clock [OPTION]...\n"
+    return "Usage: dalvo-clock [OPTION]... [FILE|URI]...\n"
            "A small desktop clock in two picture designs, with a MIDI and WAV player.\n"
            "\n"
            "  -h, --help     show this help and exit\n"
            "      --version  show the version and exit\n"
+           "\n"
+           "A sound file given by its path or as a file:// URI plays in the player of\n"
+           "the first clock window shown; the player takes one file at a time. Started\n"
+           "while it already runs in the session, the program hands the file to the\n"
+           "running one and ends.\n"
            "\n"
            "Qt's own options are understood too, among them -platform NAME,\n"
            "-display DISPLAY and -style STYLE.\n"
@@ -117,7 +178,7 @@ std::string HelpText() {
 }
 
 std::string UsageText() {
-    return "Usage: dalvo-clock [--help] [--version] [Qt options]\n"
+    return "Usage: dalvo-clock [--help] [--version] [Qt options] [FILE|URI]...\n"
            "Try 'dalvo-clock --help' for more information.\n";
 }
 

@@ -1,16 +1,21 @@
-// Dalvo Clock: the entry. It reads the command line, names the application,
-// creates the five windows once in their fixed order, and runs the message
-// loop with the chooser as the main window.
+// Dalvo Clock: the entry. It reads the command line, hands its files to the
+// program already running in the session if there is one, names the
+// application, creates the five windows once in their fixed order, and runs
+// the message loop with the chooser as the main window.
 
 #include "app/CommandLine.h"
 #include "app/DisplayConnection.h"
+#include "app/PlayerFiles.h"
 #include "app/SessionBus.h"
+#include "app/SessionInstance.h"
 #include "clock/ClockText.h"
 #include "forms/WindowSet.h"
 #include "platform/system/PulseFiles.h"
+#include "platform/vcl/Dispatch.h"
 #include "platform/vcl/TApplication.h"
 
 #include <cstdio>
+#include <memory>
 #include <optional>
 
 int main(int argc, char** argv) {
@@ -30,7 +35,7 @@ int main(int argc, char** argv) {
     case CommandLine::Action::Run:
         break;
     }
-    KeepToTheSessionBusThatIsThere();
+    const bool sessionBus = KeepToTheSessionBusThatIsThere();
     // Before any thread runs: libpulse reads the environment when the first sound opens.
     sys::keep_pulse_runtime_out_of_the_user_folders();
     std::optional<vcl::TApplication> application;
@@ -39,8 +44,24 @@ int main(int argc, char** argv) {
         DisplayConnection display(DisplayChoiceFromEnvironment(cmd.platform, cmd.display));
         application.emplace(argc, argv);
     }
+    PlayerFiles playerFiles(*application);
+    std::unique_ptr<SessionInstance> instance;
+    if (sessionBus) {
+        SessionInstance::Claim claim = SessionInstance::ClaimSession(
+            cmd.files, [&playerFiles](const std::vector<std::string>& files) {
+                vcl::Dispatch(vcl::Application, vcl::EventSource::Program,
+                              [&] { playerFiles.Request(files); });
+            });
+        if (claim.outcome == SessionInstance::Outcome::HandedOver)
+            return 0;
+        if (!claim.note.empty())
+            std::fprintf(stderr, "dalvo-clock: %s\n", claim.note.c_str());
+        instance = std::move(claim.instance);
+    }
     // The regional settings are read once, before any window exists.
     clk::LoadProgramTimeSettings();
     application->SetTitle("Dalvo Clock");
+    // The files wait for the first clock window the user shows.
+    playerFiles.Request(cmd.files);
     return application->Run([&] { CreateWindowSet(*application); });
 }

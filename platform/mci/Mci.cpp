@@ -82,6 +82,10 @@ void set_sound_bank_defaults_for_testing(std::optional<std::vector<std::string>>
     sound_bank::set_defaults(std::move(paths));
 }
 
+std::vector<std::string> supported_extensions() {
+    return device_table::extensions();
+}
+
 error_code open(const std::string& path, device_id& id) {
     id = 0;
     if (path.empty())

@@ -136,6 +136,8 @@ error_code stop(device_id id);
 error_code capabilities(device_id id, device_capabilities& caps);
 // The message for a code (see Errors above); false when the code has none.
 bool error_text(error_code code, std::string& text);
+// The extensions open() takes (Devices above), lower case and without the dot.
+std::vector<std::string> supported_extensions();
 
 // Test hook: replaces the built-in list of known sound bank files (the last step of the
 // search, default-GM.sf2 included) with paths; std::nullopt restores the built-in list.

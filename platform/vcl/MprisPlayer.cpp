@@ -1,7 +1,9 @@
 #include "platform/vcl/MprisPlayer.h"
 
 #include "platform/vcl/Dispatch.h"
+#include "platform/vcl/FileUri.h"
 #include "platform/vcl/QtGlue.h"
+#include "platform/vcl/SoundMimeTypes.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TMediaPlayer.h"
@@ -10,13 +12,15 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
+#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QFileInfo>
-#include <QUrl>
+#include <QTimer>
 #include <QWidget>
 
 #include <algorithm>
+#include <optional>
 
 namespace vcl {
 
@@ -60,8 +64,13 @@ public:
         return Application ? Q(Application->Title()) : QStringLiteral("Dalvo Clock");
     }
     QString DesktopEntry() const { return QStringLiteral("org.dalvoclock.DalvoClock"); }
-    QStringList SupportedUriSchemes() const { return {}; }
-    QStringList SupportedMimeTypes() const { return {}; }
+    QStringList SupportedUriSchemes() const { return {QStringLiteral("file")}; }
+    QStringList SupportedMimeTypes() const {
+        QStringList types;
+        for (const std::string& type : SoundMimeTypes())
+            types << Q(type);
+        return types;
+    }
 
 public slots:
     void Raise() { player_.Raise(); }
@@ -72,7 +81,7 @@ private:
 };
 
 // org.mpris.MediaPlayer2.Player: the media buttons and the sound.
-class PlayerAdaptor : public QDBusAbstractAdaptor {
+class PlayerAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
@@ -117,6 +126,11 @@ public slots:
     void Seek(qlonglong Offset) { player_.SeekBy(Offset); }
     void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
         player_.SetPositionUs(TrackId.path(), Position);
+    }
+    void OpenUri(const QString& Uri) {
+        const QString problem = player_.OpenUri(Uri);
+        if (!problem.isEmpty())
+            sendErrorReply(QDBusError::InvalidArgs, problem);
     }
 
 signals:
@@ -201,7 +215,7 @@ QVariantMap MprisPlayer::Metadata() const {
     const QString path = Q(strip_.FileName);
     m["mpris:length"] = qlonglong(std::max(strip_.ObservedLength(), 0)) * 1000;
     m["xesam:title"] = QFileInfo(path).fileName();
-    m["xesam:url"] = QUrl::fromLocalFile(path).toString();
+    m["xesam:url"] = Q(UriOfLocalPath(strip_.FileName));
     return m;
 }
 
@@ -304,6 +318,26 @@ void MprisPlayer::SetPositionUs(const QString& trackId, qlonglong positionUs) {
         return;
     Dispatch(&strip_, EventSource::User,
              [this, positionUs] { strip_.Seek(int(positionUs / 1000)); });
+}
+
+QString MprisPlayer::OpenUri(const QString& uri) {
+    std::string problem;
+    const std::optional<std::string> path = LocalPathOfUri(uri.toStdString(), problem);
+    if (!path)
+        return "Dalvo Clock cannot open '" + uri + "': " + Q(problem);
+    TForm* form = strip_.ParentForm();
+    if (!form || !form->OnDropFile)
+        return QStringLiteral("This player opens no files");
+    // The dispatch point's rule, asked now so that the caller hears of it.
+    if (!form->Enabled() || !form->Widget() || !form->Widget()->window()->isEnabled())
+        return QStringLiteral("Dalvo Clock takes no file while a dialog or a box is open");
+    // After the answer: a file that cannot be played brings a box, whose
+    // loop would keep the caller waiting.
+    QTimer::singleShot(0, this, [form, file = *path] {
+        if (form->OnDropFile)
+            Dispatch(form, EventSource::User, [form, &file] { form->OnDropFile(form, file); });
+    });
+    return {};
 }
 
 void MprisPlayer::Raise() {

@@ -9,7 +9,10 @@
 // Pause, Stop and PlayPause click the button as the mouse does (the strip's
 // OnClick first, then its own action, then the buttons follow), and only
 // while that button takes clicks; Seek and SetPosition move the sound as a
-// seek on the gauge does, keeping its state. CanPlay and CanPause are on
+// seek on the gauge does, keeping its state; OpenUri takes a file:// URI as
+// a file dropped on the window (SupportedUriSchemes is "file",
+// SupportedMimeTypes what SoundMimeTypes.h lists, and any other URI an
+// InvalidArgs error). CanPlay and CanPause are on
 // while the buttons take clicks (the protocol wants them on while a sound
 // plays, when the play button is off), CanSeek while a sound is open; a change of the state, the
 // buttons or the sound is announced with PropertiesChanged, a seek with Seeked.
@@ -69,6 +72,11 @@ public:
     void PlayPause();
     void Pause();
     void Raise();
+    // A file URI to open in the strip's window, as a file dropped on it is
+    // (OnDropFile), and play; the open comes after the call's answer. Returns
+    // what is wrong when it is not taken (not a local file's URI, the window
+    // disabled by a dialog or a box), or nothing.
+    QString OpenUri(const QString& uri);
 
 signals:
     void SeekedTo(qlonglong positionUs);

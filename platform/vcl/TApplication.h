@@ -80,6 +80,11 @@ public:
     void EnableWindows(const std::vector<TForm*>& forms);
     std::vector<TForm*> Forms() const;
 
+    // Runs each time one of the program's windows goes from hidden to
+    // shown, just after the handler that showed it has returned, while it is
+    // still shown; for the code that follows the windows on the screen.
+    std::function<void(TForm&)> OnFormShow;
+
     // Tests replace the boxes: each is called with the caption and the text
     // instead of showing a box.
     std::function<void(const std::string&, const std::string&)> ErrorBoxHook;

@@ -16,6 +16,7 @@
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QScreen>
+#include <QTimer>
 #include <QVariant>
 #include <QWindow>
 
@@ -367,12 +368,28 @@ void TForm::Show() {
         }
     }
     visible_ = true;
-    if (!window_->isVisible()) {
+    const bool showing = !window_->isVisible();
+    if (showing) {
         ApplyBounds();
         window_->show();
     }
     window_->raise();
     ActivateWindow(window_);
+    // Told after the handler that showed the window has returned, so that
+    // what follows the windows (a file waiting for a clock window) never
+    // runs in the middle of another handler.
+    if (showing && Application && Application->OnFormShow) {
+        QTimer::singleShot(0, window_, [this] {
+            if (Application && Application->OnFormShow && Visible())
+                Dispatch(this, EventSource::Program, [this] { Application->OnFormShow(*this); });
+        });
+    }
+}
+
+void TForm::BringToFront() {
+    if (window_->isMinimized())
+        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    Show();
 }
 
 void TForm::Hide() {

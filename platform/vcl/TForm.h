@@ -30,6 +30,9 @@ public:
     void Create();
 
     void Show();
+    // Show, for a window the desktop asks for: one that is minimised is
+    // restored first.
+    void BringToFront();
     void Hide();
     TModalResult ShowModal();
     void Close();
@@ -59,7 +62,10 @@ public:
     TCloseQueryEvent OnCloseQuery;
     // One regular file dragged from a file manager and dropped anywhere on
     // the window (FileDrop.h says what is taken); without a handler the
-    // window takes no drops.
+    // window takes no drops. The desktop's other ways of handing the window
+    // a file to play come here too: a file on the command line or from a
+    // later start (app/PlayerFiles.h) and the media player's OpenUri
+    // (MprisPlayer.h).
     TDropFileEvent OnDropFile;
 
     // The first control of the tab order that takes the focus.

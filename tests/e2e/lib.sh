@@ -87,15 +87,17 @@ write_readme_files() {
 APP_PID=''
 APP_LOG=''
 
-# start_app TESTDIR: starts DC_APP (the program) in TESTDIR/work with its own
-# configuration and home folders; sets APP_PID and APP_LOG.
+# start_app TESTDIR [ARG...]: starts DC_APP (the program) with ARG... in
+# TESTDIR/work with its own configuration and home folders; sets APP_PID and
+# APP_LOG.
 start_app() {
   local d=$1
+  shift
   if [ -z "${DC_APP:-}" ] || [ ! -x "$DC_APP" ]; then
     e2e_fail "DC_APP does not name the program (got '${DC_APP:-}')"
   fi
   APP_LOG="$d/app.log"
-  (cd "$d/work" && exec env XDG_CONFIG_HOME="$d/config" HOME="$d/home" "$DC_APP") >"$APP_LOG" 2>&1 &
+  (cd "$d/work" && exec env XDG_CONFIG_HOME="$d/config" HOME="$d/home" "$DC_APP" "$@") >"$APP_LOG" 2>&1 &
   APP_PID=$!
   e2e_log "started $DC_APP as $APP_PID in $d/work"
 }
