@@ -3,4 +3,5 @@
 # gio open on an installed prefix.
 if(TARGET dalvo-clock)
   dc_add_e2e_test(open_command_line open_command_line.sh)
+  dc_add_e2e_test(open_second_start open_second_start.sh)
 endif()
