@@ -5,7 +5,6 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusReply>
 #include <QFileInfo>
@@ -33,7 +32,7 @@ QString SessionBusAddress() {
 }
 
 // org.freedesktop.Application: what a later start asks of this one.
-class ApplicationAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
+class ApplicationAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
@@ -42,25 +41,30 @@ public:
 
 public slots:
     void Activate(const QVariantMap&) { Deliver({}); }
-    void Open(const QStringList& uris, const QVariantMap&) {
+    void Open(const QStringList& uris, const QVariantMap&, const QDBusMessage& message) {
         std::vector<std::string> files;
         for (const QString& uri : uris) {
             std::string problem;
             const std::optional<std::string> path = vcl::LocalPathOfUri(uri.toStdString(), problem);
             if (!path) {
-                sendErrorReply(QDBusError::InvalidArgs, "Dalvo Clock cannot open '" + uri + "': " +
-                                                            QString::fromStdString(problem));
+                Refuse(message, QDBusError::InvalidArgs,
+                       "Dalvo Clock cannot open '" + uri + "': " + QString::fromStdString(problem));
                 return;
             }
             files.push_back(*path);
         }
         Deliver(std::move(files));
     }
-    void ActivateAction(const QString& name, const QVariantList&, const QVariantMap&) {
-        sendErrorReply(QDBusError::NotSupported, "Dalvo Clock has no action '" + name + "'");
+    void ActivateAction(const QString& name, const QVariantList&, const QVariantMap&,
+                        const QDBusMessage& message) {
+        Refuse(message, QDBusError::NotSupported, "Dalvo Clock has no action '" + name + "'");
     }
 
 private:
+    static void Refuse(const QDBusMessage& call, QDBusError::ErrorType type, const QString& text) {
+        call.setDelayedReply(true);
+        QDBusConnection(kConnectionName).send(call.createErrorReply(type, text));
+    }
     void Deliver(std::vector<std::string> files) {
         // After the answer: the files may bring a box, which runs a loop.
         QTimer::singleShot(0, parent(), [this, files = std::move(files)] { onFiles_(files); });

@@ -12,7 +12,6 @@
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
-#include <QDBusContext>
 #include <QDBusMessage>
 #include <QDBusObjectPath>
 #include <QFileInfo>
@@ -81,7 +80,7 @@ private:
 };
 
 // org.mpris.MediaPlayer2.Player: the media buttons and the sound.
-class PlayerAdaptor : public QDBusAbstractAdaptor, protected QDBusContext {
+class PlayerAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.mpris.MediaPlayer2.Player")
     Q_PROPERTY(QString PlaybackStatus READ PlaybackStatus)
@@ -127,10 +126,12 @@ public slots:
     void SetPosition(const QDBusObjectPath& TrackId, qlonglong Position) {
         player_.SetPositionUs(TrackId.path(), Position);
     }
-    void OpenUri(const QString& Uri) {
+    void OpenUri(const QString& Uri, const QDBusMessage& message) {
         const QString problem = player_.OpenUri(Uri);
-        if (!problem.isEmpty())
-            sendErrorReply(QDBusError::InvalidArgs, problem);
+        if (problem.isEmpty())
+            return;
+        message.setDelayedReply(true);
+        player_.Reply(message.createErrorReply(QDBusError::InvalidArgs, problem));
     }
 
 signals:
@@ -276,6 +277,10 @@ void MprisPlayer::Changed() {
                                    QStringLiteral("PropertiesChanged"));
     signal << kPlayerInterface << changed << QStringList();
     QDBusConnection(connection_).send(signal);
+}
+
+void MprisPlayer::Reply(const QDBusMessage& reply) {
+    QDBusConnection(connection_).send(reply);
 }
 
 void MprisPlayer::Seeked() {

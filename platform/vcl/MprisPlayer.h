@@ -30,6 +30,7 @@
 // Lifetime: owned by its strip, and gone before it; the connection is
 // closed when the player goes.
 
+#include <QDBusMessage>
 #include <QObject>
 #include <QString>
 #include <QVariantMap>
@@ -77,6 +78,8 @@ public:
     // what is wrong when it is not taken (not a local file's URI, the window
     // disabled by a dialog or a box), or nothing.
     QString OpenUri(const QString& uri);
+    // Sends an answer the bus interfaces made themselves (an error).
+    void Reply(const QDBusMessage& reply);
 
 signals:
     void SeekedTo(qlonglong positionUs);

@@ -4,4 +4,10 @@
 if(TARGET dalvo-clock)
   dc_add_e2e_test(open_command_line open_command_line.sh)
   dc_add_e2e_test(open_second_start open_second_start.sh)
+  dc_add_e2e_test(open_mpris_uri open_mpris_uri.sh)
+endif()
+if(TARGET dalvo-clock)
+  # Installs the build tree into a prefix inside the session's folder.
+  dc_add_e2e_test(open_installed open_installed.sh)
+  set_property(TEST e2e_open_installed APPEND PROPERTY ENVIRONMENT "DC_BUILD_DIR=${CMAKE_BINARY_DIR}")
 endif()
