@@ -13,12 +13,12 @@
 #include <QVariantList>
 #include <QVariantMap>
 
+#include <atomic>
 #include <optional>
 
 namespace {
 
 const QString kInterface = QStringLiteral("org.freedesktop.Application");
-const QString kConnectionName = QStringLiteral("dalvo-clock-session");
 
 // The session bus's address, as libdbus would find it, without starting one.
 QString SessionBusAddress() {
@@ -36,8 +36,9 @@ class ApplicationAdaptor : public QDBusAbstractAdaptor {
     Q_OBJECT
     Q_CLASSINFO("D-Bus Interface", "org.freedesktop.Application")
 public:
-    ApplicationAdaptor(QObject* holder, SessionInstance::FilesHandler onFiles)
-        : QDBusAbstractAdaptor(holder), onFiles_(std::move(onFiles)) {}
+    ApplicationAdaptor(QObject* holder, QString connection, SessionInstance::FilesHandler onFiles)
+        : QDBusAbstractAdaptor(holder), connection_(std::move(connection)),
+          onFiles_(std::move(onFiles)) {}
 
 public slots:
     void Activate(const QVariantMap&) { Deliver({}); }
@@ -61,14 +62,15 @@ public slots:
     }
 
 private:
-    static void Refuse(const QDBusMessage& call, QDBusError::ErrorType type, const QString& text) {
+    void Refuse(const QDBusMessage& call, QDBusError::ErrorType type, const QString& text) {
         call.setDelayedReply(true);
-        QDBusConnection(kConnectionName).send(call.createErrorReply(type, text));
+        QDBusConnection(connection_).send(call.createErrorReply(type, text));
     }
     void Deliver(std::vector<std::string> files) {
         // After the answer: the files may bring a box, which runs a loop.
         QTimer::singleShot(0, parent(), [this, files = std::move(files)] { onFiles_(files); });
     }
+    QString connection_;
     SessionInstance::FilesHandler onFiles_;
 };
 
@@ -80,13 +82,19 @@ bool NameHasOwner(QDBusConnection& bus) {
 } // namespace
 
 struct SessionInstance::Impl {
+    // A connection of its own, apart from the players' and Qt's.
+    QString connection = "dalvo-clock-session-" + QString::number(Made());
     QObject holder;
     bool registered = false;
     ~Impl() {
         if (registered)
-            QDBusConnection(kConnectionName).unregisterObject(SessionInstance::kObjectPath);
+            QDBusConnection(connection).unregisterObject(SessionInstance::kObjectPath);
         // The bus lets go of the name with the connection.
-        QDBusConnection::disconnectFromBus(kConnectionName);
+        QDBusConnection::disconnectFromBus(connection);
+    }
+    static int Made() {
+        static std::atomic<int> made{0};
+        return ++made;
     }
 };
 
@@ -101,12 +109,12 @@ SessionInstance::Claim SessionInstance::ClaimSession(const std::vector<std::stri
     if (address.isEmpty())
         return claim;
     auto impl = std::make_unique<Impl>();
-    QDBusConnection bus = QDBusConnection::connectToBus(address, kConnectionName);
+    QDBusConnection bus = QDBusConnection::connectToBus(address, impl->connection);
     if (!bus.isConnected())
         return claim;
     // The object is there before the name, so a start that finds the name
     // finds the object behind it.
-    new ApplicationAdaptor(&impl->holder, std::move(onFiles));
+    new ApplicationAdaptor(&impl->holder, impl->connection, std::move(onFiles));
     impl->registered = bus.registerObject(kObjectPath, &impl->holder);
     if (!impl->registered) {
         claim.note = "cannot answer on the session bus";

@@ -4,6 +4,8 @@
 #include "app/CommandLine.h"
 #include "app/DisplayConnection.h"
 
+#include <QByteArrayList>
+#include <QDir>
 #include <QStringList>
 #include <QtTest>
 
@@ -77,8 +79,8 @@ private slots:
             << QStringList{"-display"} << A::Usage << "option '-display' needs a value"
             << ""
             << "";
-        QTest::newRow("a file name")
-            << QStringList{"song.mid"} << A::Usage << "unexpected argument 'song.mid'"
+        QTest::newRow("an empty argument")
+            << QStringList{""} << A::Usage << "unexpected argument ''"
             << ""
             << "";
         QTest::newRow("a lone dash") << QStringList{"-"} << A::Usage << "unexpected argument '-'"
@@ -105,6 +107,86 @@ private slots:
             QCOMPARE(QString::fromStdString(cmd.platform), platform);
             QCOMPARE(QString::fromStdString(cmd.display), display);
         }
+    }
+
+    // Files to play: paths made absolute against the current folder ("{cwd}"
+    // in the rows), file URIs decoded to their paths, byte for byte; any other
+    // URI is a usage error.
+    void files_data() {
+        QTest::addColumn<QStringList>("args");
+        QTest::addColumn<QByteArrayList>("files");
+        QTest::addColumn<QString>("problem");
+        QTest::addColumn<QString>("platform");
+        QTest::newRow("a relative path")
+            << QStringList{"song.mid"} << QByteArrayList{"{cwd}/song.mid"} << ""
+            << "";
+        QTest::newRow("an absolute path with a space")
+            << QStringList{"/music/a b.mid"} << QByteArrayList{"/music/a b.mid"} << ""
+            << "";
+        QTest::newRow("'.' steps dropped, '..' kept")
+            << QStringList{"./x/./../y.wav"} << QByteArrayList{"{cwd}/x/../y.wav"} << ""
+            << "";
+        QTest::newRow("a file URI, percent-decoded")
+            << QStringList{"file:///music/a%20b%25.mid"} << QByteArrayList{"/music/a b%.mid"} << ""
+            << "";
+        QTest::newRow("a file URI of localhost, any letter case")
+            << QStringList{"FILE://LocalHost/a.mid"} << QByteArrayList{"/a.mid"} << ""
+            << "";
+        QTest::newRow("a URI of a name that is not UTF-8")
+            << QStringList{"file:///tmp/%FF.wav"} << QByteArrayList{"/tmp/\xff.wav"} << ""
+            << "";
+        QTest::newRow("several, in their order, among Qt's options")
+            << QStringList{"b.wav", "-platform", "xcb", "file:///a.mid", "-reverse", "/c.mid"}
+            << QByteArrayList{"{cwd}/b.wav", "/a.mid", "/c.mid"} << ""
+            << "xcb";
+        QTest::newRow("after --, a name that begins with a dash")
+            << QStringList{"--", "-x.mid", "--help"}
+            << QByteArrayList{"{cwd}/-x.mid", "{cwd}/--help"} << ""
+            << "";
+        QTest::newRow("a colon after a slash is a path")
+            << QStringList{"./a:b.mid"} << QByteArrayList{"{cwd}/a:b.mid"} << ""
+            << "";
+        QTest::newRow("another scheme")
+            << QStringList{"a.wav", "http://example.org/a.mid"} << QByteArrayList{}
+            << "cannot open 'http://example.org/a.mid': it is not a file:// URI; only local "
+               "files can be opened"
+            << "";
+        QTest::newRow("a name with a colon before any slash reads as a URI")
+            << QStringList{"a:b.mid"} << QByteArrayList{}
+            << "cannot open 'a:b.mid': it is not a file:// URI; only local files can be opened"
+            << "";
+        QTest::newRow("another computer's file")
+            << QStringList{"file://music.example.org/a.mid"} << QByteArrayList{}
+            << "cannot open 'file://music.example.org/a.mid': it names a file on the computer "
+               "'music.example.org'; only local files can be opened"
+            << "";
+        QTest::newRow("a file URI without a path")
+            << QStringList{"file:"} << QByteArrayList{} << "cannot open 'file:': it names no file"
+            << "";
+    }
+    void files() {
+        QFETCH(QStringList, args);
+        QFETCH(QByteArrayList, files);
+        QFETCH(QString, problem);
+        QFETCH(QString, platform);
+        std::vector<QByteArray> bytes{"dalvo-clock"};
+        for (const QString& a : args)
+            bytes.push_back(a.toUtf8());
+        std::vector<const char*> argv;
+        for (const QByteArray& b : bytes)
+            argv.push_back(b.constData());
+        argv.push_back(nullptr);
+        const CommandLine cmd = ParseCommandLine(int(bytes.size()), argv.data());
+        QCOMPARE(QString::fromStdString(cmd.problem), problem);
+        QCOMPARE(cmd.action,
+                 problem.isEmpty() ? CommandLine::Action::Run : CommandLine::Action::Usage);
+        QByteArrayList got;
+        for (const std::string& f : cmd.files)
+            got << QByteArray::fromStdString(f);
+        for (QByteArray& f : files)
+            f.replace("{cwd}", QDir::currentPath().toUtf8());
+        QCOMPARE(got, files);
+        QCOMPARE(QString::fromStdString(cmd.platform), platform);
     }
 
     void texts_end_in_a_newline_and_name_the_program() {

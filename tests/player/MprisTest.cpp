@@ -5,6 +5,9 @@
 
 #include "tests/support/PlayerFixtures.h"
 
+#include "platform/vcl/FileUri.h"
+#include "platform/vcl/SoundMimeTypes.h"
+
 #include <QDBusArgument>
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -17,6 +20,7 @@
 #include <QtTest>
 
 #include <memory>
+#include <sys/stat.h>
 
 using namespace vcl;
 using fixtures::TPlayerForm;
@@ -184,7 +188,12 @@ private slots:
         const QVariantMap meta = qdbus_cast<QVariantMap>(Get(kPlayer, "Metadata"));
         QCOMPARE(meta.value("xesam:title").toString(), QString("long tone.wav"));
         QCOMPARE(meta.value("mpris:length").toLongLong(), qlonglong(kLongMs) * 1000);
-        QCOMPARE(meta.value("xesam:url").toString(), QUrl::fromLocalFile(longWav).toString());
+        // A URI as the protocol wants it: the space in the name is %20.
+        const QString url = meta.value("xesam:url").toString();
+        QVERIFY2(url.startsWith("file:///") && url.endsWith("/long%20tone.wav") &&
+                     !url.contains(' '),
+                 qPrintable(url));
+        QCOMPARE(QUrl(url).toLocalFile(), longWav);
         const QString track = meta.value("mpris:trackid").value<QDBusObjectPath>().path();
         QVERIFY(track.startsWith("/org/dalvoclock/DalvoClock/track/"));
         QCOMPARE(Get(kPlayer, "CanPlay").toBool(), true);
@@ -237,6 +246,85 @@ private slots:
         QCOMPARE(statuses,
                  (QStringList{"Playing", "Paused", "Playing", "Paused", "Playing", "Stopped"}));
         QVERIFY(fixtures::boxes.empty());
+    }
+
+    void the_player_takes_file_uris_of_its_types() {
+        QCOMPARE(Get(kRoot, "SupportedUriSchemes").toStringList(), QStringList{"file"});
+        QStringList types;
+        for (const std::string& t : SoundMimeTypes())
+            types << QString::fromStdString(t);
+        QCOMPARE(Get(kRoot, "SupportedMimeTypes").toStringList(), types);
+    }
+
+    // OpenUri takes a file URI as a drop on the window: answered at once,
+    // then opened and played, or the open's error box; any other URI is an
+    // error of the call, and nothing is opened.
+    void open_uri_data() {
+        QTest::addColumn<QString>("uri");
+        QTest::addColumn<QString>("error");   // the call's error name, if it fails
+        QTest::addColumn<QString>("boxSays"); // what the error box says, if one comes
+        QTest::newRow("a file, percent-encoded")
+            << QString::fromStdString(UriOfLocalPath(longWav.toStdString())) << ""
+            << "";
+        QTest::newRow("a missing file")
+            << QString::fromStdString(UriOfLocalPath(dir.filePath("gone.wav").toStdString())) << ""
+            << "does not exist";
+        QTest::newRow("a folder") << QString::fromStdString(
+                                         UriOfLocalPath(dir.path().toStdString() + "/sub.wav"))
+                                  << ""
+                                  << "is a folder";
+        QTest::newRow("a FIFO") << QString::fromStdString(
+                                       UriOfLocalPath(dir.filePath("fifo.wav").toStdString()))
+                                << ""
+                                << "is a pipe";
+        QTest::newRow("another scheme") << "http://example.org/a.wav"
+                                        << "org.freedesktop.DBus.Error.InvalidArgs"
+                                        << "";
+        QTest::newRow("another computer") << "file://example.org/a.wav"
+                                          << "org.freedesktop.DBus.Error.InvalidArgs"
+                                          << "";
+        QTest::newRow("no URI") << "a.wav"
+                                << "org.freedesktop.DBus.Error.InvalidArgs"
+                                << "";
+    }
+    void open_uri() {
+        QFETCH(QString, uri);
+        QFETCH(QString, error);
+        QFETCH(QString, boxSays);
+        QDir(dir.path()).mkdir("sub.wav");
+        if (!QFileInfo::exists(dir.filePath("fifo.wav")))
+            QCOMPARE(::mkfifo(QFile::encodeName(dir.filePath("fifo.wav")).constData(), 0600), 0);
+        const QDBusMessage reply = Call(kPlayer, "OpenUri", {uri});
+        if (!error.isEmpty()) {
+            QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+            QCOMPARE(reply.errorName(), error);
+            QCoreApplication::processEvents();
+            QCOMPARE(strip().DeviceID(), 0);
+            QVERIFY(fixtures::boxes.empty());
+            return;
+        }
+        QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
+        if (boxSays.isEmpty()) {
+            QTRY_VERIFY(strip().Mode() == TMPModes::mpPlaying);
+            QCOMPARE(QString::fromStdString(strip().FileName), longWav);
+            QVERIFY(fixtures::boxes.empty());
+        } else {
+            QTRY_COMPARE(fixtures::boxes.size(), size_t(1));
+            QVERIFY2(QString::fromStdString(fixtures::boxes.front().second).contains(boxSays),
+                     fixtures::boxes.front().second.c_str());
+            QCOMPARE(strip().DeviceID(), 0);
+        }
+    }
+
+    void open_uri_is_refused_while_the_window_is_disabled() {
+        form->SetEnabled(false);
+        const QDBusMessage reply = Call(
+            kPlayer, "OpenUri", {QString::fromStdString(UriOfLocalPath(longWav.toStdString()))});
+        form->SetEnabled(true);
+        QCOMPARE(reply.type(), QDBusMessage::ErrorMessage);
+        QVERIFY2(reply.errorMessage().contains("box is open"), qPrintable(reply.errorMessage()));
+        QCoreApplication::processEvents();
+        QCOMPARE(strip().DeviceID(), 0);
     }
 
     // A stopped sound moved away from its start shows on the bus as paused
