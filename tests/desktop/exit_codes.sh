@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # exit_codes.sh PROGRAM: the real program's answers on its command line, all
 # without a display: --help and --version on standard output with code 0, a
-# usage error on standard error with code 2, one line and code 1 when no
-# display can be reached, and Qt's own options still reaching Qt.
+# usage error on standard error with code 2 (a URI that is not a local
+# file's among them), one line and code 1 when no display can be reached,
+# also with a file to play, and Qt's own options still reaching Qt. No
+# session bus is in reach, so a clock the user runs is never asked.
 set -uo pipefail
 program=$1
 work=$(mktemp -d "${TMPDIR:-/tmp}/dc-exit-codes.XXXXXX")
@@ -19,8 +21,8 @@ fail() {
 run() {
   local name=$1
   shift
-  (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM \
-    HOME="$work" XDG_CONFIG_HOME="$work/config" "$@") >"$work/$name.out" 2>"$work/$name.err"
+  (cd "$work" && exec env -u DISPLAY -u WAYLAND_DISPLAY -u QT_QPA_PLATFORM -u DBUS_SESSION_BUS_ADDRESS \
+    HOME="$work" XDG_CONFIG_HOME="$work/config" XDG_RUNTIME_DIR="$work/run" "$@") >"$work/$name.out" 2>"$work/$name.err"
   RC=$?
 }
 
@@ -43,7 +45,7 @@ one_line() {
 }
 
 run help "$program" --help
-expect help 0 "Usage: dalvo-clock [OPTION]..." ""
+expect help 0 "Usage: dalvo-clock [OPTION]... [FILE|URI]..." ""
 grep -q -- '--version' "$work/help.out" || fail "help: --version is not named"
 
 run version "$program" --version
@@ -53,8 +55,17 @@ run unknown "$program" --frob
 expect unknown 2 "" "dalvo-clock: unknown option '--frob'"
 grep -q '^Usage: dalvo-clock' "$work/unknown.err" || fail "unknown: no usage line on standard error"
 
-run argument "$program" song.mid
-expect argument 2 "" "dalvo-clock: unexpected argument 'song.mid'"
+run remote "$program" song.mid http://example.org/song.mid
+expect remote 2 "" "dalvo-clock: cannot open 'http://example.org/song.mid': it is not a file:// URI; only local files can be opened"
+
+run other_computer "$program" file://example.org/song.mid
+expect other_computer 2 "" "dalvo-clock: cannot open 'file://example.org/song.mid': it names a file on the computer 'example.org'; only local files can be opened"
+
+run empty "$program" ""
+expect empty 2 "" "dalvo-clock: unexpected argument ''"
+
+run file_no_display "$program" song.mid
+expect file_no_display 1 "" "dalvo-clock: cannot connect to the display (neither DISPLAY nor WAYLAND_DISPLAY is set)"
 
 run no_display "$program"
 expect no_display 1 "" "dalvo-clock: cannot connect to the display (neither DISPLAY nor WAYLAND_DISPLAY is set)"

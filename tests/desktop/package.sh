@@ -73,8 +73,15 @@ grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$recommends" || fail "Recommends does no
 dpkg-deb -x "$deb" "$work/root" || fail "dpkg-deb could not unpack the package"
 version=$(env -u DISPLAY -u WAYLAND_DISPLAY "$work/root/usr/bin/dalvo-clock" --version 2>&1)
 [ "$version" = "dalvo-clock 1.0" ] || fail "the packaged program says '$version' to --version"
-path=$(sed -n 's/^Path=//p' "$work/root/usr/share/applications/org.dalvoclock.DalvoClock.desktop")
+entry="$work/root/usr/share/applications/org.dalvoclock.DalvoClock.desktop"
+path=$(sed -n 's/^Path=//p' "$entry")
 [ "$path" = /usr/share/dalvo-clock ] || fail "the desktop entry's Path is '$path'"
+exec_line=$(sed -n 's/^Exec=//p' "$entry")
+[ "$exec_line" = "/usr/bin/dalvo-clock %F" ] || fail "the desktop entry's Exec is '$exec_line'"
+grep -q '^MimeType=audio/.*audio/midi;' "$entry" || fail "the desktop entry names no MIME types: $(grep MimeType "$entry")"
+# Installed, the entry is registered by the trigger desktop-file-utils has on
+# /usr/share/applications; the package itself brings no cache of its own.
+grep -q 'mimeinfo.cache' <<<"$contents" && fail "the package holds a mimeinfo.cache"
 zcat "$work/root/usr/share/man/man1/dalvo-clock.1.gz" | head -n 1 | grep -q '^\.TH DALVO-CLOCK 1' ||
   fail "the manual page is not a compressed page dalvo-clock(1)"
 

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
-# Installed with `cmake --install` into a prefix of its own and started as a
-# desktop menu starts it (the entry's Exec, in the entry's Path or else the
-# home folder), the program finds its read-me files: no error box comes
+# Installed with `cmake --install` into a prefix of its own, whose bin/ is
+# not on PATH, and started as a desktop menu starts it (the entry's Exec, in
+# the entry's Path or else the home folder), the program starts by the full
+# path the entry gives and finds its read-me files: no error box comes
 # before the chooser, and Help shows the installed Introduction.
 source "$(dirname "$0")/lib.sh"
 
@@ -27,11 +28,14 @@ done
 [ -n "$exec_line" ] || e2e_fail "the entry has no Exec"
 
 # As a desktop does: the field codes (%f, %U, ...) dropped, the command
-# looked up in PATH, started in Path (else in the home folder).
+# looked up in PATH (which does not hold the prefix), started in Path (else
+# in the home folder).
+case ":$PATH:" in *":$prefix/bin:"*) e2e_fail "the prefix is on PATH" ;; esac
 read -r -a command <<<"$(sed -E 's/(^| )%[A-Za-z]//g' <<<"$exec_line")"
+assert_eq "${command[0]}" "$prefix/bin/dalvo-clock" "the entry's command"
 start_dir=${path:-$dir/home}
 APP_LOG="$dir/app.log"
-(cd "$start_dir" && exec env PATH="$prefix/bin:$PATH" HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" \
+(cd "$start_dir" && exec env HOME="$dir/home" XDG_CONFIG_HOME="$dir/config" \
   "${command[@]}") >"$APP_LOG" 2>&1 &
 APP_PID=$!
 e2e_log "started '${command[*]}' as $APP_PID in $start_dir"

@@ -94,4 +94,21 @@ record_stop
 assert_float "$(sound_frequency "$dir/first.wav")" ">" 800 "frequency heard (the 880 Hz tone)"
 quit "$pid"
 wait "$opener" || e2e_fail "xdg-open ended with code $?: $(cat "$dir/xdg-open.log")"
+
+# A prefix with a space: the entry quotes the program's path, and the
+# desktop's launcher starts it from there.
+other="$dir/other prefix"
+timeout 60 cmake --install "$DC_BUILD_DIR" --prefix "$other" >"$dir/install2.log" 2>&1 ||
+  e2e_fail "cmake --install failed: $(tail -n 5 "$dir/install2.log")"
+entry2="$other/share/applications/org.dalvoclock.DalvoClock.desktop"
+assert_eq "$(sed -n 's/^Exec=//p' "$entry2")" "\"$other/bin/dalvo-clock\" %F" "the quoted Exec"
+desktop-file-validate "$entry2" || e2e_fail "the entry with a quoted Exec is not valid"
+(cd "$dir/home" && timeout 20 gio launch "$entry2" "$dir/work/tone.wav") || e2e_fail "gio launch failed"
+chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
+poll_until 10 has_program || e2e_fail "the program holds no name on the bus"
+pid=$(program_pid)
+assert_eq "$(readlink "/proc/$pid/exe")" "$other/bin/dalvo-clock" "the program gio launched"
+run_design "$chooser" 1
+poll_until 10 title_is tone.wav || e2e_fail "the file gio launch gave does not play"
+quit "$pid"
 e2e_pass
