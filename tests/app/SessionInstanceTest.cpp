@@ -86,7 +86,7 @@ private slots:
                     SessionInstance::ClaimSession(files, [](const std::vector<std::string>&) {});
                 done = true;
             });
-            const bool answered = QTest::qWaitFor([&done] { return done; }, 20000);
+            const bool answered = QTest::qWaitFor([&done] { return done.load(); }, 20000);
             start.join();
             QVERIFY(answered);
             QVERIFY(later.outcome == Outcome::HandedOver);
