@@ -63,9 +63,8 @@ public:
     // One regular file dragged from a file manager and dropped anywhere on
     // the window (FileDrop.h says what is taken); without a handler the
     // window takes no drops. The desktop's other ways of handing the window
-    // a file to play come here too: a file on the command line or from a
-    // later start (app/PlayerFiles.h) and the media player's OpenUri
-    // (MprisPlayer.h).
+    // a file to play come here too: the program's command line, a later
+    // start in the session, and the media player's OpenUri (MprisPlayer.h).
     TDropFileEvent OnDropFile;
 
     // The first control of the tab order that takes the focus.
