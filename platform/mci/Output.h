@@ -49,7 +49,8 @@ class stream {
 public:
     virtual ~stream() = default;
     // Begins a new stretch of sound: the client is asked for its first frames at once and
-    // they sound as soon as the server has them; heard_frames() counts from here.
+    // they sound within a few milliseconds, once the queue behind them is filled as far as
+    // the client can in that time; heard_frames() counts from here.
     virtual void start() = 0;
     // Holds playback at once; what is queued stays for resume().
     virtual void pause() = 0;

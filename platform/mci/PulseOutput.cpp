@@ -5,6 +5,9 @@
 // rates with its own resampler and downmixes by the channel map. Its buffer is large
 // (about a second), so the main loop's thread wakes a few times a second to render more;
 // stop drops the queue at once (cork, then flush), pause corks it and keeps it. A play
+// starts corked and is uncorked once its queue is full or a few milliseconds have passed,
+// so a sink that renders ahead takes a full queue, as it does of a player that writes a
+// file's sound as fast as the server takes it. A play
 // after a stretch of sound begins on a new stream, since a flush leaves the server's
 // rate converter holding the old sound's last frames. The position is the stream's own
 // playback time, so it is what the listener hears.
@@ -44,6 +47,14 @@ constexpr std::uint64_t kRequestMs = 250;
 // loop's thread each, so fewer, larger blocks wake it less often.
 constexpr std::uint64_t kStartMs = 20;
 constexpr std::uint64_t kChunkMs = 100;
+// A new stretch stays corked while the queue fills, until the server wants no more or
+// this long has passed since its first block. A sink that renders ahead (a sound card's,
+// with timer-based scheduling) takes its whole reach at once when a stream starts; a
+// queue that held only the first block would run dry at once, and the frames written
+// after it would be placed by a rewind that does not always reach back far enough, so
+// the start of the sound would be lost. Decoding fills the queue within a few
+// milliseconds; a synthesizer that cannot starts on what it has.
+constexpr std::uint64_t kHoldMs = 15;
 // After a drain the server has taken the last frames, but its sink may still hold them:
 // the end is the moment they have been heard, to within this.
 constexpr pa_usec_t kEndSlackUs = 2000;
@@ -223,6 +234,12 @@ private:
     static void on_end_due(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
                            void* userdata);
     static void on_answer(pa_stream* stream, int success, void* userdata);
+    static void on_hold_due(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
+                            void* userdata);
+    // Ends the hold of a new stretch: playback starts on what is queued; early when the
+    // queue may be shorter than the server's start threshold.
+    void release_hold(bool early);
+    void drop_hold();
 
     // Makes the server's stream (corked and empty) and waits until it is ready; release()
     // lets it go, with everything it holds.
@@ -256,6 +273,7 @@ private:
     pa_defer_event* more_ = nullptr;
     pa_operation* drain_ = nullptr;
     pa_time_event* end_due_ = nullptr;
+    pa_time_event* hold_due_ = nullptr;
     int rate_ = 0;
     std::size_t frame_bytes_ = 0;
     std::vector<float> buffer_;
@@ -368,6 +386,7 @@ error_code pulse_output::open_stream(const stream_format& format, stream_client*
 
 pulse_stream::~pulse_stream() {
     drop_end_watch();
+    drop_hold();
     if (more_ != nullptr)
         output_.api()->defer_free(more_);
     release();
@@ -502,6 +521,35 @@ void pulse_stream::fill_some(bool first, std::size_t most) {
     // The server asked for more than one chunk: the rest comes in the loop's next turn.
     const bool more = running_ && got > 0 && pa_stream_writable_size(stream_) >= frame_bytes_;
     output_.api()->defer_enable(more_, more ? 1 : 0);
+    if (hold_due_ != nullptr && !first && !more)
+        release_hold(got == 0);
+}
+
+void pulse_stream::on_hold_due(pa_mainloop_api*, pa_time_event*, const struct timeval*,
+                               void* userdata) {
+    static_cast<pulse_stream*>(userdata)->release_hold(true);
+}
+
+void pulse_stream::release_hold(bool early) {
+    if (hold_due_ == nullptr)
+        return;
+    drop_hold();
+    if (!running_ || failed_)
+        return;
+    cork(false);
+    // A queue the server filled as far as it wanted starts by itself; one cut short by
+    // the hold's end may hold less than the server waits for.
+    if (early) {
+        if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr))
+            pa_operation_unref(op);
+    }
+}
+
+void pulse_stream::drop_hold() {
+    if (hold_due_ != nullptr) {
+        output_.api()->time_free(hold_due_);
+        hold_due_ = nullptr;
+    }
 }
 
 void pulse_stream::cork(bool corked) {
@@ -557,12 +605,15 @@ void pulse_stream::start() {
     fill_some(true, frames_in_ms(kStartMs));
     if (!running_)
         return;
-    cork(false);
-    if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr))
-        pa_operation_unref(op);
+    // Corked until the queue is full or the hold is up (kHoldMs); the server's requests
+    // and the loop's chunks fill it meanwhile.
+    const timeval tv = after(kHoldMs * 1000);
+    hold_due_ = output_.api()->time_new(output_.api(), &tv, &on_hold_due, this);
+    output_.api()->defer_enable(more_, 1);
 }
 
 void pulse_stream::pause() {
+    drop_hold();
     if (running_) {
         heard_frames();
         cork(true);
@@ -585,6 +636,7 @@ void pulse_stream::resume() {
 void pulse_stream::stop() {
     running_ = false;
     drop_end_watch();
+    drop_hold();
     if (drain_ != nullptr) {
         pa_operation_cancel(drain_);
         pa_operation_unref(drain_);
@@ -595,6 +647,10 @@ void pulse_stream::stop() {
     if (failed_)
         return;
     cork(true);
+    // A stream that has had no sound has nothing to drop, and a flush would make a sink
+    // that renders ahead rewind for nothing.
+    if (!used_)
+        return;
     if (pa_operation* op = pa_stream_flush(stream_, nullptr, nullptr))
         pa_operation_unref(op);
 }

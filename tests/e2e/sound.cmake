@@ -3,6 +3,7 @@
 # starts, stops and is controlled from the desktop runs on each of the test
 # desktop's sound servers.
 if(TARGET dalvo-clock)
+  dc_add_sound_test(sound_start_whole sound_start_whole.sh TIMEOUT 240)
   dc_add_sound_test(sound_stop_restart sound_stop_restart.sh)
   dc_add_e2e_test(sound_stream_named sound_stream_named.sh)
   dc_add_e2e_test(sound_tone_quality sound_tone_quality.sh TIMEOUT 240)
