@@ -4,10 +4,27 @@
 #include "platform/vcl/QtGlue.h"
 
 #include <QFontMetrics>
+#include <QGlyphRun>
 #include <QPainter>
+#include <QRawFont>
 #include <QStyle>
+#include <QTextLayout>
+
+#include <algorithm>
 
 namespace vcl {
+
+// One character of a caption as the label draws it: the character, where
+// its cell begins and ends along the line, and the pixels the cell covers in
+// the label.
+struct TLabel::PlacedGlyph {
+    QChar character;
+    qreal from = 0, to = 0;
+    QRect ink;
+    bool operator==(const PlacedGlyph& o) const {
+        return character == o.character && from == o.from && to == o.to;
+    }
+};
 
 struct TLabel::DrawnText {
     std::string caption;
@@ -17,6 +34,11 @@ struct TLabel::DrawnText {
     QFont font;
     int width = 0;
     QRect ink;
+    // The caption's characters, when it was laid out character by
+    // character, each at its place along the line, and the line's width.
+    bool placed = false;
+    std::vector<PlacedGlyph> glyphs;
+    qreal lineWidth = 0;
 };
 
 namespace {
@@ -96,6 +118,49 @@ QRect TLabel::InkRect(const std::string& caption) const {
         .adjusted(-margin, -margin, margin, margin);
 }
 
+bool TLabel::PlaceGlyphs(const std::string& caption, std::vector<PlacedGlyph>& glyphs,
+                         double& lineWidth) const {
+    glyphs.clear();
+    lineWidth = 0;
+    // A mnemonic's underline and wrapped lines are not glyphs of one line.
+    if (wordWrap_ || caption.find('&') != std::string::npos)
+        return false;
+    const QString text = Q(caption);
+    if (text.isEmpty())
+        return true;
+    // One character one glyph, left to right: no surrogate pairs, no marks
+    // that join the glyph before them, no right-to-left text.
+    for (const QChar c : text)
+        if (c.isSurrogate() || c.isMark() || c.direction() == QChar::DirR ||
+            c.direction() == QChar::DirAL)
+            return false;
+    QTextLayout layout(text, box_->font());
+    layout.beginLayout();
+    QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return false;
+    // Placed as the paint's drawText places the line: at the top, aligned
+    // across the label's width.
+    lineWidth = line.naturalTextWidth();
+    const QSize size(qCeil(lineWidth), qCeil(line.height()));
+    const int left =
+        QStyle::alignedRect(Qt::LeftToRight, HorizontalAlignment(alignment_), size, box_->rect())
+            .left();
+    // A glyph's outline may reach beyond its advance (and anti-aliasing a
+    // pixel further), so each cell is a few pixels wider.
+    const int margin = 3;
+    qreal from = line.cursorToX(0);
+    for (qsizetype i = 0; i < text.size(); ++i) {
+        const qreal to = line.cursorToX(int(i + 1));
+        const QRect cell(QPoint(qFloor(left + from) - margin, -margin),
+                         QPoint(qCeil(left + to) + margin, size.height() + margin));
+        glyphs.push_back({text[i], from, to, cell});
+        from = to;
+    }
+    return true;
+}
+
 namespace {
 
 // Whether a visible control stacked above the widget covers part of it; the
@@ -121,28 +186,58 @@ bool OverlappedFromAbove(const QWidget* widget) {
 
 void TLabel::CaptionChanged() {
     FitToText();
-    // Where a control above overlaps the label (the player row across the
-    // clock's lower edge), only where the old or the new glyphs lie is drawn
-    // again, so the clock's once-a-second text does not repaint that
-    // control; measuring the glyphs costs a text layout, so elsewhere the
-    // label is simply drawn again. Wrapped text moves as a whole.
     DrawnText& drawn = *drawn_;
-    if (wordWrap_ || !box_->isVisible() || !OverlappedFromAbove(box_)) {
-        box_->update();
+    const bool visible = box_->isVisible();
+    std::vector<PlacedGlyph> glyphs;
+    qreal lineWidth = 0;
+    const bool placed = visible && PlaceGlyphs(Caption(), glyphs, lineWidth);
+    const bool sameFrame = drawn.font == box_->font() && drawn.width == box_->width();
+    // The clock's text changes a digit or two a second: the line is laid
+    // out once (the old text's places are kept from its own change) and only
+    // the cells of the characters that differ are drawn again, an unchanged
+    // character being the same one at the same place.
+    if (placed && drawn.placed && sameFrame) {
+        // A line of another width (a kerned pair of ones is narrower) is
+        // placed elsewhere as a whole.
+        const bool samePlace = lineWidth == drawn.lineWidth;
+        QRect changed;
+        for (const PlacedGlyph& g : glyphs)
+            if (!samePlace ||
+                std::find(drawn.glyphs.begin(), drawn.glyphs.end(), g) == drawn.glyphs.end())
+                changed |= g.ink;
+        for (const PlacedGlyph& g : drawn.glyphs)
+            if (!samePlace || std::find(glyphs.begin(), glyphs.end(), g) == glyphs.end())
+                changed |= g.ink;
+        changed &= box_->rect();
+        if (!changed.isEmpty())
+            box_->update(changed);
         drawn.caption = Caption();
         drawn.measured = false;
+        drawn.glyphs = std::move(glyphs);
+        drawn.lineWidth = lineWidth;
         return;
     }
-    // The old text's place is remembered with the font and width it was
-    // measured for; after a change of either it is measured again.
-    const bool current =
-        drawn.measured && drawn.font == box_->font() && drawn.width == box_->width();
-    const QRect before = current ? drawn.ink : InkRect(drawn.caption);
-    const QRect after = InkRect(Caption());
-    const QRect changed = (before | after) & box_->rect();
-    if (!changed.isEmpty())
-        box_->update(changed);
-    drawn = DrawnText{Caption(), true, box_->font(), box_->width(), after};
+    // Otherwise (the first text shown, a new font or width, wrapped text, a
+    // mnemonic): where a control above overlaps the label (the player row
+    // across the clock's lower edge), only where the old or the new text
+    // lies is drawn again, so that control is not repainted; elsewhere the
+    // label is simply drawn again.
+    bool measured = false;
+    QRect ink;
+    if (wordWrap_ || !visible || !OverlappedFromAbove(box_)) {
+        box_->update();
+    } else {
+        // The old text's place is remembered with the font and width it was
+        // measured for; after a change of either it is measured again.
+        const QRect before = drawn.measured && sameFrame ? drawn.ink : InkRect(drawn.caption);
+        ink = InkRect(Caption());
+        measured = true;
+        const QRect changed = (before | ink) & box_->rect();
+        if (!changed.isEmpty())
+            box_->update(changed);
+    }
+    drawn =
+        DrawnText{Caption(), measured, box_->font(), box_->width(), ink, placed, std::move(glyphs)};
 }
 
 void TLabel::FontChanged() {

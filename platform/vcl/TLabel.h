@@ -5,6 +5,7 @@
 #include "platform/vcl/TControl.h"
 
 #include <memory>
+#include <vector>
 
 class QRect;
 
@@ -38,6 +39,12 @@ private:
     // and width they were measured with.
     struct DrawnText;
     std::unique_ptr<DrawnText> drawn_;
+    struct PlacedGlyph;
+    // Lays a one-line caption out character by character where the paint
+    // draws it; false for what is not one line of one glyph a character
+    // (wrapped, a mnemonic, marks, right-to-left text).
+    bool PlaceGlyphs(const std::string& caption, std::vector<PlacedGlyph>& glyphs,
+                     double& lineWidth) const;
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool wordWrap_ = false;
     bool transparent_ = false;

@@ -62,27 +62,41 @@ private slots:
         QCOMPARE(Design1->Label3->PaintCount(), before);
     }
 
-    // A new time text is drawn only where the old or the new glyphs lie; the
+    // A new time text is drawn only where the old or the new glyphs lie
+    // (only the glyphs that changed, when the text is laid out glyph by
+    // glyph), with the player's row across the label or without it; the
     // window must then look exactly as if it had been drawn afresh.
     void a_new_time_text_leaves_no_trace_of_the_old_data() {
         QTest::addColumn<QString>("before");
         QTest::addColumn<QString>("after");
-        QTest::newRow("wide to narrow") << "88:88:88 PM"
-                                        << "1:01:11 AM";
-        QTest::newRow("narrow to wide") << "1:11"
-                                        << "00:00:00 nachm.";
-        QTest::newRow("same width, other digits") << "12:34:56"
-                                                  << "98:76:50";
-        QTest::newRow("to empty") << "12:00:00 PM"
-                                  << "";
-        QTest::newRow("from empty") << ""
-                                    << "12:00:00 PM";
+        QTest::addColumn<bool>("player");
+        const struct {
+            const char* name;
+            const char* before;
+            const char* after;
+        } rows[] = {
+            {"wide to narrow", "88:88:88 PM", "1:01:11 AM"},
+            {"narrow to wide", "1:11", "00:00:00 nachm."},
+            {"same width, other digits", "12:34:56", "98:76:50"},
+            {"the last digit", "12:34:56 PM", "12:34:57 PM"},
+            {"a pair of ones", "11:59:10 AM", "11:59:11 AM"},
+            {"the hour's ones", "11:59:59 AM", "12:00:00 PM"},
+            {"a mnemonic", "12:00 &am", "12:01 &am"},
+            {"to empty", "12:00:00 PM", ""},
+            {"from empty", "", "12:00:00 PM"},
+        };
+        for (const bool player : {true, false})
+            for (const auto& row : rows)
+                QTest::addRow("%s, %s", row.name, player ? "player shown" : "no player")
+                    << row.before << row.after << player;
     }
     void a_new_time_text_leaves_no_trace_of_the_old() {
         QFETCH(QString, before);
         QFETCH(QString, after);
+        QFETCH(bool, player);
         FrmOpts->Button1->Click();
-        Design1->Player1->Click();
+        if (player)
+            Design1->Player1->Click();
         Design1->Time->SetEnabled(false);
         QWidget* window = Design1->Widget()->window();
         QTRY_VERIFY(window->isVisible() && Design1->Label3->PaintCount() > 0);
