@@ -10,7 +10,9 @@
 #                    over the same span, all running at once; and per clock
 #                    tick (one a second)
 #   sound paused     a WAV paused in design 1, over SPAN s (30 s by default)
-#   sound stopped    the same after stop, with the progress timer ticking
+#   sound stopped    the same after stop
+# The WAV lies in the program's ~/Downloads, where a writer makes and
+# removes a file every 20 ms through both spans, as a browser does.
 # Beside the paused and the stopped span runs dc-ticking-window with a 100 ms
 # timer as well: the floor of any Qt program that does what the clock does
 # at rest. The clock is measured as a user has it: its sound stays open
@@ -32,7 +34,7 @@ bench_session $((120 + span * 5))
 
 bench_dir
 dir=$BENCH_DIR
-make_tone "$dir/work/tone.wav" $((span * 4 + 30)) 440
+make_tone "$dir/home/Downloads/tone.wav" $((span * 4 + 30)) 440
 
 # measure PID SECONDS [PEER]: "CPU_MS TICKS_MS MAIN_WAKES SOUND_WAKES PEER_MS"
 # over the next SECONDS: the clock's CPU (exact and in stat's ticks), its
@@ -73,7 +75,7 @@ kill "$xclock_pid" "$floor_pid"
 xclock_ms=$(awk -v n=$((x1 - x0)) 'BEGIN { printf "%.3f", n / 1e6 }')
 
 show_player "$clock" 219 266
-open_sound "$clock" "$D1_OPEN" "$dir/work/tone.wav"
+open_sound "$clock" "$D1_OPEN" "$dir/home/Downloads/tone.wav"
 poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play not enabled"
 click_client "$clock" $D1_PLAY >/dev/null
 wait_ms 1000
@@ -82,6 +84,7 @@ timeout 5 xdotool mousemove 1000 700
 "$floor" >/dev/null 2>&1 &
 floor_pid=$!
 wait_for_window "Ticking Window" 10 >/dev/null
+bench_writer_start "$dir/home/Downloads"
 wait_ms 3000
 e2e_log "sound paused, $span s, beside the ticking window"
 read -r paused_ms paused_ticks paused_main paused_sound floor_paused_ms < <(measure "$APP_PID" "$span" "$floor_pid")
@@ -90,6 +93,7 @@ timeout 5 xdotool mousemove 1000 700
 wait_ms 3000
 e2e_log "sound stopped, $span s, beside the ticking window"
 read -r stopped_ms stopped_ticks stopped_main stopped_sound floor_ms < <(measure "$APP_PID" "$span" "$floor_pid")
+bench_writer_stop
 kill "$floor_pid"
 
 open_menu "$clock"
@@ -103,9 +107,9 @@ table=$(
 | clock shown, no sound | $long s | $clock_ms ms | $(pct "$clock_ms" "$long") % | $(per "$clock_ms" "$long") ms | $clock_ticks ms | $clock_main; none | |
 | xclock -digital -update 1, same span | $long s | $xclock_ms ms | $(pct "$xclock_ms" "$long") % | $(per "$xclock_ms" "$long") ms | $((xt1 - xt0)) ms | | |
 | dc-ticking-window --clock-only (a 1 s timer), same span | $long s | $clock_floor_ms ms | $(pct "$clock_floor_ms" "$long") % | $(per "$clock_floor_ms" "$long") ms | | | |
-| sound paused (design 1), its stream open and corked | $span s | $paused_ms ms | $(pct "$paused_ms" "$span") % | | $paused_ticks ms | $paused_main; $paused_sound | < 0.1 % |
+| sound paused (design 1), its stream open and corked, a file made and removed in its folder every 20 ms | $span s | $paused_ms ms | $(pct "$paused_ms" "$span") % | | $paused_ticks ms | $paused_main; $paused_sound | < 0.1 % |
 | dc-ticking-window (a 1 s and a 100 ms timer), beside the paused span | $span s | $floor_paused_ms ms | $(pct "$floor_paused_ms" "$span") % | | | | |
-| sound stopped, progress timer ticking, its stream open and corked | $span s | $stopped_ms ms | $(pct "$stopped_ms" "$span") % | | $stopped_ticks ms | $stopped_main; $stopped_sound | < 0.1 % |
+| sound stopped, its stream open and corked, the same writer | $span s | $stopped_ms ms | $(pct "$stopped_ms" "$span") % | | $stopped_ticks ms | $stopped_main; $stopped_sound | < 0.1 % |
 | dc-ticking-window (a 1 s and a 100 ms timer), beside the stopped span | $span s | $floor_ms ms | $(pct "$floor_ms" "$span") % | | | | |
 TABLE
 )

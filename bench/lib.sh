@@ -18,8 +18,8 @@ bench_name=''
 bench_args=()
 
 # bench_options NAME "USAGE" ARG...: reads --build DIR, --write FILE and the
-# options the usage names (--span, --runs, --rate) into build, write, span,
-# runs and rate; anything else prints the usage and exits 2.
+# options the usage names (--span, --runs, --rate, --wav) into build, write,
+# span, runs, rate and wav; anything else prints the usage and exits 2.
 bench_options() {
   bench_name=$1
   local usage=$2 opt
@@ -29,7 +29,7 @@ bench_options() {
     case "$1" in
       --build) build=$2 ;;
       --write) write=$2 ;;
-      --span | --runs | --rate)
+      --span | --runs | --rate | --wav)
         [[ " $usage " == *" $1 "* ]] || bench_usage "$usage"
         printf -v "$opt" '%s' "$2"
         bench_args+=("$1" "$2")
@@ -46,7 +46,7 @@ bench_options() {
 
 bench_usage() {
   echo "usage: bench/$bench_name.sh ${1//--span/[--span S]} [--build DIR] [--write FILE]" |
-    sed 's/ --runs N/ [--runs N]/; s/ --rate HZ/ [--rate HZ]/' >&2
+    sed 's/ --runs N/ [--runs N]/; s/ --rate HZ/ [--rate HZ]/; s/ --wav "S..."/ [--wav "S..."]/' >&2
   exit 2
 }
 
@@ -77,21 +77,44 @@ bench_session() {
   trap bench_teardown EXIT
 }
 
-# bench_dir: makes a fresh folder for the clock's files and sets BENCH_DIR
-# to it (work/ the clock's current folder and the sounds' place, config/,
-# home/). It lies outside /tmp: the open dialog watches the folder it opened
-# from and the folders above it, so files that come and go there (other
-# programs' in /tmp, the session's screenshots) would wake the clock and add
-# to what is measured. Removed when the benchmark passes, kept (with the
-# program's output) when it fails. Not to be called in $(...).
+# bench_dir: makes a fresh folder for the clock's files in the private
+# session's home and sets BENCH_DIR to it: work/ the clock's current folder,
+# config/, and home/ its home folder, whose Music/ and Downloads/ hold the
+# sounds, where a user keeps them (the session's folder lies in /tmp, which
+# other programs change all the time, and so do the folders above). Removed
+# when the benchmark passes, kept (with the program's output) when it fails.
+# Not to be called in $(...).
 BENCH_DIR=''
 bench_dir() {
-  BENCH_DIR=$(mktemp -d /var/tmp/dc-bench.XXXXXX) || e2e_fail "cannot make a folder in /var/tmp"
-  mkdir -p "$BENCH_DIR/work" "$BENCH_DIR/config" "$BENCH_DIR/home"
+  BENCH_DIR=$(mktemp -d "$HOME/dc-bench.XXXXXX") || e2e_fail "cannot make a folder in $HOME"
+  mkdir -p "$BENCH_DIR/work" "$BENCH_DIR/config" "$BENCH_DIR/home/Music" "$BENCH_DIR/home/Downloads"
+}
+
+# bench_writer_start FOLDER: makes a file in FOLDER and removes it again,
+# one change every 20 ms, as a browser or a sync tool does in a download
+# folder, until bench_writer_stop. Its own CPU is not the clock's.
+WRITER_PID=''
+bench_writer_start() {
+  python3 -c 'import os, sys, time
+path = os.path.join(sys.argv[1], ".bench-writer.part")
+while True:
+    open(path, "w").close()
+    time.sleep(0.02)
+    os.remove(path)
+    time.sleep(0.02)' "$1" &
+  WRITER_PID=$!
+}
+
+bench_writer_stop() {
+  [ -n "$WRITER_PID" ] || return 0
+  kill "$WRITER_PID" 2>/dev/null || true
+  wait "$WRITER_PID" 2>/dev/null || true
+  WRITER_PID=''
 }
 
 bench_teardown() {
   local rc=$?
+  bench_writer_stop
   if [ -n "$BENCH_DIR" ]; then
     if [ "$rc" = 0 ]; then rm -rf "$BENCH_DIR"; else echo "[$e2e_name] its files are kept in $BENCH_DIR" >&2; fi
   fi

@@ -71,10 +71,10 @@ bank=/usr/share/sounds/sf2/default-GM.sf2
 [ -r "$bank" ] || e2e_fail "no sound bank at $bank (Debian: timgm6mb-soundfont)"
 bench_dir
 dir=$BENCH_DIR
-make_midi_long "$dir/work/long.mid" "$span"
-make_midi_long "$dir/work/short.mid" 10
-make_midi "$dir/work/small.mid"
-make_midi_flood "$dir/work/large.mid" 10000000
+make_midi_long "$dir/home/Music/long.mid" "$span"
+make_midi_long "$dir/home/Music/short.mid" 10
+make_midi "$dir/home/Music/small.mid"
+make_midi_flood "$dir/home/Music/large.mid" 10000000
 
 # --- synthesis alone -----------------------------------------------------------
 # rusage_ms CMD...: user + system CPU of CMD and its children, in ms.
@@ -87,11 +87,11 @@ print("%.3f" % ((r.ru_utime + r.ru_stime) * 1000))' "$@"
 e2e_log "synthesis: $runs renders of ${span} s and 10 s each"
 : >"$dir/ours" && : >"$dir/theirs"
 for ((r = 1; r <= runs; r++)); do
-  long=$("$build/bench/dc-midi-render" "$dir/work/long.mid" "$rate" | cut -d' ' -f1)
-  short=$("$build/bench/dc-midi-render" "$dir/work/short.mid" "$rate" | cut -d' ' -f1)
+  long=$("$build/bench/dc-midi-render" "$dir/home/Music/long.mid" "$rate" | cut -d' ' -f1)
+  short=$("$build/bench/dc-midi-render" "$dir/home/Music/short.mid" "$rate" | cut -d' ' -f1)
   awk -v a="$long" -v b="$short" -v s="$span" 'BEGIN { printf "%.3f\n", (a - b) / (s - 10) }' >>"$dir/ours"
-  long=$(rusage_ms fluidsynth -q -F /dev/null -T raw -r "$rate" "$bank" "$dir/work/long.mid")
-  short=$(rusage_ms fluidsynth -q -F /dev/null -T raw -r "$rate" "$bank" "$dir/work/short.mid")
+  long=$(rusage_ms fluidsynth -q -F /dev/null -T raw -r "$rate" "$bank" "$dir/home/Music/long.mid")
+  short=$(rusage_ms fluidsynth -q -F /dev/null -T raw -r "$rate" "$bank" "$dir/home/Music/short.mid")
   awk -v a="$long" -v b="$short" -v s="$span" 'BEGIN { printf "%.3f\n", (a - b) / (s - 10) }' >>"$dir/theirs"
 done
 read -r synth_ours synth_ours_min synth_ours_max < <(med_min_max <"$dir/ours")
@@ -103,7 +103,7 @@ middle=$((span - 4))
 start_clock "$dir" 1
 clock=$CLOCK
 show_player "$clock" 219 266
-open_sound "$clock" "$D1_OPEN" "$dir/work/long.mid"
+open_sound "$clock" "$D1_OPEN" "$dir/home/Music/long.mid"
 poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play not enabled"
 e2e_log "real time: the clock idle, then playing, $middle s each"
 i0=$(cpu_ns "$APP_PID"); wait_ms $((middle * 1000)); i1=$(cpu_ns "$APP_PID")
@@ -111,7 +111,7 @@ click_client "$clock" $D1_PLAY >/dev/null
 wait_ms 2000
 c0=$(cpu_ns "$APP_PID"); wait_ms $((middle * 1000)); c1=$(cpu_ns "$APP_PID")
 poll_until $((span + 10)) client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "the play did not end"
-rt_ours=$(awk -v c=$((c1 - c0)) -v i=$((i1 - i0)) -v s="$middle" 'BEGIN { printf "%.3f", (c - i) / 1e6 / s }')
+rt_ours=$(awk -v c=$((c1 - c0)) -v s="$middle" 'BEGIN { printf "%.3f", c / 1e6 / s }')
 rt_idle=$(awk -v i=$((i1 - i0)) -v s="$middle" 'BEGIN { printf "%.3f", i / 1e6 / s }')
 # --- start ---------------------------------------------------------------------
 # start_latency FILE: click on play to the first sound, one line a play, in ms.
@@ -133,15 +133,15 @@ start_latency() {
   done
 }
 e2e_log "start: $runs plays each of a small and a 10 MB MIDI file"
-read -r small_med small_min small_max < <(start_latency "$dir/work/small.mid" | med_min_max)
-read -r large_med large_min large_max < <(start_latency "$dir/work/large.mid" | med_min_max)
+read -r small_med small_min small_max < <(start_latency "$dir/home/Music/small.mid" | med_min_max)
+read -r large_med large_min large_max < <(start_latency "$dir/home/Music/large.mid" | med_min_max)
 
 open_menu "$clock"
 menu_keys x
 wait_app_exit 10
 
 e2e_log "real time: fluidsynth plays the same file"
-fluidsynth -a pulseaudio -i -q -z $((rate / 10)) -c 10 -r "$rate" "$bank" "$dir/work/long.mid" >/dev/null 2>&1 &
+fluidsynth -a pulseaudio -i -q -z $((rate / 10)) -c 10 -r "$rate" "$bank" "$dir/home/Music/long.mid" >/dev/null 2>&1 &
 fs=$!
 wait_ms 2000
 f0=$(cpu_ns "$fs"); wait_ms $((middle * 1000)); f1=$(cpu_ns "$fs")
@@ -151,8 +151,8 @@ rt_fs=$(awk -v c=$((f1 - f0)) -v s="$middle" 'BEGIN { printf "%.3f", c / 1e6 / s
 cat <<TABLE
 | figure | Dalvo Clock | peer | ratio (goal) |
 |---|---|---|---|
-| MIDI in real time, CPU ms per s of sound | $rt_ours (the clock less its idle $rt_idle) | $rt_fs (fluidsynth -a pulseaudio -z $((rate / 10)) -c 10) | $(ratio "$rt_ours" "$rt_fs") (≤ 1.0) |
-| MIDI synthesis alone, marginal CPU ms per s, median (min – max) of $runs | $synth_ours ($synth_ours_min – $synth_ours_max) | $synth_fs ($synth_fs_min – $synth_fs_max) (fluidsynth -F) | $(ratio "$synth_ours" "$synth_fs") (≤ 1.3) |
+| MIDI in real time, the whole clock's CPU ms per s of sound | $rt_ours (at rest with the file open: $rt_idle) | $rt_fs (fluidsynth -a pulseaudio -z $((rate / 10)) -c 10, whole process) | $(ratio "$rt_ours" "$rt_fs") (≤ 1.0) |
+| MIDI synthesis alone, timed in dc-midi-render (a benchmark tool running the program's sequencer source without an output, not the program), marginal CPU ms per s, median (min – max) of $runs | $synth_ours ($synth_ours_min – $synth_ours_max) | $synth_fs ($synth_fs_min – $synth_fs_max) (fluidsynth -F) | $(ratio "$synth_ours" "$synth_fs") (≤ 1.3) |
 | click on play to sound, 10 MB MIDI, ms, median (min – max) of $runs | $large_med ($large_min – $large_max) | $small_med ($small_min – $small_max), a 78-byte MIDI file | (< 50) |
 
 Rate $rate Hz, bank $bank, span $span s; measured $(date +%F) on $(sed -n 's/^model name[^:]*: //p' /proc/cpuinfo | head -n 1) ($(nproc) cores), load average $(cut -d' ' -f1-3 /proc/loadavg) at the end.

@@ -5,13 +5,15 @@
 # one private session (Xvfb + openbox + a PulseAudio null sink at 48 kHz):
 #
 #   WAV playback    the clock playing a 44.1 kHz WAV tone of SPAN seconds in
-#                   design 1: its CPU over the middle of the play (from 2 s
-#                   after the click to 2 s before the end) less its CPU at
-#                   rest with the file open over as long just before, per
-#                   second; against paplay playing the same file, its CPU
-#                   over the same middle of its play. Beside each, the sound
-#                   server's own CPU for the stream over the same stretch,
-#                   less its rate at rest
+#                   design 1: the whole process's CPU over the middle of the
+#                   play (from 2 s after the click to 2 s before the end), per
+#                   second, against paplay's whole process over the same
+#                   middle of its play; beside it the clock at rest with the
+#                   file open over as long just before (while a writer makes
+#                   and removes a file in the sound's folder every 20 ms),
+#                   and the difference, named as such. Beside each, the
+#                   sound server's own CPU for the stream over the same
+#                   stretch, less its rate at rest
 #   wake-ups        the clock's main thread and its sound thread, per second,
 #                   at rest with the file open and while it plays
 #   latency         click on play to the first sound in the null sink's
@@ -22,10 +24,8 @@
 #                   percentage in screenshots, read by OCR) against the same
 #
 # Nothing polls the screen while CPU is measured: each look at the window
-# costs the X server and the machine CPU. The sounds lie in a folder of their
-# own outside /tmp: the open dialog watches the folder it opened from and
-# the folders above it, so files that come and go there (other programs' in
-# /tmp, the screenshots) would wake the clock, as they would on a desktop.
+# costs the X server and the machine CPU. The sounds lie in the program's
+# ~/Music in the private session, as a user's do.
 # CPU times are exact: the process's own CPU-time clock (dc-cputime of the
 # build; ended threads included). The monitor's recording is timed by
 # dc-monitor-rec of the build. Prints a table; --write FILE writes it as
@@ -44,11 +44,12 @@ bench_session $((120 + span * 6 + runs * 15))
 rate=$(timeout 5 pactl info | sed -n 's/^Default Sample Specification: .* \([0-9]*\)Hz$/\1/p')
 bench_dir
 dir=$BENCH_DIR
-make_tone "$dir/work/long.wav" "$span" 440
-make_tone "$dir/work/short.wav" 2 440
+make_tone "$dir/home/Music/long.wav" "$span" 440
+make_tone "$dir/home/Music/short.wav" 2 440
 
-# Every progress tick appends "epoch_ms position_ms device" here. It ticks
-# alike while idle and while playing, so its cost drops out of the CPU figures.
+# Every progress tick appends "epoch_ms position_ms device" here (a line of
+# the clock's own writing each tick while a sound plays; the tick sleeps at
+# rest).
 export DALVO_CLOCK_TRACE_POSITION=$dir/trace
 start_clock "$dir" 1
 clock=$CLOCK
@@ -72,11 +73,13 @@ over_middle() {
 }
 
 e2e_log "WAV: the clock at rest with the file open, then playing it, $middle s each (server at $rate Hz)"
-open_sound "$clock" "$D1_OPEN" "$dir/work/long.wav"
+open_sound "$clock" "$D1_OPEN" "$dir/home/Music/long.wav"
 poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play not enabled"
 timeout 5 xdotool mousemove 1000 700
 wait_ms 2000
+bench_writer_start "$dir/home/Music"
 read -r rest_cpu rest_server rest_main rest_sound < <(over_middle "$APP_PID")
+bench_writer_stop
 click_client "$clock" $D1_PLAY >/dev/null
 timeout 5 xdotool mousemove 1000 700
 wait_ms 2000
@@ -84,20 +87,21 @@ read -r play_cpu play_server play_main play_sound < <(over_middle "$APP_PID")
 poll_until 10 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "the play did not end"
 
 e2e_log "WAV: paplay plays the same file"
-paplay "$dir/work/long.wav" &
+paplay "$dir/home/Music/long.wav" &
 peer=$!
 wait_ms 2000
 read -r peer_cpu peer_server _ _ < <(over_middle "$peer")
 wait "$peer" || e2e_fail "paplay failed"
 
-# The clock's and the server's cost of the sound: playing less resting.
+# The clock playing less the clock at rest (the play's own cost, named as
+# such), and the server's cost of the stream.
 read -r wav_app wav_server < <(awk -v c="$play_cpu" -v r="$rest_cpu" -v s="$play_server" -v q="$rest_server" \
   'BEGIN { printf "%.3f %.3f\n", c - r, s - q }')
 peer_server=$(awk -v s="$peer_server" -v q="$rest_server" 'BEGIN { printf "%.3f\n", s - q }')
 
 # --- latency -----------------------------------------------------------------
 e2e_log "latency: $runs plays of 2 s, stopped after 1 s"
-open_sound "$clock" "$D1_OPEN" "$dir/work/short.wav"
+open_sound "$clock" "$D1_OPEN" "$dir/home/Music/short.wav"
 : >"$dir/lat" && : >"$dir/gauge" && : >"$dir/position"
 for ((r = 1; r <= runs; r++)); do
   poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play not enabled"
@@ -145,7 +149,8 @@ table=$(
   cat <<TABLE
 | figure | clock | peer | ratio (goal) |
 |---|---|---|---|
-| WAV playback (44.1 kHz file, server at $rate Hz), CPU ms per s of sound, over $middle s | $wav_app (playing $play_cpu, at rest $rest_cpu) | $peer_cpu (paplay) | $(ratio "$wav_app" "$peer_cpu") (≤ 1.2) |
+| WAV playback (44.1 kHz file, server at $rate Hz), the whole program's CPU ms per s of sound, over $middle s | $play_cpu | $peer_cpu (paplay, whole process) | $(ratio "$play_cpu" "$peer_cpu") (≤ 1.0) |
+| the same at rest with the file open, a file made and removed in its folder every 20 ms; playing less at rest | $rest_cpu; $wav_app | | |
 | the sound server's CPU for that stream, ms per s of sound | $wav_server | $peer_server (for paplay's) | $(ratio "$wav_server" "$peer_server") (≤ 1.2) |
 | main thread wake-ups per s, file open: at rest / playing | $rest_main / $play_main | | |
 | sound thread wake-ups per s: at rest / playing | $rest_sound / $play_sound | | |
