@@ -3,7 +3,9 @@
 # manager drags): two files, a folder or text are refused anywhere on the
 # window; one sound file dropped on design 1's photograph, with its player
 # row hidden, opens and plays; a damaged file dropped on design 2 shows the
-# same error box as the dialog's choice would, and the program goes on.
+# same error box as the dialog's choice would, and so does a file that was
+# one while the drag hovered but is gone by the drop (removed, or replaced by
+# a folder or a FIFO); the program goes on.
 source "$(dirname "$0")/sound_lib.sh"
 
 [ -n "${DC_XDND_SOURCE:-}" ] && [ -x "$DC_XDND_SOURCE" ] || e2e_fail "DC_XDND_SOURCE does not name the drag source"
@@ -66,6 +68,23 @@ e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
 assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$dir/work/other.wav")" --drop)" refused "a drop while the box is open"
 send_keys "$box" Return
 wait_for_unmapped "$box" 5
+# Gone between the hover and the drop: the drop is taken and says so.
+for becomes in nothing folder fifo; do
+  gone="$dir/work/gone $becomes.wav"
+  make_tone "$gone" 1 440
+  case $becomes in
+    nothing) change="rm -f '$gone'" ;;
+    folder) change="rm -f '$gone' && mkdir '$gone'" ;;
+    fifo) change="rm -f '$gone' && mkfifo '$gone'" ;;
+  esac
+  assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$gone")" --before-drop "$change" --drop)" \
+    "accepted dropped" "a file that became $becomes by the drop"
+  box=$(wait_for_window "Dalvo Clock" 10)
+  wait_for_text "$box" 30 "the box does not name gone $becomes.wav" -F "gone $becomes.wav"
+  e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
+  send_keys "$box" Return
+  wait_for_unmapped "$box" 5
+done
 # The program goes on: a good file dropped now plays.
 record_start "$dir/rec2.wav"
 assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$dir/work/other.wav")" --drop)" "accepted dropped" "a good file after the box"

@@ -2,7 +2,8 @@
 # The clock's player as the desktop's media controls see it, through
 # playerctl on the test desktop's session bus: each player is listed once its
 # window is shown, its metadata names the file opened, and play, pause,
-# play-pause, a position and stop work it as its buttons do, with the sound
+# play-pause, a position and stop work it as its buttons do (a stopped sound
+# moved elsewhere shows as paused there), with the sound
 # recorded from the sink and the changes followed as the bus announces them.
 source "$(dirname "$0")/sound_lib.sh"
 
@@ -76,6 +77,11 @@ pc stop || e2e_fail "playerctl stop failed: $(tail -n 3 "$dir/playerctl.log")"
 poll_until 5 status_is Stopped || e2e_fail "not stopped after stop"
 assert_eq "$(position_ms)" 0 "position after stop"
 assert_eq "$(gauge_text "$clock" "$D1_GAUGE")" 0 "gauge after stop"
+# Moved while stopped, the sound shows as paused at its new place, where the
+# next play starts: a stopped one shows at 0.
+pc position 2 || e2e_fail "playerctl position failed while stopped"
+poll_until 5 status_is Paused || e2e_fail "not paused where the stopped sound was moved: $(pc status)"
+assert_near "$(position_ms)" 2000 20 "position of the stopped sound moved to 2 s"
 
 kill "$follow_pid" 2>/dev/null || true
 wait "$follow_pid" 2>/dev/null || true

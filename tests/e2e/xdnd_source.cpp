@@ -1,14 +1,18 @@
-// dc-xdnd-source X Y (--uri URI... | --text TEXT) [--drop]: drags data over
-// the window under the root point X, Y as a file manager does, through the X
-// drag-and-drop protocol (XDND, version 5), and prints what the target said.
+// dc-xdnd-source X Y (--uri URI... | --text TEXT) [--before-drop CMD] [--drop]:
+// drags data over the window under the root point X, Y as a file manager
+// does, through the X drag-and-drop protocol (XDND, version 5), and prints
+// what the target said.
 //
-//   --uri URI...  offers text/uri-list with these URIs (file:///...)
-//   --text TEXT   offers text/plain only
-//   --drop        drops when the target accepts; otherwise only hovers
+//   --uri URI...       offers text/uri-list with these URIs (file:///...)
+//   --text TEXT        offers text/plain only
+//   --before-drop CMD  runs the shell command CMD once the target has
+//                      accepted, before the drop (the file changes meanwhile)
+//   --drop             drops when the target accepts; otherwise only hovers
 //
 // Output, one line: "accepted" or "refused" (the target's status: a refusal
 // is what makes the source show its no-entry cursor), then " dropped" once a
-// drop has been finished by the target. Exit code 0 when the target answered,
+// drop has been finished and taken by the target, or " not taken" when the
+// target finished it without taking it. Exit code 0 when the target answered,
 // 1 when no window with XDND support lies under the point or the target did
 // not answer within 5 s, 2 when the display cannot be opened.
 //
@@ -110,12 +114,14 @@ int main(int argc, char** argv) {
     }
     const int x = std::atoi(argv[1]), y = std::atoi(argv[2]);
     std::vector<std::string> uris;
-    std::string text;
+    std::string text, beforeDrop;
     bool drop = false, isText = false;
     for (int i = 3; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--drop")
             drop = true;
+        else if (arg == "--before-drop" && i + 1 < argc)
+            beforeDrop = argv[++i];
         else if (arg == "--text" && i + 1 < argc) {
             isText = true;
             text = argv[++i];
@@ -200,9 +206,13 @@ int main(int argc, char** argv) {
     std::printf("%s", accepted ? "accepted" : "refused");
     int rc = 0;
     if (drop && accepted) {
+        if (!beforeDrop.empty() && std::system(beforeDrop.c_str()) != 0) {
+            std::fprintf(stderr, "dc-xdnd-source: the command before the drop failed\n");
+            rc = 1;
+        }
         Send(d, target, atoms.drop, long(source), 0, long(time), 0, 0);
         if (await(atoms.finished, e))
-            std::printf(" dropped");
+            std::printf((e.xclient.data.l[1] & 1) != 0 ? " dropped" : " not taken");
         else {
             std::fprintf(stderr, "dc-xdnd-source: the drop was not finished within 5 s\n");
             rc = 1;
