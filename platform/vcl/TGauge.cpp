@@ -25,6 +25,7 @@ class GaugeBox : public PaintedWidget {
 public:
     std::function<bool(QKeyEvent*)> key;
     std::function<std::string()> hint;
+    std::function<void()> hidden;
     // Whether the tooltip on screen is this gauge's, where it was asked for,
     // and its text.
     bool tipShown = false;
@@ -51,6 +52,8 @@ protected:
         }
         if (e->type() == QEvent::Leave)
             tipShown = false;
+        if (e->type() == QEvent::Hide && hidden)
+            hidden();
         return PaintedWidget::event(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -72,9 +75,14 @@ TGauge::TGauge(TComponent* owner) : TControl(owner), picture_(std::make_unique<G
     // It fills its whole rectangle.
     box->setAttribute(Qt::WA_OpaquePaintEvent, true);
     box->hint = [this] { return Hint(); };
+    // A gauge hidden during a drag gets no release.
+    box->hidden = [this] { CancelDrag(); };
     box->setFocusPolicy(Qt::TabFocus);
     box->press = [this, box](QMouseEvent* e) {
         if (e->button() != Qt::LeftButton || !OnSeek) {
+            // Another button during a drag (the pop-up menu's) takes the
+            // mouse, and the release never comes here: the drag is given up.
+            CancelDrag();
             e->ignore();
             return;
         }
@@ -155,6 +163,13 @@ int TGauge::ValueAt(int x) const {
 int TGauge::StepValue(int steps) const {
     const std::int64_t v = std::int64_t(progress_) + std::int64_t(steps) * LineSize;
     return int(std::clamp<std::int64_t>(v, std::min(min_, max_), std::max(min_, max_)));
+}
+
+void TGauge::CancelDrag() {
+    if (!seeking_)
+        return;
+    seeking_ = false;
+    RefreshIfShownDiffers();
 }
 
 void TGauge::SetHint(const std::string& text) {

@@ -99,6 +99,8 @@ public:
 private:
     // Repaints at once, as a value write asks for.
     void Refresh();
+    // Ends a drag without asking anything, the bar back at Progress.
+    void CancelDrag();
     // Repaints what the picture changes for the value now held, if anything.
     void RefreshIfShownDiffers();
     // What the picture shows besides the percentage.

@@ -413,6 +413,14 @@ private slots:
         move(50, Qt::LeftButton); // after the release nothing more
         QTest::mouseRelease(g.Widget(), Qt::LeftButton, {}, QPoint(50, 10));
         QCOMPARE(asked, std::vector<int>{30});
+        // A right press during a drag (the pop-up menu then takes the mouse,
+        // so the release never comes) gives the drag up.
+        QTest::mousePress(g.Widget(), Qt::LeftButton, {}, QPoint(61, 10));
+        QCOMPARE(g.ShownProgress(), 60);
+        QTest::mousePress(g.Widget(), Qt::RightButton, Qt::KeyboardModifiers(), QPoint(61, 10));
+        QCOMPARE(g.ShownProgress(), 41);
+        QTest::mouseRelease(g.Widget(), Qt::LeftButton, {}, QPoint(61, 10));
+        QCOMPARE(asked, std::vector<int>{30});
     }
 
     void other_buttons_and_a_gauge_without_handler_ask_nothing() {
