@@ -70,7 +70,7 @@ send_keys "$box" Return
 wait_for_unmapped "$box" 5
 # Gone between the hover and the drop: the drop is taken and says so.
 for becomes in nothing folder fifo; do
-  gone="$dir/work/gone $becomes.wav"
+  gone="$dir/work/gone_$becomes.wav"
   make_tone "$gone" 1 440
   case $becomes in
     nothing) change="rm -f '$gone'" ;;
@@ -80,7 +80,7 @@ for becomes in nothing folder fifo; do
   assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$gone")" --before-drop "$change" --drop)" \
     "accepted dropped" "a file that became $becomes by the drop"
   box=$(wait_for_window "Dalvo Clock" 10)
-  wait_for_text "$box" 30 "the box does not name gone $becomes.wav" -F "gone $becomes.wav"
+  wait_for_text "$box" 30 "the box does not name gone_$becomes.wav" -F "gone_$becomes.wav"
   e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
   send_keys "$box" Return
   wait_for_unmapped "$box" 5
