@@ -87,7 +87,10 @@ assert_eq "$APP_RC" 0 "exit code"
 # Two starts at the same moment: one program, one chooser.
 start_app "$dir" "$dir/work/low.wav"
 start_more twin "$dir/work/high tone.wav"
-chooser=$(wait_for_window "$CHOOSER_TITLE" 30)
+# Either start may be the one that hands over and ends, so the chooser is
+# waited for without tying the wait to the first start's process.
+poll_until 30 choosers_are 1 || e2e_fail "no chooser was mapped after two starts at once"
+chooser=$(find_windows "$CHOOSER_TITLE" | head -n 1)
 # One of the two hands over and ends.
 one_ended() { app_has_ended || process_has_ended "$MORE_PID"; }
 poll_until 20 one_ended || e2e_fail "neither start handed over to the other"
