@@ -8,14 +8,15 @@
 
 #include <QApplication>
 #include <QCloseEvent>
-#include <QDateTime>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QWindow>
 
 namespace vcl {
 
-FormWindow::FormWindow(TForm* form) : QWidget(nullptr, Qt::Window), form_(form) {
+FormWindow::FormWindow(TForm* form)
+    : QWidget(nullptr, Qt::Window), form_(form),
+      placement_(this, [form](QPoint frame) { form->UserMoved(frame.x(), frame.y()); }) {
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
     setAcceptDrops(true);
@@ -43,46 +44,30 @@ void FormWindow::closeEvent(QCloseEvent* e) {
     Dispatch(form_, EventSource::User, [this] { form_->UserClosed(); });
 }
 
-void FormWindow::PlaceFrame(QPoint at) {
-    // A position given to the native window as a frame position makes the
-    // window manager put the frame there, whatever frame it draws.
-    if (QWindow* w = windowHandle())
-        w->setFramePosition(at);
-    else
-        move(at);
+void FormWindow::SetFrameGeometry(QPoint frame, QSize client, bool fixed) {
+    placement_.SetGeometry(frame, client, fixed);
 }
 
-void FormWindow::BeginSettling(QPoint at) {
-    settling_ = true;
-    settleTarget_ = at;
-    settleStarted_ = QDateTime::currentMSecsSinceEpoch();
-    settleTries_ = 0;
+void FormWindow::setVisible(bool visible) {
+    if (visible && !isVisible())
+        placement_.BeforeMap();
+    QWidget::setVisible(visible);
+    if (!visible)
+        placement_.Hidden();
 }
 
 void FormWindow::moveEvent(QMoveEvent* e) {
     QWidget::moveEvent(e);
-    if (settling_) {
-        // Until the window manager has framed the new window, Qt may place it
-        // by a frame it does not know yet; each move on the way is answered
-        // by placing the frame again, a few times at most.
-        const bool late = QDateTime::currentMSecsSinceEpoch() - settleStarted_ > 1000;
-        if (isVisible() && frameGeometry().topLeft() == settleTarget_)
-            settling_ = false;
-        else if (late || settleTries_ >= 5)
-            settling_ = false;
-        else if (isVisible()) {
-            ++settleTries_;
-            PlaceFrame(settleTarget_);
-        }
-        return;
-    }
-    if (!applying && isVisible())
+    // Where the window manager's events are followed, the placement tells
+    // the user's moves from its answers.
+    if (placement_.MoveEventsAreTheUsers() && placement_.MayBeTheUsers() && !applying &&
+        isVisible())
         form_->UserMoved(frameGeometry().x(), frameGeometry().y());
 }
 
 void FormWindow::resizeEvent(QResizeEvent* e) {
     QWidget::resizeEvent(e);
-    if (!applying && isVisible())
+    if (placement_.MayBeTheUsers() && !applying && isVisible())
         form_->UserResized(width(), height());
 }
 

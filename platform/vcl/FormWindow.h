@@ -9,6 +9,8 @@
 // with the focus, and the controls' widgets, for an event handed to one of
 // them directly.
 
+#include "platform/vcl/FramePlacement.h"
+
 #include <QWidget>
 
 namespace vcl {
@@ -23,12 +25,12 @@ public:
     // moves and resizes it reports are not the user's.
     bool applying = false;
 
-    // Puts the window's frame (its outer top-left corner) at `at`.
-    void PlaceFrame(QPoint at);
-    // A rebuilt window is framed anew by the window manager, which moves it
-    // about on the way; those moves are not the user's, so they are ignored
-    // until the frame has arrived at `at` (or a second has passed).
-    void BeginSettling(QPoint at);
+    // Puts the window's frame (its outer top-left corner) at `frame`, with a
+    // client area of `client`; `fixed`: the user cannot resize it.
+    // FramePlacement.h says how, and which moves are then the user's.
+    void SetFrameGeometry(QPoint frame, QSize client, bool fixed);
+    // Mapping and hiding the window go past its placement.
+    void setVisible(bool visible) override;
 
 protected:
     void closeEvent(QCloseEvent* e) override;
@@ -50,10 +52,7 @@ protected:
 
 private:
     TForm* form_;
-    bool settling_ = false;
-    QPoint settleTarget_;
-    qint64 settleStarted_ = 0;
-    int settleTries_ = 0;
+    FramePlacement placement_;
 };
 
 } // namespace vcl

@@ -1,6 +1,7 @@
 #include "platform/vcl/OpenDialogWidget.h"
 
 #include "platform/mci/DeviceTable.h"
+#include "platform/vcl/FramePlacement.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TOpenDialog.h"
 
@@ -246,10 +247,12 @@ bool OpenDialogWidget::eventFilter(QObject* watched, QEvent* e) {
 
 void OpenDialogWidget::showEvent(QShowEvent* e) {
     QFileDialog::showEvent(e);
-    // Centred across the screen, with its top at a third of the free height.
+    // Centred across the screen, with its top at a third of the free height;
+    // shown, not yet mapped, its frame is placed there each time alike.
     if (QScreen* s = screen()) {
         const QRect g = s->geometry();
-        move(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 3);
+        PlaceFrameBeforeMap(
+            this, QPoint(g.x() + (g.width() - width()) / 2, g.y() + (g.height() - height()) / 3));
     }
 }
 

@@ -206,14 +206,8 @@ void TForm::ApplyBounds() {
         return;
     window_->applying = true;
     const int cw = std::max(ClientWidth(), 1), ch = std::max(ClientHeight(), 1);
-    if (borderStyle_ == TBorderStyle::bsSizeable) {
-        window_->setMinimumSize(1, 1);
-        window_->setMaximumSize(QWIDGETSIZE_MAX, QWIDGETSIZE_MAX);
-        window_->resize(cw, ch);
-    } else {
-        window_->setFixedSize(cw, ch);
-    }
-    window_->PlaceFrame(QPoint(Left(), Top()));
+    window_->SetFrameGeometry(QPoint(Left(), Top()), QSize(cw, ch),
+                              borderStyle_ != TBorderStyle::bsSizeable);
     window_->applying = false;
     KeepTabStopsInClientArea();
 }
@@ -312,14 +306,9 @@ void TForm::ApplyWindowFlags() {
     window_->setWindowFlags(flags);
     window_->applying = false;
     ApplyBounds();
-    if (wasVisible) {
-        // The new native window is made and given its frame position before
-        // it is mapped, so that the window manager frames it in place.
-        window_->BeginSettling(QPoint(Left(), Top()));
-        (void)window_->winId();
-        window_->PlaceFrame(QPoint(Left(), Top()));
+    // Shown again, it is mapped with its frame at its place.
+    if (wasVisible)
         window_->show();
-    }
 }
 
 void TForm::SetBorderStyle(TBorderStyle s) {
