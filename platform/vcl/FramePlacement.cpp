@@ -247,9 +247,9 @@ void FramePlacement::X11::Check() {
                     .arg(extents.bottom));
         // What the program asked for while the window was being framed.
         if (d.kind == WindowPlacement::Decision::Request)
-            owner.Apply(QPoint(d.at.x, d.at.y));
+            owner.Apply(QPoint(d.at.x, d.at.y), at);
         else if (w->size() != owner.client_)
-            owner.Apply(at);
+            owner.Apply(at, at);
     } else if (d.kind == WindowPlacement::Decision::UserMoved) {
         owner.frame_ = QPoint(d.at.x, d.at.y);
         Note(w, "user moved the frame to " + Text(owner.frame_));
@@ -317,26 +317,40 @@ void FramePlacement::SetGeometry(QPoint frame, QSize client, bool fixed) {
     if (!x11_->Query(now, extents))
         return;
     const WindowPlacement::Decision d = x11_->logic.Place(now, extents);
+    const QPoint at(now.x, now.y);
     if (d.kind == WindowPlacement::Decision::Request)
-        Apply(QPoint(d.at.x, d.at.y));
+        Apply(QPoint(d.at.x, d.at.y), at);
     else if (window_->size() != client || (fixed && window_->minimumSize() != client))
-        Apply(QPoint(now.x, now.y));
+        Apply(at, at);
 #endif
 }
 
-void FramePlacement::Apply(QPoint clientTopLeft) {
+void FramePlacement::Apply(QPoint clientTopLeft, QPoint now) {
     Note(window_, QString("request: client %1 %2x%3")
                       .arg(Text(clientTopLeft))
                       .arg(client_.width())
                       .arg(client_.height()));
+    const QRect rect(clientTopLeft, client_);
+    // Qt sends nothing for a geometry it believes the window has already.
+    const bool qtHasIt = window_->windowHandle() && window_->windowHandle()->geometry() == rect;
     applying_ = true;
     FreeSize(window_);
     // One request, by the client's place: the window is framed, and the
     // frame's extents are known.
-    window_->setGeometry(QRect(clientTopLeft, client_));
+    window_->setGeometry(rect);
     if (fixed_)
         window_->setFixedSize(client_);
     applying_ = false;
+#ifdef DC_HAVE_XCB
+    if (qtHasIt && now != clientTopLeft && x11_) {
+        const uint32_t xy[] = {uint32_t(clientTopLeft.x()), uint32_t(clientTopLeft.y())};
+        xcb_configure_window(x11_->connection, x11_->Window(),
+                             XCB_CONFIG_WINDOW_X | XCB_CONFIG_WINDOW_Y, xy);
+        xcb_flush(x11_->connection);
+    }
+#else
+    (void)now;
+#endif
 }
 
 void FramePlacement::BeforeMap() {

@@ -50,7 +50,9 @@ public:
     struct X11;
 
 private:
-    void Apply(QPoint clientTopLeft);
+    // Asks for the client at `clientTopLeft` (it is at `now`) and the
+    // wanted size, in one request.
+    void Apply(QPoint clientTopLeft, QPoint now);
 
     QWidget* window_;
     std::function<void(QPoint)> userMoved_;
