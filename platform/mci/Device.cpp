@@ -9,9 +9,9 @@ namespace mci {
 
 namespace {
 
-// What a synthesizer's release is rendered in once the sound's events are over, so
-// that its end is noticed soon after the voices have died.
-constexpr std::uint64_t kTailChunkMs = 20;
+// How far the sound thread renders ahead of the stream: more than the stream asks for at
+// a time, so that a request of the server finds its frames queued.
+constexpr std::uint64_t kQueueMs = 400;
 
 std::uint64_t frames_for(std::uint64_t ms, int rate) {
     return (ms * static_cast<std::uint64_t>(rate) + 999) / 1000;
@@ -35,7 +35,12 @@ error_code sound_device::create(std::unique_ptr<sound_source> source,
     device->format_.rate = source->rate();
     device->format_.speakers = source->speakers();
     device->format_.title = std::move(title);
-    device->source_ = std::move(source);
+    device->queue_ = std::make_unique<sound_queue>(
+        source->channels(), static_cast<std::size_t>(frames_for(kQueueMs, source->rate())));
+    device->renderer_ = sound_thread::acquire();
+    sound_device* self = device.get();
+    device->slot_ =
+        device->renderer_->add(std::move(source), *device->queue_, [self] { self->wake_stream(); });
     device->output_ = std::move(output);
     {
         output_lock lock(*device->output_);
@@ -52,10 +57,13 @@ sound_device::~sound_device() {
 }
 
 void sound_device::drop_stream() {
+    std::lock_guard link(link_);
     if (output_) {
         {
             output_lock lock(*output_);
             end_pending(notify_result::aborted);
+            if (state_ != state::stopped)
+                halt_source();
             state_ = state::stopped;
             // After this no call of the stream reaches the device.
             stream_.reset();
@@ -67,9 +75,31 @@ void sound_device::drop_stream() {
 
 void sound_device::close() {
     std::lock_guard commands(commands_);
+    if (closed_)
+        return;
     closed_ = true;
     drop_stream();
-    source_.reset();
+    // The source goes on the sound thread; after this it touches neither the queue nor
+    // the device.
+    if (renderer_) {
+        renderer_->remove(slot_);
+        renderer_.reset();
+    }
+}
+
+void sound_device::halt_source() {
+    ++generation_;
+    queue_->reset(generation_);
+    renderer_->halt(slot_);
+}
+
+void sound_device::wake_stream() {
+    std::lock_guard link(link_);
+    if (!output_)
+        return;
+    output_lock lock(*output_);
+    if (stream_)
+        stream_->wake();
 }
 
 error_code sound_device::refused() {
@@ -85,7 +115,7 @@ error_code sound_device::ensure_stream() {
         if (state_ != state::stopped) {
             stopped_at_ms_ = heard_ms();
             state_ = state::stopped;
-            source_->halt();
+            halt_source();
             end_pending(notify_result::failure);
         }
     }
@@ -100,8 +130,10 @@ error_code sound_device::ensure_stream() {
             stream.reset();
             return e;
         }
-        stream_ = std::move(stream);
     }
+    std::lock_guard link(link_);
+    output_lock lock(*output);
+    stream_ = std::move(stream);
     output_ = std::move(output);
     return 0;
 }
@@ -129,7 +161,7 @@ void sound_device::halt(notify_result result) {
     state_ = state::stopped;
     if (stream_)
         stream_->stop();
-    source_->halt();
+    halt_source();
     end_pending(result);
 }
 
@@ -231,10 +263,11 @@ error_code sound_device::play_locked(notify_handler notify) {
             return 0;
         }
         segment_start_ms_ = stopped_at_ms_;
-        source_frames_ = 0;
-        source_end_ = frames_for(length_ms_ - segment_start_ms_, rate_);
         draining_ = false;
-        source_->start(segment_start_ms_);
+        ++generation_;
+        queue_->reset(generation_);
+        renderer_->start(slot_, generation_, segment_start_ms_,
+                         frames_for(length_ms_ - segment_start_ms_, rate_), length_ms_);
         state_ = state::playing;
         pending_ = std::move(notify);
         stream_->start();
@@ -250,7 +283,7 @@ error_code sound_device::play_locked(notify_handler notify) {
     if (stream_->failed()) {
         state_ = state::stopped;
         stopped_at_ms_ = segment_start_ms_;
-        source_->halt();
+        halt_source();
         pending_ = nullptr;
         return lost_output();
     }
@@ -301,42 +334,25 @@ error_code sound_device::stop() {
 std::size_t sound_device::fill(float* samples, std::size_t frames) {
     if (state_ != state::playing || draining_)
         return 0;
-    if (source_frames_ < source_end_) {
-        std::size_t n =
-            static_cast<std::size_t>(std::min<std::uint64_t>(frames, source_end_ - source_frames_));
-        source_->render(samples, static_cast<int>(n));
-        if (const std::optional<std::uint64_t> sound = source_->ended_early()) {
-            // The file gave out before its length: the sound ends there, and so does the
-            // length.
-            if (*sound < source_end_) {
-                source_end_ = std::max(*sound, source_frames_);
-                const std::uint64_t ms =
-                    segment_start_ms_ + source_end_ * 1000 / static_cast<std::uint64_t>(rate_);
-                length_ms_ = static_cast<std::uint32_t>(std::min<std::uint64_t>(ms, length_ms_));
-                n = static_cast<std::size_t>(source_end_ - source_frames_);
-            }
-        }
-        source_frames_ += n;
-        if (n > 0)
-            return n;
+    const std::size_t n = queue_->pop(samples, frames);
+    if (n > 0) {
+        renderer_->wake();
+        return n;
     }
-    // The sound's frames are all written; whatever still rings after them follows.
-    if (source_->tail_done(source_frames_ - source_end_)) {
+    if (queue_->drained()) {
+        // The sound and whatever rang after it are all written.
+        if (const std::optional<std::uint32_t> shortened = queue_->shortened())
+            length_ms_ = std::min(length_ms_, *shortened);
         draining_ = true;
         stream_->drain();
-        return 0;
     }
-    const auto n =
-        static_cast<std::size_t>(std::min<std::uint64_t>(frames, frames_for(kTailChunkMs, rate_)));
-    source_->render(samples, static_cast<int>(n));
-    source_frames_ += n;
-    return n;
+    return 0;
 }
 
 void sound_device::drained() {
     state_ = state::stopped;
     stopped_at_ms_ = length_ms_;
-    source_->halt();
+    halt_source();
     end_pending(notify_result::successful);
 }
 
@@ -345,7 +361,7 @@ void sound_device::failed() {
         return;
     stopped_at_ms_ = heard_ms();
     state_ = state::stopped;
-    source_->halt();
+    halt_source();
     end_pending(notify_result::failure);
 }
 

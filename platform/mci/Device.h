@@ -2,7 +2,9 @@
 
 #include "platform/mci/Mci.h"
 #include "platform/mci/Output.h"
+#include "platform/mci/SoundQueue.h"
 #include "platform/mci/SoundSource.h"
+#include "platform/mci/SoundThread.h"
 
 #include <cstdint>
 #include <memory>
@@ -11,22 +13,19 @@
 
 namespace mci {
 
-// One open sound: a source (decoder or synthesizer), its own stream on the sound output,
-// the play state, the position and the pending notification.
+// One open sound: a source (decoder or synthesizer) on the sound thread, its own stream on
+// the sound output, the play state, the position and the pending notification.
 //
-// The state is shared with the output's thread and guarded by the output's lock: every
-// command takes it, and the stream's calls into the device (fill, drained, failed) come
-// under it. The position is the stream's heard frames, so it is what the listener hears.
-// The device decides the end of a play itself: once the frames up to the length (and the
-// source's tail) have been written, the stream is drained, and the play is over when the
+// Threads. The source belongs to the sound thread, which renders it ahead of the stream
+// into the device's queue; the device only tells it to start and halt, and never waits
+// for it but in close(). The state is shared with the output's thread and guarded by the
+// output's lock: every command takes it, and the stream's calls into the device (fill,
+// drained, failed) come under it; a fill only takes frames from the queue, so nothing
+// that holds the output's lock renders or decodes. The position is the stream's heard
+// frames, so it is what the listener hears. The device decides the end of a play itself:
+// once the sound thread has queued the frames up to the length (and the source's tail)
+// and the stream has taken them, the stream is drained, and the play is over when the
 // listener has heard the last of them.
-//
-// A stream whose sound server went away ends its play as a failure; the next play makes
-// a new stream, on a new link to the server if need be.
-//
-// A closed device is a handle that refuses every command with invalid_device: a command
-// that found the device before it was closed, on another thread, is answered so once the
-// close is done, and never reaches its stream, its output or its freed source.
 class sound_device : private stream_client {
 public:
     // Joins output with source; on failure returns its code and out stays empty.
@@ -69,6 +68,11 @@ private:
     // there was lost with its sound server.
     error_code ensure_stream();
     void drop_stream();
+    // With the output locked: the sound thread is told to stop rendering, and what it
+    // queued is dropped.
+    void halt_source();
+    // On the sound thread: the queue has frames for a stream that found it short.
+    void wake_stream();
 
     // The answer of every command once the device is closed.
     static error_code refused();
@@ -78,7 +82,12 @@ private:
     // view.
     std::mutex commands_;
     bool closed_ = false;
-    std::unique_ptr<sound_source> source_;
+    std::shared_ptr<sound_thread> renderer_;
+    sound_thread::slot_id slot_ = 0;
+    std::unique_ptr<sound_queue> queue_;
+    // Held while the output or the stream is replaced, so that the sound thread's wake
+    // finds either the old ones or the new ones.
+    std::mutex link_;
     std::shared_ptr<output> output_;
     std::unique_ptr<stream> stream_;
     stream_format format_;
@@ -89,11 +98,10 @@ private:
     state state_ = state::stopped;
     // Where a stopped device is; a play starts here.
     std::uint32_t stopped_at_ms_ = 0;
-    // The play in progress (playing or paused) started at segment_start_ms_. The source has
-    // rendered source_frames_ frames since, of which the sound's rest is source_end_.
+    // The play in progress (playing or paused) started at segment_start_ms_; each play is
+    // a generation of the queue of its own.
     std::uint32_t segment_start_ms_ = 0;
-    std::uint64_t source_frames_ = 0;
-    std::uint64_t source_end_ = 0;
+    std::uint64_t generation_ = 0;
     bool draining_ = false;
     notify_handler pending_;
 };

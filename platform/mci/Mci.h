@@ -12,11 +12,20 @@
 // server, at its sound's own rate and channel layout, and the server mixes them.
 // Times are milliseconds for both devices.
 //
-// Threads. Commands are meant for the UI thread; they are serialised with the output's
-// thread by the output's lock, and each returns once the device has carried it out,
-// except play() and resume(), which return at once and report their end through their notify
-// handler. Decoding and synthesis run on the output's thread; a stopped or paused device renders
-// nothing, and its stream is corked.
+// Threads. Three threads share the work, whatever the number of devices: the caller's (the
+// UI thread), one sound thread and the sound output's one thread, with one link to the
+// sound server for every device (both clock windows' players share them).
+//   - Commands may come from any thread; those on one device are carried out one at a
+//     time, and each returns once the device has carried it out, except play() and
+//     resume(), which return at once and report their end through their notify handler.
+//     A command takes the output's lock, which the output's thread only holds to hand
+//     queued frames to the server, so no command ever waits for a render or a decode.
+//   - The sound thread owns every device's decoder or synthesizer: it alone positions,
+//     renders, halts and destroys them, told by a queue of commands, and renders each
+//     playing sound ahead of its stream (SoundThread.h).
+//   - The output's thread takes what the sound thread queued and gives it to the server,
+//     and notices the end of a drain and the loss of the server (Output.h).
+// A stopped or paused device renders nothing new, and its stream is corked.
 //
 // Notifications. Every play() or resume() that returns 0 with a notify handler calls it exactly
 // once, on the UI thread through the poster, with:
@@ -27,7 +36,7 @@
 // pause() does not end a play: its notify handler stays pending until the play is resumed (the
 // resume supersedes it), stopped, closed or finished. A command that returns an error
 // never calls its notify handler. The poster is called from whichever thread ends the play (the
-// UI thread inside a command, or the output's thread at the end of the sound), so it must
+// calling thread inside a command, or the output's thread at the end of the sound), so it must
 // be thread-safe, must return at once and must not call into this layer itself. Nothing
 // is posted for a device after close() returned for it; a notify handler posted before that may
 // still run afterwards, so it must not assume the device is still open.
@@ -40,11 +49,10 @@
 // A file that gives out while it plays (cut short under it, or a read error) ends its
 // play there as a successful end, with length() shortened to that point.
 //
-// Lifetime. close() ends the device's stream under the output's lock, so no render can
-// reach it any more, and only then frees its decoder or synthesizer. The link to the
-// sound server is made with the first open device and ended with the last one. A play
-// after the server went away makes a new link, so the next play or open after the server
-// is back works.
+// Lifetime. close() ends the device's stream under the output's lock, so no fill can
+// reach it any more, and only then has the sound thread free its decoder or synthesizer. The link
+// to the sound server is made with the first open device and ended with the last one. A play after
+// the server went away makes a new link, so the next play or open after the server is back works.
 //
 // A command that races close() of its device on another thread is either carried out
 // before the close (and a play it began is aborted by it) or refused with invalid_device

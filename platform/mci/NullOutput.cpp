@@ -58,6 +58,8 @@ public:
         written_ = heard_;
     }
     void drain() override { draining_ = true; }
+    // The output's thread looks for more at its next turn.
+    void wake() override {}
     std::uint64_t heard_frames() override {
         advance();
         return heard_;

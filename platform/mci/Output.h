@@ -19,10 +19,14 @@ namespace mci {
 // desktops serve it too), and a null output of our own that takes sound in real time and
 // drops it, for tests that have no server ($DALVO_CLOCK_SOUND_OUTPUT=null).
 //
-// Threads. The output has a thread of its own that asks the streams' clients for sound
-// and tells them of the end of a drain and of a failure, always with the output locked.
-// Everything a device does with its stream happens with the output locked too, so a
-// command never runs beside a fill.
+// Threads. The output has a thread of its own, one for every stream of the process: it
+// asks the streams' clients for sound and tells them of the end of a drain and of a
+// failure, always with the output locked. Everything a device does with its stream
+// happens with the output locked too. No call with the output locked renders or decodes:
+// a client's fill only takes what the sound thread queued. No command lets go of the lock
+// in its middle while its stream can call its client: a stream calls its client only
+// once it is connected, and a start that waits for the server's answer goes on in the
+// output's own thread when the answer comes, not inside the command.
 
 // What a stream plays: interleaved 32-bit float frames, one sample for each speaker.
 struct stream_format {
@@ -48,9 +52,10 @@ public:
 class stream {
 public:
     virtual ~stream() = default;
-    // Begins a new stretch of sound: the client is asked for its first frames at once and
-    // they sound within a few milliseconds, once the queue behind them is filled as far as
-    // the client can in that time; heard_frames() counts from here.
+    // Begins a new stretch of sound: the client is asked for its first frames as soon as
+    // the server has answered, and they sound within a few milliseconds of them, once the
+    // queue behind them is filled as far as the client can in that time; heard_frames()
+    // counts from here, and stays 0 until then.
     virtual void start() = 0;
     // Holds playback at once; what is queued stays for resume().
     virtual void pause() = 0;
@@ -59,6 +64,9 @@ public:
     virtual void stop() = 0;
     // The client has no more: drained() follows once everything queued has been heard.
     virtual void drain() = 0;
+    // The client has frames again after a fill that gave fewer than asked: they are
+    // taken soon (a start that waits for its first frames begins with them).
+    virtual void wake() = 0;
     // Frames of the stretch begun by start() that the listener has heard so far.
     virtual std::uint64_t heard_frames() = 0;
     virtual bool failed() const = 0;

@@ -3,7 +3,8 @@
 //
 // A stream is made at its sound's own rate and channel layout, so the server converts
 // rates with its own resampler and downmixes by the channel map. Its buffer is large
-// (about a second), so the main loop's thread wakes a few times a second to render more;
+// (about a second), so the main loop's thread wakes a few times a second to write more of
+// what the sound thread has queued, and renders nothing itself;
 // stop drops the queue at once (cork, then flush), pause corks it and keeps it. A play
 // starts corked and is uncorked once its queue is full or a few milliseconds have passed,
 // so a sink that renders ahead takes a full queue, as it does of a player that writes a
@@ -36,15 +37,13 @@ constexpr int kAnswerTimeoutMs = 1500;
 // played before the server asks for more.
 constexpr std::uint64_t kTargetMs = 1000;
 constexpr std::uint64_t kRequestMs = 250;
-// What a play renders first, so that it sounds after a short render whatever the sound
-// costs to make (a synthesizer with every voice busy renders only a few times faster
-// than real time), and the most the loop renders at a time while it fills the rest of
-// the buffer. While filling, a block is never longer than what is queued ahead of the
-// listener, so it is ready before the queue runs out; and it stays short, because a
-// block rendered on the loop's thread goes before the loop sends what is queued, a
-// play's start among it. The server's requests are answered a request at a time: each
-// block written is one the server hands back when it has played it, a wake-up of the
-// loop's thread each, so fewer, larger blocks wake it less often.
+// What a play writes first, so that it sounds as soon as the sound thread has rendered
+// that much (a synthesizer with every voice busy renders only a few times faster than
+// real time), and the most the loop writes at a time while it fills the rest of the
+// buffer. While filling, a block is never longer than what is queued ahead of the
+// listener, so that the sound thread, rendering ahead, keeps up. The server's requests are answered
+// a request at a time: each block written is one the server hands back when it has played it, a
+// wake-up of the loop's thread each, so fewer, larger blocks wake it less often.
 constexpr std::uint64_t kStartMs = 20;
 constexpr std::uint64_t kChunkMs = 100;
 // A new stretch stays corked while the queue fills, until the server wants no more or
@@ -223,6 +222,7 @@ public:
     void resume() override;
     void stop() override;
     void drain() override;
+    void wake() override;
     std::uint64_t heard_frames() override;
     bool failed() const override { return failed_; }
 
@@ -246,9 +246,15 @@ private:
     error_code open();
     void release();
 
-    // Renders and writes at most `most` frames: what the server can take, or on a play's
-    // start (first) the first chunk before the server asks.
+    // Writes at most `most` frames of the client's: what the server can take, or on a
+    // play's start (first) the first chunk before the server asks.
     void fill_some(bool first, std::size_t most);
+    // The rest of a start, once the server has answered: the stretch's beginning, then
+    // its first frames, and playback once there are some.
+    void begin();
+    // Playback of the first frames written, unless a pause holds it.
+    void go();
+    void drop_answer_wait();
     void cork(bool corked);
     void drop_end_watch();
     // Ends the stretch once everything written has been heard, or looks again later.
@@ -272,6 +278,7 @@ private:
     pa_stream* stream_ = nullptr;
     pa_defer_event* more_ = nullptr;
     pa_operation* drain_ = nullptr;
+    pa_operation* answer_ = nullptr; // the timing a start waits for
     pa_time_event* end_due_ = nullptr;
     pa_time_event* hold_due_ = nullptr;
     int rate_ = 0;
@@ -281,11 +288,13 @@ private:
     pa_channel_map map_{};
     std::string title_;
 
-    bool running_ = false; // a stretch is in progress (playing or paused)
+    bool running_ = false;   // a stretch is in progress (playing or paused)
+    bool starting_ = false;  // a start waits for the server's answer
+    bool first_due_ = false; // a start waits for the client's first frames
+    bool held_ = false;      // paused: nothing plays until resume()
     bool corked_ = true;
     bool failed_ = false;
     bool reported_ = false;
-    bool answered_ = false;
     bool end_waited_ = false;
     bool acked_ = false; // the server has taken everything up to the drain
     bool used_ = false;  // sound has been written since the stream was made
@@ -387,6 +396,7 @@ error_code pulse_output::open_stream(const stream_format& format, stream_client*
 pulse_stream::~pulse_stream() {
     drop_end_watch();
     drop_hold();
+    drop_answer_wait();
     if (more_ != nullptr)
         output_.api()->defer_free(more_);
     release();
@@ -441,7 +451,6 @@ error_code pulse_stream::open() {
     if (stream_ == nullptr)
         return error_log::fail(error::no_sound_output, failure(output_.reason()));
     pa_stream_set_state_callback(stream_, &on_state, this);
-    pa_stream_set_write_callback(stream_, &on_write, this);
 
     const auto bytes = [&](std::uint64_t ms) {
         return static_cast<std::uint32_t>(frames_in_ms(ms) * frame_bytes_);
@@ -467,6 +476,9 @@ error_code pulse_stream::open() {
         return error_log::fail(error::no_sound_output, failure("the sound server does not answer"));
     if (pa_stream_get_state(stream_) != PA_STREAM_READY)
         return error_log::fail(error::no_sound_output, failure(output_.reason()));
+    // Only a connected stream asks its client for sound: nothing reaches the client while
+    // the connection is awaited.
+    pa_stream_set_write_callback(stream_, &on_write, this);
     return 0;
 }
 
@@ -474,8 +486,11 @@ void pulse_stream::on_state(pa_stream* stream, void* userdata) {
     auto* self = static_cast<pulse_stream*>(userdata);
     if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)) && !self->failed_) {
         self->failed_ = true;
-        const bool was_running = self->running_;
+        const bool was_running = self->running_ || self->starting_ || self->first_due_;
         self->running_ = false;
+        self->starting_ = false;
+        self->first_due_ = false;
+        self->drop_answer_wait();
         if (self->more_ != nullptr)
             self->output_.api()->defer_enable(self->more_, 0);
         if (was_running && !self->reported_) {
@@ -500,8 +515,17 @@ void pulse_stream::on_more(pa_mainloop_api*, pa_defer_event*, void* userdata) {
 
 void pulse_stream::on_answer(pa_stream*, int, void* userdata) {
     auto* self = static_cast<pulse_stream*>(userdata);
-    self->answered_ = true;
-    self->output_.signal();
+    self->drop_answer_wait();
+    if (self->starting_)
+        self->begin();
+}
+
+void pulse_stream::drop_answer_wait() {
+    if (answer_ != nullptr) {
+        pa_operation_cancel(answer_);
+        pa_operation_unref(answer_);
+        answer_ = nullptr;
+    }
 }
 
 void pulse_stream::fill_some(bool first, std::size_t most) {
@@ -519,10 +543,18 @@ void pulse_stream::fill_some(bool first, std::size_t most) {
         written_ += got;
     }
     // The server asked for more than one chunk: the rest comes in the loop's next turn.
-    const bool more = running_ && got > 0 && pa_stream_writable_size(stream_) >= frame_bytes_;
+    const bool wanted = pa_stream_writable_size(stream_) >= frame_bytes_;
+    const bool more = running_ && got > 0 && wanted;
     output_.api()->defer_enable(more_, more ? 1 : 0);
-    if (hold_due_ != nullptr && !first && !more)
-        release_hold(got == 0);
+    // A hold ends once the server wants no more, or once the client has given its last
+    // frames. A queue that is short only while the sound thread renders more is waited
+    // for: its frames come with the client's wake().
+    if (hold_due_ != nullptr && !first && !more) {
+        if (!wanted)
+            release_hold(false);
+        else if (drain_ != nullptr)
+            release_hold(true);
+    }
 }
 
 void pulse_stream::on_hold_due(pa_mainloop_api*, pa_time_event*, const struct timeval*,
@@ -564,10 +596,17 @@ void pulse_stream::start() {
     if (failed_)
         return;
     stop();
+    // Nothing of the stretch is written or heard until the server has answered.
+    written_ = 0;
+    heard_ = 0;
+    padding_ = 0;
+    end_waited_ = false;
+    acked_ = false;
+    held_ = false;
     // A flush empties the stream's queue, but a server whose sink does not rewind (a
     // null sink, many USB and Bluetooth sinks) keeps its rate converter's state: the
     // last millisecond or so of the old sound would come out first. A new stream holds
-    // nothing of the old one.
+    // nothing of the old one. Until it is connected it does not call the client.
     if (used_) {
         release();
         if (open() != 0) {
@@ -576,13 +615,16 @@ void pulse_stream::start() {
         }
     }
     // Corked and flushed, the stream's read index stands still: its time is where this
-    // stretch begins, and the first frame written lands there.
-    answered_ = false;
-    if (pa_operation* op = pa_stream_update_timing_info(stream_, &on_answer, this)) {
-        output_.wait_for([this] { return answered_ || failed_; }, kAnswerTimeoutMs);
-        pa_operation_cancel(op);
-        pa_operation_unref(op);
-    }
+    // stretch begins, and the first frame written lands there. The rest follows in
+    // begin(), on the output's thread, once the server has told where that is.
+    starting_ = true;
+    answer_ = pa_stream_update_timing_info(stream_, &on_answer, this);
+    if (answer_ == nullptr)
+        begin();
+}
+
+void pulse_stream::begin() {
+    starting_ = false;
     if (failed_)
         return;
     // The stretch begins at the stream's write index, where its first frame lands (the
@@ -595,26 +637,46 @@ void pulse_stream::start() {
         start_us_ = usec_of(static_cast<std::uint64_t>(timing->write_index));
     else
         start_us_ = pa_stream_get_time(stream_, &now) == 0 ? now : 0;
-    written_ = 0;
-    heard_ = 0;
-    padding_ = 0;
-    end_waited_ = false;
-    acked_ = false;
     running_ = true;
     used_ = true;
     fill_some(true, frames_in_ms(kStartMs));
     if (!running_)
         return;
+    if (written_ == 0) {
+        // The client's first frames are still being made: playback begins with them.
+        first_due_ = true;
+        return;
+    }
+    go();
+}
+
+void pulse_stream::go() {
+    first_due_ = false;
+    if (held_)
+        return;
     // Corked until the queue is full or the hold is up (kHoldMs); the server's requests
-    // and the loop's chunks fill it meanwhile.
+    // and the loop's chunks fill it meanwhile, as fast as the sound thread renders.
     const timeval tv = after(kHoldMs * 1000);
     hold_due_ = output_.api()->time_new(output_.api(), &tv, &on_hold_due, this);
     output_.api()->defer_enable(more_, 1);
 }
 
+void pulse_stream::wake() {
+    if (!running_ || failed_)
+        return;
+    if (first_due_) {
+        fill_some(true, frames_in_ms(kStartMs));
+        if (running_ && written_ > 0)
+            go();
+        return;
+    }
+    output_.api()->defer_enable(more_, 1);
+}
+
 void pulse_stream::pause() {
     drop_hold();
-    if (running_) {
+    held_ = true;
+    if (running_ && !first_due_) {
         heard_frames();
         cork(true);
         // An end that was due waits for the resume.
@@ -624,8 +686,14 @@ void pulse_stream::pause() {
 }
 
 void pulse_stream::resume() {
+    held_ = false;
     if (!running_)
         return;
+    if (first_due_) {
+        // Held before its first frames came: they may be queued by now.
+        wake();
+        return;
+    }
     cork(false);
     if (pa_operation* op = pa_stream_trigger(stream_, nullptr, nullptr))
         pa_operation_unref(op);
@@ -635,6 +703,9 @@ void pulse_stream::resume() {
 
 void pulse_stream::stop() {
     running_ = false;
+    starting_ = false;
+    first_due_ = false;
+    drop_answer_wait();
     drop_end_watch();
     drop_hold();
     if (drain_ != nullptr) {

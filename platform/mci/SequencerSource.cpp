@@ -35,7 +35,7 @@ std::string quoted(const std::string& path) {
 // FluidSynth logs to stderr unless told otherwise; its messages are kept instead, so that
 // the last error can go into our own message. FluidSynth logs on the thread that calls
 // it, so each thread keeps its own: the one that sets a synthesizer up reads what its
-// own calls said, whatever a render on the output's thread logs meanwhile.
+// own calls said, whatever a render on the sound thread logs meanwhile.
 thread_local std::string last_log_error;
 
 void log_to_last_error(int level, const char* message, void*) {

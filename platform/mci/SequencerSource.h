@@ -14,7 +14,7 @@ class midi_preparer;
 struct synthesizer;
 
 // The sequencer device's source: a MIDI file whose events our own sequencer sends to a
-// FluidSynth synthesizer, rendered by the output's thread (no FluidSynth audio driver and
+// FluidSynth synthesizer, rendered by the sound thread (no FluidSynth audio driver and
 // no FluidSynth player).
 //
 // Time is the frames rendered since the play started, so the position is exact and the
@@ -22,8 +22,8 @@ struct synthesizer;
 // of the file; a play from elsewhere begins with the state of every channel at that point
 // (programs, controllers, the notes held then struck again), found by reading the file up
 // to it: at once for an ordinary file, on a thread of its own for a large one, while the
-// output renders silence for the few milliseconds it takes. The events sent in one block
-// are bounded, so a file of millions of events at one instant costs the output's thread
+// source renders silence for the few milliseconds it takes. The events sent in one block
+// are bounded, so a file of millions of events at one instant costs the sound thread
 // no more than a busy piece of music.
 //
 // The synthesizer with its sound bank is kept when the source is destroyed and taken by

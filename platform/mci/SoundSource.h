@@ -38,9 +38,10 @@ std::vector<speaker> standard_speakers(int channels);
 
 // What a device plays: a decoder or a synthesizer behind one small interface.
 //
-// start() and halt() are called by the device with the output locked, so never while
-// render() runs; render() is called on the output's thread only. A source is destroyed
-// only after its device's stream is gone.
+// Once its device is open, a source belongs to the sound thread: start(), halt(),
+// render() and its destruction all happen there (SoundThread.h), so they never overlap.
+// Only the figures read before (type, rate, channels, length, speakers) are read
+// elsewhere.
 class sound_source {
 public:
     virtual ~sound_source() = default;

@@ -11,8 +11,8 @@
 
 namespace mci {
 
-// The waveaudio device's source: a sound file decoded by libsndfile on the output's
-// thread, every channel as it is, with its place from the file's channel map (or its
+// The waveaudio device's source: a sound file decoded by libsndfile on the sound thread,
+// every channel as it is, with its place from the file's channel map (or its
 // format's usual order), so that the sound server downmixes it.
 //
 // The length is what can really be decoded, in whole milliseconds (a sound of a few frames,

@@ -1,0 +1,261 @@
+#include "platform/mci/SoundThread.h"
+
+#include <algorithm>
+
+namespace mci {
+
+namespace {
+
+// A play's first slice: short, so that it sounds soon whatever the sound costs to make.
+constexpr std::uint64_t kFirstMs = 20;
+// Every other slice. Commands wait for at most one.
+constexpr std::uint64_t kSliceMs = 50;
+// What a synthesizer's release is rendered in once the sound's events are over, so
+// that its end is noticed soon after the voices have died.
+constexpr std::uint64_t kTailChunkMs = 20;
+
+std::uint64_t frames_in(std::uint64_t ms, int rate) {
+    return ms * static_cast<std::uint64_t>(rate) / 1000;
+}
+
+std::mutex current_mutex;
+std::weak_ptr<sound_thread> current;
+
+} // namespace
+
+struct sound_thread::slot {
+    std::unique_ptr<sound_source> source;
+    sound_queue* queue = nullptr;
+    std::function<void()> wake;
+    int rate = 1;
+    bool playing = false;
+    bool first = false;
+    std::uint64_t generation = 0;
+    std::uint32_t start_ms = 0;
+    std::uint32_t length_ms = 0;
+    // Frames rendered since the start, and how many of them are the sound's.
+    std::uint64_t frames = 0;
+    std::uint64_t end = 0;
+    std::vector<float> buffer;
+};
+
+struct sound_thread::command {
+    enum class kind { add, start, halt, remove } what = kind::add;
+    slot_id id = 0;
+    std::unique_ptr<slot> added;
+    std::uint64_t generation = 0;
+    std::uint32_t ms = 0;
+    std::uint64_t end_frames = 0;
+    std::uint32_t length_ms = 0;
+};
+
+std::shared_ptr<sound_thread> sound_thread::acquire() {
+    std::lock_guard hold(current_mutex);
+    std::shared_ptr<sound_thread> thread = current.lock();
+    if (!thread) {
+        thread = std::make_shared<sound_thread>();
+        current = thread;
+    }
+    return thread;
+}
+
+sound_thread::sound_thread() : thread_([this] { run(); }) {}
+
+sound_thread::~sound_thread() {
+    {
+        std::lock_guard hold(mutex_);
+        quit_ = true;
+    }
+    wake_.notify_one();
+    thread_.join();
+}
+
+sound_thread::slot_id sound_thread::add(std::unique_ptr<sound_source> source, sound_queue& queue,
+                                        std::function<void()> wake) {
+    auto s = std::make_unique<slot>();
+    s->rate = source->rate();
+    s->buffer.resize(
+        static_cast<std::size_t>(frames_in(std::max(kSliceMs, kTailChunkMs), s->rate) + 1) *
+        static_cast<std::size_t>(source->channels()));
+    s->source = std::move(source);
+    s->queue = &queue;
+    s->wake = std::move(wake);
+    command c;
+    c.what = command::kind::add;
+    c.added = std::move(s);
+    std::lock_guard hold(mutex_);
+    c.id = ++last_slot_;
+    const slot_id id = c.id;
+    commands_.push_back(std::move(c));
+    wake_.notify_one();
+    return id;
+}
+
+void sound_thread::start(slot_id id, std::uint64_t generation, std::uint32_t ms,
+                         std::uint64_t end_frames, std::uint32_t length_ms) {
+    command c;
+    c.what = command::kind::start;
+    c.id = id;
+    c.generation = generation;
+    c.ms = ms;
+    c.end_frames = end_frames;
+    c.length_ms = length_ms;
+    std::lock_guard hold(mutex_);
+    commands_.push_back(std::move(c));
+    wake_.notify_one();
+}
+
+void sound_thread::halt(slot_id id) {
+    command c;
+    c.what = command::kind::halt;
+    c.id = id;
+    std::lock_guard hold(mutex_);
+    commands_.push_back(std::move(c));
+    wake_.notify_one();
+}
+
+void sound_thread::remove(slot_id id) {
+    command c;
+    c.what = command::kind::remove;
+    c.id = id;
+    std::unique_lock hold(mutex_);
+    commands_.push_back(std::move(c));
+    // Removals are carried out in the order asked, so this one is done once as many
+    // have been done as were asked up to it.
+    const std::uint64_t asked = removals_asked_ + 1;
+    removals_asked_ = asked;
+    wake_.notify_one();
+    removed_.wait(hold, [&] { return removals_done_ >= asked; });
+}
+
+void sound_thread::wake() {
+    {
+        std::lock_guard hold(mutex_);
+        if (poked_)
+            return;
+        poked_ = true;
+    }
+    wake_.notify_one();
+}
+
+void sound_thread::run() {
+    std::unique_lock hold(mutex_);
+    for (;;) {
+        while (!commands_.empty()) {
+            command c = std::move(commands_.front());
+            commands_.pop_front();
+            hold.unlock();
+            carry_out(c);
+            hold.lock();
+            if (c.what == command::kind::remove) {
+                ++removals_done_;
+                removed_.notify_all();
+            }
+        }
+        if (quit_)
+            return;
+        poked_ = false;
+        hold.unlock();
+        const bool rendered = render_some();
+        hold.lock();
+        if (!rendered && commands_.empty() && !poked_ && !quit_)
+            wake_.wait(hold, [this] { return !commands_.empty() || poked_ || quit_; });
+    }
+}
+
+void sound_thread::carry_out(command& c) {
+    switch (c.what) {
+    case command::kind::add:
+        slots_.emplace(c.id, std::move(c.added));
+        return;
+    case command::kind::remove:
+        // The source goes here, on the thread that used it.
+        slots_.erase(c.id);
+        return;
+    case command::kind::start:
+    case command::kind::halt:
+        break;
+    }
+    auto it = slots_.find(c.id);
+    if (it == slots_.end())
+        return;
+    slot& s = *it->second;
+    if (c.what == command::kind::halt) {
+        s.source->halt();
+        s.playing = false;
+        s.first = false;
+        return;
+    }
+    s.source->start(c.ms);
+    s.playing = true;
+    s.first = true;
+    s.generation = c.generation;
+    s.start_ms = c.ms;
+    s.length_ms = c.length_ms;
+    s.frames = 0;
+    s.end = c.end_frames;
+    // The first slice goes before anything else, commands included.
+    render_slice(s, static_cast<std::size_t>(frames_in(kFirstMs, s.rate)));
+    s.first = false;
+}
+
+bool sound_thread::render_some() {
+    if (slots_.empty())
+        return false;
+    // One slice for the next source with room, in turn after the last one served.
+    auto it = slots_.upper_bound(next_turn_);
+    for (std::size_t tried = 0; tried < slots_.size(); ++tried, ++it) {
+        if (it == slots_.end())
+            it = slots_.begin();
+        slot& s = *it->second;
+        if (!s.playing)
+            continue;
+        const std::size_t room = s.queue->room(s.generation);
+        if (room == 0)
+            continue;
+        next_turn_ = it->first;
+        render_slice(s, std::min<std::size_t>(room, frames_in(kSliceMs, s.rate)));
+        return true;
+    }
+    return false;
+}
+
+void sound_thread::render_slice(slot& s, std::size_t most) {
+    most = std::min<std::size_t>(most, s.queue->room(s.generation));
+    if (most == 0)
+        return;
+    std::size_t n = 0;
+    if (s.frames < s.end) {
+        n = static_cast<std::size_t>(std::min<std::uint64_t>(most, s.end - s.frames));
+        s.source->render(s.buffer.data(), static_cast<int>(n));
+        if (const std::optional<std::uint64_t> sound = s.source->ended_early()) {
+            // The file gave out before its length: the sound ends there, and so does the
+            // length.
+            if (*sound < s.end) {
+                s.end = std::max(*sound, s.frames);
+                const std::uint64_t ms =
+                    s.start_ms + s.end * 1000 / static_cast<std::uint64_t>(s.rate);
+                s.queue->shorten(s.generation, static_cast<std::uint32_t>(
+                                                   std::min<std::uint64_t>(ms, s.length_ms)));
+                n = static_cast<std::size_t>(s.end - s.frames);
+            }
+        }
+    }
+    if (n == 0) {
+        // The sound's frames are all rendered; whatever still rings after them follows.
+        if (s.source->tail_done(s.frames - s.end)) {
+            s.queue->finish(s.generation);
+            s.playing = false;
+            s.wake();
+            return;
+        }
+        n = static_cast<std::size_t>(
+            std::min<std::uint64_t>(most, frames_in(kTailChunkMs, s.rate)));
+        s.source->render(s.buffer.data(), static_cast<int>(n));
+    }
+    s.frames += n;
+    if (s.queue->push(s.generation, s.buffer.data(), n))
+        s.wake();
+}
+
+} // namespace mci
