@@ -101,10 +101,19 @@ void OpenDialogWidget::ShowFolder(const QString& folder) {
     // The model keeps what it listed of a folder, and Qt has no call that
     // lists it again: what changed there while the dialog was hidden would
     // not show. A root the model leaves is marked to be listed (and watched)
-    // again when it is entered next, so the folder is made the root, left
-    // for the computer's root and entered again. The detour is hidden from
-    // the dialog, whose history and look-in box see only the folder.
+    // again when it is entered next, so a folder listed before is made the
+    // root, left for the computer's root and entered again. The detour is
+    // hidden from the dialog, whose history and look-in box see only the
+    // folder. A folder the model has not listed is listed as it is entered,
+    // and takes no detour: the model's thread drops a request to list a
+    // folder whose listing it has not begun yet, and with it the watch the
+    // second entry would put on the folder, so on a busy machine the folder
+    // shown was not watched.
+    const QModelIndex at = files->index(folder);
+    const bool listedBefore = at.isValid() && !files->canFetchMore(at);
     setDirectory(folder);
+    if (!listedBefore)
+        return;
     {
         const QSignalBlocker quiet(files);
         files->setRootPath(QString());

@@ -503,6 +503,9 @@ private slots:
         WhenOpen<QFileDialog>([&](QFileDialog* d) {
             const auto close = closing(d);
             QTRY_COMPARE(Listed(d), (QStringList{"first.mid", "gone.mid"}));
+            // The model's own thread puts the watch on the folder after it
+            // has listed it; a file made before that would never be heard of.
+            QTRY_COMPARE(WatchedAmong({folder}), QStringList{folder});
             watchedWhileShown = WatchedAmong({folder});
             QVERIFY(fixtures::WriteMidi(folder + "/while-shown.mid", 1));
             QTRY_VERIFY(Listed(d).contains("while-shown.mid"));
