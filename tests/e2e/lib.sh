@@ -399,6 +399,38 @@ record_stop() {
 
 recording_has_ended() { process_has_ended "$REC_PID"; }
 
+# record_more SECONDS: waits until the recording holds SECONDS more of sound
+# than it holds now. Stopped at once, a recording can miss the sound the sink
+# played last, still on its way to the recorder; held for a span of sound
+# rather than of the wall clock, it takes that tail in however slowly the
+# machine runs. The rate is the recording's own, from its WAV header.
+record_more() {
+  [ -n "$REC_PID" ] || e2e_fail "record_more: no recording runs"
+  local rate size
+  rate=$(od -An -tu4 -j28 -N4 "$REC_FILE" | tr -d ' ')
+  [ -n "$rate" ] && [ "$rate" -gt 0 ] || e2e_fail "record_more: $REC_FILE has no WAV header yet"
+  size=$(stat -c %s "$REC_FILE")
+  poll_until 30 recording_holds "$((size + $(awk -v r="$rate" -v s="$1" 'BEGIN { printf "%d\n", r * s }')))" ||
+    e2e_fail "the recording did not grow by $1 s of sound within 30 s"
+}
+
+recording_holds() {
+  kill -0 "$REC_PID" 2>/dev/null || e2e_fail "parec ended while recording"
+  [ "$(stat -c %s "$REC_FILE")" -ge "$1" ]
+}
+
+# app_streams_corked: the program has streams on the sound server and every
+# one of them is corked (paused or stopped): nothing more of its sound is
+# played from now on.
+app_streams_corked() {
+  timeout 5 pactl list sink-inputs 2>/dev/null | awk -v pid="$APP_PID" '
+    function close_block() { if (mine) { n++; if (!corked) playing = 1 } mine = 0; corked = 0 }
+    /^Sink Input #/ { close_block() }
+    /Corked: yes/ { corked = 1 }
+    index($0, "application.process.id = \"" pid "\"") { mine = 1 }
+    END { close_block(); exit (n > 0 && !playing) ? 0 : 1 }'
+}
+
 # sound_stat FILE FIELD [EFFECT...]: one figure of `sox FILE -n EFFECT... stat`,
 # by the name sox prints before the colon, e.g. "RMS     amplitude",
 # "Maximum amplitude", "Length (seconds)", "Rough   frequency".

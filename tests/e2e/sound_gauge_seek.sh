@@ -14,9 +14,9 @@ open_for_seeking "$dir" "$dir/work/two tones.wav"
 
 # --- a click while playing --------------------------------------------------------
 record_start_timed "$dir/playing.wav"
-click_client "$clock" $D1_PLAY >/dev/null
+played=$(click_client "$clock" $D1_PLAY)
 poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play did not start"
-sleep 0.5
+poll_until 10 trace_reached "$played" 500 || e2e_fail "the play did not reach 0.5 s"
 clicked=$(click_client "$clock" "$(gauge_x 0.75)" 248)
 poll_until 10 play_ended || e2e_fail "the sound did not end after the seek"
 record_stop
@@ -37,26 +37,26 @@ position=$(trace_after "$clicked")
 assert_near "${position:-0}" 9000 400 "position read after the click"
 
 # --- a click while paused, then the Right arrow key ----------------------------
-click_client "$clock" $D1_PLAY >/dev/null
+played=$(click_client "$clock" $D1_PLAY)
 poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play did not start again"
-sleep 0.3
+poll_until 10 trace_reached "$played" 300 || e2e_fail "the play did not reach 0.3 s"
 click_client "$clock" $D1_PAUSE >/dev/null
-sleep 0.2
+poll_until 10 app_streams_corked || e2e_fail "the sound went on after pause"
 record_start_timed "$dir/paused.wav"
 clicked=$(click_client "$clock" "$(gauge_x 0.25)" 248)
-poll_until 3 trace_has_after "$clicked" 0 || e2e_fail "no position was read after the click"
+poll_until 10 trace_has_after "$clicked" 0 || e2e_fail "no position was read after the click"
 position=$(trace_after "$clicked" 0)
 assert_near "${position:-0}" 3000 150 "position read after the click while paused"
 keyed=$(now_ms)
 send_keys "$clock" Right
-poll_until 3 trace_has_after "$keyed" 0 || e2e_fail "no position was read after the Right key"
+poll_until 10 trace_has_after "$keyed" 0 || e2e_fail "no position was read after the Right key"
 position=$(trace_after "$keyed" 0)
 assert_near "${position:-0}" 8000 150 "position read after the Right key while paused"
 resumed=$(click_client "$clock" $D1_PAUSE)
 # Play stays enabled after pause pressed again, so the end shows in the trace.
 trace_at_end() { [ "$(tail -n 1 "$DALVO_CLOCK_TRACE_POSITION" | awk '{print $2}')" = 12000 ]; }
 poll_until 10 trace_at_end || e2e_fail "the sound did not end after pause was pressed again"
-sleep 0.3
+record_more 0.3
 record_stop
 read -r first last total < <(sound_span "$dir/paused.wav")
 [ "$first" != none ] || e2e_fail "nothing was heard after pause was pressed again"

@@ -27,16 +27,18 @@ PY
 open_for_seeking "$dir" "$dir/work/two notes.mid"
 
 record_start_timed "$dir/rec.wav"
-click_client "$clock" $D1_PLAY >/dev/null
+played=$(click_client "$clock" $D1_PLAY)
 poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play did not start"
-sleep 0.4
+# Each part plays on for the span the recording is looked at after its click
+# (a quarter of a second, then 0.45 s), as the position read tells.
+poll_until 10 trace_reached "$played" 400 || e2e_fail "the play did not reach 0.4 s"
 forward=$(click_client "$clock" "$(gauge_x 0.75)" 248)
-sleep 0.8
+poll_until 10 trace_reached "$forward" 5300 || e2e_fail "the play did not go on from 75% to 5.3 s"
 back=$(click_client "$clock" "$(gauge_x 0.25)" 248)
-sleep 0.8
+poll_until 10 trace_reached "$back" 2300 || e2e_fail "the play did not go on from 25% to 2.3 s"
 click_client "$clock" $D1_STOP >/dev/null
 poll_until 5 play_ended || e2e_fail "play was not enabled after stop"
-sleep 0.2
+record_more 0.2
 record_stop
 
 poll_until 3 trace_has_after "$back" || e2e_fail "no position was read after the second click"

@@ -41,14 +41,14 @@ for sink in dc_null:48000 dc_null44:44100; do
     rec="$dir/rec-$sink_rate-$r.wav"
     parec --latency-msec=20 -d "$name.monitor" --file-format=wav \
       --format=float32le --rate="$sink_rate" --channels=2 "$rec" &
-    REC_PID=$!
+    REC_PID=$! REC_FILE=$rec
     poll_until 10 recording_is_connected || e2e_fail "parec did not connect to $name.monitor"
     click_client "$clock" $D1_PLAY >/dev/null
-    poll_until 2 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+    poll_until 10 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
       e2e_fail "the $r Hz tone did not start"
     poll_until $((seconds + 10)) client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
       e2e_fail "the $r Hz tone did not end"
-    sleep 0.3
+    record_more 0.3
     record_stop
 
     read -r first last _ < <(sound_span "$rec" 0.01)

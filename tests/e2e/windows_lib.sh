@@ -156,16 +156,34 @@ window_shot() {
   read -r x y w h < <(window_outer_geometry "$id") || e2e_fail "window $id has no geometry"
   timeout 5 xdotool mousemove 1023 767 || true
   # A menu or pointer that just left the window is painted over on the next
-  # paint; this lets it happen, as there is no event to wait on from outside.
-  sleep 0.3
-  timeout 10 import -window root -crop "${w}x${h}+${x}+${y}" +repage -strip "$out" 2>/dev/null ||
-    e2e_fail "could not take a screenshot of $id"
+  # paint, which sends nothing to wait on from outside: the picture is taken
+  # again until two in a row are alike.
+  local last=$out.last.ppm next=$out.next.ppm
+  screen_crop "$last" "$w" "$h" "$x" "$y"
+  poll_until 10 crop_is_settled "$last" "$next" "$w" "$h" "$x" "$y" || e2e_log "window $id still changed after 10 s"
+  timeout 10 convert "$last" -strip "$out" || e2e_fail "could not convert the screenshot of $id"
+  rm -f "$last" "$next"
   assert_eq "$(image_size "$out")" "$w $h" "size of $name"
   if [ -n "${DC_SCREENSHOT_DIR:-}" ]; then
     mkdir -p "$DC_SCREENSHOT_DIR" && cp "$out" "$DC_SCREENSHOT_DIR/$name" ||
       e2e_fail "could not copy $name to $DC_SCREENSHOT_DIR"
   fi
   e2e_log "screenshot $out (${w}x${h})"
+}
+
+# screen_crop FILE W H X Y: that part of the screen, as a picture.
+screen_crop() {
+  timeout 10 import -window root -crop "${2}x${3}+${4}+${5}" +repage -strip "$1" 2>/dev/null ||
+    e2e_fail "could not take a screenshot of ${2}x${3}+${4}+${5}"
+}
+
+# crop_is_settled LAST NEXT W H X Y: one more picture; true when it is LAST's
+# twin, else it becomes LAST.
+crop_is_settled() {
+  screen_crop "$2" "$3" "$4" "$5" "$6"
+  cmp -s "$1" "$2" && return 0
+  mv "$2" "$1"
+  return 1
 }
 
 # --- clock window states ------------------------------------------------------------------
