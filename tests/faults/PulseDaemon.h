@@ -41,7 +41,8 @@ public:
     }
 
     // Starts the daemon and waits until its socket takes connections; false
-    // with the daemon's own output in why when it does not come up in 10 s.
+    // with the daemon's own output in why when it does not come up in 60 s
+    // (it comes up in well under a second; a busy machine can take longer).
     bool Start(QString& why) {
         Kill();
         process_.setProcessChannelMode(QProcess::MergedChannels);
@@ -58,7 +59,7 @@ public:
                     return true;
                 return Accepts();
             },
-            10000);
+            60000);
         if (!up || process_.state() == QProcess::NotRunning) {
             why = "PulseAudio did not come up: " + QString::fromLocal8Bit(process_.readAll());
             Kill();

@@ -14,6 +14,7 @@
 #include "platform/mci/Mci.h"
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/TMediaPlayer.h"
+#include "tests/support/HangGuard.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -39,6 +40,8 @@ namespace {
 // A command that waits on a server which is gone must still come back well
 // within this.
 constexpr qint64 kPromptMs = 2000;
+
+using testsupport::kHangGuardMs;
 
 // Opens path on strip; the message of the error the open raised, if any.
 std::optional<std::string> TryOpen(TMediaPlayer& strip, const QString& path) {
@@ -76,15 +79,15 @@ class SoundServerFaultTest : public QObject {
         QVERIFY2(!failed, failed ? failed->c_str() : "");
         strip.Play();
         QCOMPARE(strip.Error(), 0u);
-        QTRY_VERIFY_WITH_TIMEOUT(strip.Position() > 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(strip.Position() > 100, kHangGuardMs);
     }
 
     void ClockStillTicks() {
         const std::string shown = Design1->Label3->Caption();
         const std::string shown2 = Design2->Panel1->Caption();
         // The clock's own timer, a second apart.
-        QTRY_VERIFY_WITH_TIMEOUT(Design1->Label3->Caption() != shown, 3000);
-        QTRY_VERIFY_WITH_TIMEOUT(Design2->Panel1->Caption() != shown2, 3000);
+        QTRY_VERIFY_WITH_TIMEOUT(Design1->Label3->Caption() != shown, kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(Design2->Panel1->Caption() != shown2, kHangGuardMs);
     }
 
     // Kills the daemon under the play on strip and waits until the strip has
@@ -93,9 +96,9 @@ class SoundServerFaultTest : public QObject {
     void KillUnderPlay(TMediaPlayer& strip) {
         const std::size_t boxes = program.boxes.size();
         daemon->Kill();
-        QTRY_COMPARE_WITH_TIMEOUT(strip.Mode(), TMPModes::mpStopped, 10000);
-        QTRY_COMPARE_WITH_TIMEOUT(strip.NotifyValue(), TMPNotifyValues::nvFailure, 5000);
-        QTRY_COMPARE_WITH_TIMEOUT(program.boxes.size(), boxes + 1, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(strip.Mode(), TMPModes::mpStopped, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(strip.NotifyValue(), TMPNotifyValues::nvFailure, kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(program.boxes.size(), boxes + 1, kHangGuardMs);
         const std::string& shown = program.boxes.back().second;
         QVERIFY2(shown.find("sound server") != std::string::npos, shown.c_str());
         // Only once, however long the server stays away.

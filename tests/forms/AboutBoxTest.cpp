@@ -6,6 +6,7 @@
 
 #include "forms/Dcabout.h"
 #include "forms/Dcreadme.h"
+#include "tests/support/HangGuard.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -30,12 +31,13 @@ void Click(TControl* c) {
 // Waits until the window is the active one, as it is by the time the user
 // can act in it, and its first activation has placed the focus.
 void WaitActive(TForm* form) {
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form->Widget(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form->Widget(),
+                              testsupport::kHangGuardMs);
 }
 
 void FocusOn(TControl* c) {
     c->SetFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), c->Widget(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), c->Widget(), testsupport::kHangGuardMs);
 }
 
 } // namespace

@@ -5,6 +5,7 @@
 #include "WindowTestSupport.h"
 
 #include "forms/Dcreadme.h"
+#include "tests/support/HangGuard.h"
 
 #include <QApplication>
 #include <QPlainTextEdit>
@@ -52,13 +53,14 @@ QByteArray ManyLines(int count) {
 // active (its first activation puts the focus on OK).
 void ShowActive() {
     ReadMe->Show();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), ReadMe->Widget(), 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), ReadMe->Widget(),
+                              testsupport::kHangGuardMs);
 }
 
 void ShowAndFocus(QWidget* target) {
     ShowActive();
     target->setFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, 5000);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), target, testsupport::kHangGuardMs);
 }
 
 void Click(QWidget* w) {
@@ -237,7 +239,8 @@ private slots:
         CreateReadMe();
         ReadMe->Show();
         QPlainTextEdit* edit = EditOf(ReadMe->Intro);
-        QTRY_VERIFY_WITH_TIMEOUT(edit->verticalScrollBar()->maximum() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(edit->verticalScrollBar()->maximum() > 0,
+                                 testsupport::kHangGuardMs);
         QCOMPARE(edit->blockCount(), 3);
         QCOMPARE(edit->horizontalScrollBar()->maximum(), 0);
         QVERIFY(!edit->horizontalScrollBar()->isVisible());
@@ -330,7 +333,7 @@ private slots:
         QTest::keyClick(target, Qt::Key(key), alt ? Qt::AltModifier : Qt::NoModifier);
         // A mnemonic clicks its button a moment later, as a visible press.
         if (alt)
-            QTRY_VERIFY_WITH_TIMEOUT(!ReadMe->Visible(), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(!ReadMe->Visible(), testsupport::kHangGuardMs);
         QCOMPARE(ReadMe->Visible(), !pressesOk);
         QCOMPARE(ReadMe->ModalResult(), pressesOk ? mrOk : mrNone);
         QCOMPARE(ReadMe->Intro->Text(), before);
@@ -357,7 +360,8 @@ private slots:
         WriteAllThree(folder);
         CreateReadMe();
         ReadMe->Show();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), ReadMe->BitBtn1->Widget(), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), ReadMe->BitBtn1->Widget(),
+                                  testsupport::kHangGuardMs);
     }
 
     void tab_key_order_follows_the_page_shown() {
@@ -398,10 +402,11 @@ private slots:
         ClickTab(from);
         QCOMPARE(ReadMe->TabbedNotebook1->PageIndex(), from);
         QTabBar* tabs = TabsOf(ReadMe->TabbedNotebook1);
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(tabs), 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), static_cast<QWidget*>(tabs),
+                                  testsupport::kHangGuardMs);
         QTest::keyClick(tabs, Qt::Key(key));
         QCOMPARE(ReadMe->TabbedNotebook1->PageIndex(), to);
-        QTRY_VERIFY_WITH_TIMEOUT(MemoOfPage(to)->Widget()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(MemoOfPage(to)->Widget()->isVisible(), testsupport::kHangGuardMs);
         QVERIFY(!MemoOfPage(from)->Widget()->isVisible());
     }
 
@@ -423,7 +428,7 @@ private slots:
         }
         ClickTab(2);
         QCOMPARE(notebook->PageIndex(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(ReadMe->Contact->Widget()->isVisible(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ReadMe->Contact->Widget()->isVisible(), testsupport::kHangGuardMs);
     }
 
     void page_scroll_and_place_kept_between_showings() {
@@ -441,10 +446,10 @@ private slots:
 
         QScrollBar* introBar = EditOf(ReadMe->Intro)->verticalScrollBar();
         QScrollBar* instructBar = EditOf(ReadMe->Instruct)->verticalScrollBar();
-        QTRY_VERIFY_WITH_TIMEOUT(introBar->maximum() > 100, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(introBar->maximum() > 100, testsupport::kHangGuardMs);
         introBar->setValue(100);
         ClickTab(1);
-        QTRY_VERIFY_WITH_TIMEOUT(instructBar->maximum() > 50, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(instructBar->maximum() > 50, testsupport::kHangGuardMs);
         instructBar->setValue(50);
         ClickTab(0);
         QCOMPARE(introBar->value(), 100);
@@ -453,7 +458,7 @@ private slots:
 
         // The user moves the window, then closes it with OK.
         ReadMe->Widget()->move(40, 50);
-        QTRY_COMPARE_WITH_TIMEOUT(ReadMe->Left(), 40, 5000);
+        QTRY_COMPARE_WITH_TIMEOUT(ReadMe->Left(), 40, testsupport::kHangGuardMs);
         Click(ReadMe->BitBtn1->Widget());
         QVERIFY(!ReadMe->Visible());
 

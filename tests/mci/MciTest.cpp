@@ -4,6 +4,7 @@
 #include "platform/mci/SoundFile.h"
 #include "platform/mci/WaveSource.h"
 #include "tests/mci/MidiBytes.h"
+#include "tests/support/HangGuard.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -109,9 +110,7 @@ private:
     device_id& id_;
 };
 
-// How long a wait may run before the test calls it a hang: far beyond any play here,
-// even built for the sanitizers on a busy machine.
-constexpr int kHangGuardMs = 60000;
+using testsupport::kHangGuardMs;
 
 // Audio time: a long sound played on a device of its own, read by its position. Played
 // by the same output as the device under test, it falls behind the wall clock as that

@@ -6,6 +6,7 @@
 #include "platform/mci/SequencerSource.h"
 #include "MidiBytes.h"
 #include "platform/mci/SoundFile.h"
+#include "tests/support/HangGuard.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -24,8 +25,7 @@
 
 namespace {
 
-// How long a wait may run before the test calls it a hang.
-constexpr int kHangGuardMs = 60000;
+using testsupport::kHangGuardMs;
 
 bool haveSoundBank() {
     return QFileInfo::exists("/usr/share/sounds/sf2/default-GM.sf2");

@@ -3,6 +3,7 @@
 // move the sound and the gauge at once, and the sound keeps its state; the
 // tooltip names what is playing.
 
+#include "tests/support/HangGuard.h"
 #include "tests/support/PlayerFixtures.h"
 
 #include <QTemporaryDir>
@@ -40,7 +41,7 @@ private:
         if (state == "stopped")
             return;
         ClickMedia(TMPBtnType::btPlay);
-        QTRY_VERIFY_WITH_TIMEOUT(strip().Position() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(strip().Position() > 0, testsupport::kHangGuardMs);
         if (state == "paused")
             ClickMedia(TMPBtnType::btPause);
     }
@@ -94,7 +95,7 @@ private slots:
         QVERIFY2(std::abs(at - target) <= kLongMs / 86, qPrintable(QString::number(at)));
         if (state == "playing") {
             QVERIFY(strip().Mode() == TMPModes::mpPlaying);
-            QTRY_VERIFY_WITH_TIMEOUT(strip().Position() > at, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(strip().Position() > at, testsupport::kHangGuardMs);
         } else {
             QVERIFY(strip().Mode() ==
                     (state == "paused" ? TMPModes::mpPaused : TMPModes::mpStopped));

@@ -6,6 +6,7 @@
 
 #include "platform/mci/Mci.h"
 #include "platform/vcl/Exceptions.h"
+#include "tests/support/HangGuard.h"
 
 #include <QImage>
 #include <QSet>
@@ -160,7 +161,7 @@ private slots:
         QVERIFY(strip->AutoEnabledButtons().Has(TMPBtnType::btPrev));
         for (const QString& step : steps) {
             if (step == "end") {
-                QTRY_COMPARE_WITH_TIMEOUT(Buttons(*strip), buttons, 10000);
+                QTRY_COMPARE_WITH_TIMEOUT(Buttons(*strip), buttons, testsupport::kHangGuardMs);
                 continue;
             }
             Click(step == "play"    ? TMPBtnType::btPlay
@@ -213,9 +214,11 @@ private slots:
         Press(TMPBtnType::btPlay);
         QVERIFY(strip->IsButtonDown(TMPBtnType::btPlay));
         QTest::mouseMove(w, Centre(*strip, TMPBtnType::btStop));
-        QTRY_VERIFY_WITH_TIMEOUT(!strip->IsButtonDown(TMPBtnType::btPlay), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(!strip->IsButtonDown(TMPBtnType::btPlay),
+                                 testsupport::kHangGuardMs);
         QTest::mouseMove(w, Centre(*strip, TMPBtnType::btPlay));
-        QTRY_VERIFY_WITH_TIMEOUT(strip->IsButtonDown(TMPBtnType::btPlay), 2000);
+        QTRY_VERIFY_WITH_TIMEOUT(strip->IsButtonDown(TMPBtnType::btPlay),
+                                 testsupport::kHangGuardMs);
         // Released over another, enabled button: still no click.
         Release(TMPBtnType::btStop);
         QVERIFY(!strip->IsButtonDown(TMPBtnType::btPlay));
@@ -229,7 +232,7 @@ private slots:
         const int length = strip->Length();
         QCOMPARE(length, kShortMs);
         Click(TMPBtnType::btPlay);
-        QTRY_COMPARE_WITH_TIMEOUT(Buttons(*strip), QString("100"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Buttons(*strip), QString("100"), testsupport::kHangGuardMs);
         QCOMPARE(strip->Position(), length);
         QVERIFY(strip->NotifyValue() == TMPNotifyValues::nvSuccessful);
         Click(TMPBtnType::btPlay);
@@ -240,14 +243,14 @@ private slots:
     void pause_twice_goes_on_from_the_paused_position() {
         OpenFile(longWav);
         Click(TMPBtnType::btPlay);
-        QTRY_VERIFY_WITH_TIMEOUT(strip->Position() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(strip->Position() > 0, testsupport::kHangGuardMs);
         Click(TMPBtnType::btPause);
         QVERIFY(strip->Mode() == TMPModes::mpPaused);
         const int held = strip->Position();
         Click(TMPBtnType::btPause);
         QVERIFY(strip->Mode() == TMPModes::mpPlaying);
         QVERIFY(strip->Position() >= held);
-        QTRY_VERIFY_WITH_TIMEOUT(strip->Position() > held, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(strip->Position() > held, testsupport::kHangGuardMs);
         QVERIFY(strip->Position() < kLongMs / 2);
     }
 
@@ -314,7 +317,7 @@ private slots:
         strip->OnNotify = [&notified](TObject*) { ++notified; };
         OpenFile(shortWav);
         Click(TMPBtnType::btPlay);
-        QTRY_COMPARE_WITH_TIMEOUT(notified, 1, 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(notified, 1, testsupport::kHangGuardMs);
         QVERIFY(strip->NotifyValue() == TMPNotifyValues::nvSuccessful);
     }
 

@@ -3,6 +3,7 @@
 // no error; its names and properties; commands from the bus as presses of
 // the buttons; the changes it announces.
 
+#include "tests/support/HangGuard.h"
 #include "tests/support/PlayerFixtures.h"
 
 #include "platform/vcl/FileUri.h"
@@ -58,7 +59,8 @@ private:
         QDBusMessage m = QDBusMessage::createMethodCall(kService, kPath, interface, method);
         m.setArguments(args);
         QDBusPendingCallWatcher watcher(client().asyncCall(m));
-        if (!QTest::qWaitFor([&watcher] { return watcher.isFinished(); }, 5000))
+        if (!QTest::qWaitFor([&watcher] { return watcher.isFinished(); },
+                             testsupport::kHangGuardMs))
             return {};
         return watcher.reply();
     }
@@ -95,7 +97,7 @@ private slots:
         QVERIFY(fixtures::WriteWav(longWav, kLongMs));
         daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
         QVERIFY2(daemon.waitForStarted(5000), "dbus-daemon (package dbus-daemon) is needed");
-        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), testsupport::kHangGuardMs);
         address = QString::fromUtf8(daemon.readLine()).trimmed();
         QVERIFY(!address.isEmpty());
         QVERIFY(QDBusConnection::connectToBus(address, "mpris-test-client").isConnected());
@@ -227,7 +229,7 @@ private slots:
         QCOMPARE(Status(), QString("Paused"));
         Call(kPlayer, "Play");
         QCOMPARE(Status(), QString("Playing"));
-        QTRY_VERIFY_WITH_TIMEOUT(PositionUs() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(PositionUs() > 0, testsupport::kHangGuardMs);
         Call(kPlayer, "Stop");
         QCOMPARE(Status(), QString("Stopped"));
         QCOMPARE(PositionUs(), 0);

@@ -6,6 +6,7 @@
 
 #include "platform/mci/DeviceTable.h"
 #include "platform/vcl/OpenDialogWidget.h"
+#include "tests/support/HangGuard.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -401,8 +402,8 @@ private slots:
             // model's own thread, which a loaded machine can hold up.
             // Beside many other test programs the list has been seen not to show
             // at all; that says nothing of what Enter opens, so the case is skipped.
-            listShown =
-                QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; }, 10000);
+            listShown = QTest::qWaitFor([] { return QApplication::activePopupWidget() != nullptr; },
+                                        testsupport::kHangGuardMs);
             if (!listShown)
                 return;
             QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_Down);

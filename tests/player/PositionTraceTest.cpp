@@ -3,6 +3,7 @@
 // real WAV file played through the null sound output. The variable is set in
 // main(), before the first tick opens the trace.
 
+#include "tests/support/HangGuard.h"
 #include "tests/support/PlayerFixtures.h"
 
 #include <QDateTime>
@@ -80,7 +81,8 @@ private slots:
         ClickMedia(TMPBtnType::btPlay);
         QList<int> given;
         QTRY_VERIFY_WITH_TIMEOUT(
-            (timers.TickAll(), given.append(gauge().Progress()), gauge().Progress() > 200), 5000);
+            (timers.TickAll(), given.append(gauge().Progress()), gauge().Progress() > 200),
+            testsupport::kHangGuardMs);
         const QList<QStringList> lines = TraceLines();
         QCOMPARE(lines.size(), given.size());
         qint64 last = 0;

@@ -6,6 +6,7 @@
 #include "tests/support/PlayerFixtures.h"
 
 #include "platform/mci/Mci.h"
+#include "tests/support/HangGuard.h"
 
 #include <QTemporaryDir>
 #include <QWidget>
@@ -98,7 +99,7 @@ private slots:
             10000);
         QVERIFY(between);
         QCOMPARE(gauge().PercentDone(), 100);
-        QTRY_COMPARE_WITH_TIMEOUT(Buttons(strip()), QString("100"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Buttons(strip()), QString("100"), testsupport::kHangGuardMs);
         // The gauge stays at the end.
         QCOMPARE(Tick(), length);
         QVERIFY(fixtures::boxes.empty());
@@ -127,7 +128,7 @@ private slots:
         QFETCH(bool, paused);
         ClickOpen(longWav);
         ClickMedia(TMPBtnType::btPlay);
-        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, testsupport::kHangGuardMs);
         if (paused) {
             ClickMedia(TMPBtnType::btPause);
             QVERIFY(strip().Mode() == TMPModes::mpPaused);
@@ -187,7 +188,7 @@ private slots:
     void opening_another_file_while_playing() {
         ClickOpen(longWav);
         ClickMedia(TMPBtnType::btPlay);
-        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, testsupport::kHangGuardMs);
         const mci::device_id previous = strip().DeviceID();
         ClickOpen(mediumWav);
         mci::device_mode m;
@@ -203,7 +204,7 @@ private slots:
     void cancel_while_playing_lets_the_sound_go_on() {
         ClickOpen(longWav);
         ClickMedia(TMPBtnType::btPlay);
-        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, testsupport::kHangGuardMs);
         const int progress = gauge().Progress();
         ClickOpen("");
         QVERIFY(strip().Mode() == TMPModes::mpPlaying);
@@ -215,7 +216,7 @@ private slots:
     void a_failed_open_after_a_good_one() {
         ClickOpen(longWav);
         ClickMedia(TMPBtnType::btPlay);
-        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, testsupport::kHangGuardMs);
         ClickMedia(TMPBtnType::btPause);
         const int progress = gauge().Progress();
         const mci::device_id previous = strip().DeviceID();

@@ -8,6 +8,7 @@
 #include "platform/vcl/TButton.h"
 #include "platform/vcl/TTimer.h"
 #include "platform/vcl/TimerSource.h"
+#include "tests/support/HangGuard.h"
 
 #include <QApplication>
 #include <QGuiApplication>
@@ -142,7 +143,7 @@ private slots:
             QVERIFY(Other->Enabled() && Other->Modal());
             Third->Show();
             QVERIFY(Third->Enabled());
-            QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, testsupport::kHangGuardMs);
             checked = true;
             static_cast<TButton*>(Other->FindComponent("OK"))->Click();
         });
@@ -274,7 +275,7 @@ private slots:
                 throw EInvalidOperation("tick failed");
         };
         Application->CreateForm(Main);
-        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, testsupport::kHangGuardMs);
         QCOMPARE(boxes.size(), size_t(1));
         QCOMPARE(boxes[0].second, std::string("tick failed."));
     }
