@@ -132,13 +132,13 @@ daemon() {
 daemon Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
   3>"$session_dir/display" 2>"$session_dir/xvfb.log"
 xvfb_pid=$!
-for ((i = 0; i < 200; i++)); do
+for ((i = 0; i < 1200; i++)); do
   display_no=$(tr -dc '0-9' <"$session_dir/display")
   [ -n "$display_no" ] && break
   kill -0 "$xvfb_pid" 2>/dev/null || fail_start "Xvfb exited before it was ready" "$session_dir/xvfb.log"
   sleep 0.05
 done
-[ -n "$display_no" ] || fail_start "Xvfb was not ready within 10 s" "$session_dir/xvfb.log"
+[ -n "$display_no" ] || fail_start "Xvfb was not ready within 60 s" "$session_dir/xvfb.log"
 export DISPLAY=":$display_no"
 unset XAUTHORITY WAYLAND_DISPLAY
 
@@ -164,7 +164,7 @@ openbox_pid=$!
 # window once it manages the screen; windows mapped before that would not be
 # framed or placed by it.
 wm_ready=0
-for ((i = 0; i < 200; i++)); do
+for ((i = 0; i < 1200; i++)); do
   if timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
     wm_ready=1
     break
@@ -172,7 +172,7 @@ for ((i = 0; i < 200; i++)); do
   kill -0 "$openbox_pid" 2>/dev/null || fail_start "openbox exited before it managed the screen" "$session_dir/openbox.log"
   sleep 0.05
 done
-[ "$wm_ready" = 1 ] || fail_start "openbox did not manage the screen within 10 s" "$session_dir/openbox.log"
+[ "$wm_ready" = 1 ] || fail_start "openbox did not manage the screen within 60 s" "$session_dir/openbox.log"
 
 # --- session bus ------------------------------------------------------------------
 # A desktop always has a session bus, and every Qt program asks it at start-up
@@ -184,12 +184,12 @@ if command -v dbus-daemon >/dev/null 2>&1; then
   daemon dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus_socket" \
     >"$session_dir/bus.log" 2>&1
   bus_pid=$!
-  for ((i = 0; i < 200; i++)); do
+  for ((i = 0; i < 1200; i++)); do
     [ -S "$bus_socket" ] && break
     kill -0 "$bus_pid" 2>/dev/null || fail_start "dbus-daemon exited before it was ready" "$session_dir/bus.log"
     sleep 0.05
   done
-  [ -S "$bus_socket" ] || fail_start "dbus-daemon was not ready within 10 s" "$session_dir/bus.log"
+  [ -S "$bus_socket" ] || fail_start "dbus-daemon was not ready within 60 s" "$session_dir/bus.log"
   bus_address="unix:path=$bus_socket"
 fi
 
@@ -209,12 +209,12 @@ export PULSE_SINK=dc_null
 # giving up when the daemon PID ends (its LOG is shown).
 wait_for_sink() {
   local name=$1 pid=$2 log=$3 i
-  for ((i = 0; i < 200; i++)); do
+  for ((i = 0; i < 1200; i++)); do
     timeout 2 pactl list short sinks 2>/dev/null | grep -q 'dc_null' && return 0
     kill -0 "$pid" 2>/dev/null || fail_start "$name exited before it was ready" "$log"
     sleep 0.05
   done
-  fail_start "$name was not ready within 10 s" "$log"
+  fail_start "$name was not ready within 60 s" "$log"
 }
 
 # The two PulseAudio servers run without module loading from the session bus
@@ -317,12 +317,12 @@ CONF
       XDG_DATA_HOME="$session_dir/wireplumber" DISABLE_RTKIT=1)
     daemon "${pw_env[@]}" pipewire >"$session_dir/pipewire.log" 2>&1
     pipewire_pid=$!
-    for ((i = 0; i < 200; i++)); do
+    for ((i = 0; i < 1200; i++)); do
       [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break
       kill -0 "$pipewire_pid" 2>/dev/null || fail_start "pipewire exited before it was ready" "$session_dir/pipewire.log"
       sleep 0.05
     done
-    [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || fail_start "pipewire was not ready within 10 s" "$session_dir/pipewire.log"
+    [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || fail_start "pipewire was not ready within 60 s" "$session_dir/pipewire.log"
     daemon "${pw_env[@]}" wireplumber >"$session_dir/wireplumber.log" 2>&1
     wireplumber_pid=$!
     daemon "${pw_env[@]}" pipewire-pulse >"$session_dir/pulse.log" 2>&1
@@ -330,7 +330,7 @@ CONF
     sound_pids="$pulse_pid $pipewire_pid $wireplumber_pid"
     wait_for_sink pipewire-pulse "$pulse_pid" "$session_dir/pulse.log"
     # WirePlumber picks the default sink a moment after the node appears.
-    for ((i = 0; i < 200; i++)); do
+    for ((i = 0; i < 1200; i++)); do
       timeout 2 pactl info 2>/dev/null | grep -q '^Default Sink: dc_null$' && break
       timeout 2 pactl set-default-sink dc_null >/dev/null 2>&1 || true
       sleep 0.05
