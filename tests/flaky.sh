@@ -31,8 +31,15 @@ esac
 [ -f "$build/CTestTestfile.cmake" ] || { echo "flaky: no tests in $build; build first (./dev build)" >&2; exit 2; }
 command -v stress-ng >/dev/null || { echo "flaky: stress-ng is missing (Debian: stress-ng)" >&2; exit 2; }
 
-stress_pid=''
-stop_stress() {
+stress_pid='' ctest_pid=''
+stop_all() {
+  if [ -n "$ctest_pid" ]; then
+    # SIGTERM, on which ctest ends the tests it runs (a command started in the
+    # background of a script ignores SIGINT).
+    kill -TERM "$ctest_pid" 2>/dev/null || true
+    wait "$ctest_pid" 2>/dev/null || true
+    ctest_pid=''
+  fi
   if [ -n "$stress_pid" ]; then
     # stress-ng stops its workers on SIGTERM and reaps them before it ends.
     kill -TERM "$stress_pid" 2>/dev/null || true
@@ -40,7 +47,7 @@ stop_stress() {
     stress_pid=''
   fi
 }
-trap stop_stress EXIT
+trap stop_all EXIT
 trap 'exit 130' INT
 trap 'exit 143' TERM
 
@@ -50,7 +57,12 @@ stress-ng --cpu 0 --timeout 1d --quiet &
 stress_pid=$!
 echo "flaky: stress-ng --cpu 0 as $stress_pid on $(nproc) cores; each test until it fails or has passed $runs times" >&2
 
+# In the background, so that a signal to this script is handled at once and
+# not only once ctest has ended.
 status=0
 ctest --test-dir "$build" --output-on-failure --parallel "${DC_JOBS:-$(nproc)}" \
-  --repeat "until-fail:$runs" --label-exclude '^bench$' "$@" || status=$?
+  --repeat "until-fail:$runs" --label-exclude '^bench$' "$@" &
+ctest_pid=$!
+wait "$ctest_pid" || status=$?
+ctest_pid=''
 exit "$status"

@@ -212,11 +212,12 @@ top_left_is() {
   [ "${dx#-}" -le "$5" ] && [ "${dy#-}" -le "$5" ]
 }
 
-# check_clock_state ID WHAT W H TITLE: waits up to 5 s for the state, then
+# check_clock_state ID WHAT W H TITLE: waits up to 30 s for the state (it
+# comes within a few hundred ms; a busy machine can take longer), then
 # records what differs.
 check_clock_state() {
   local id=$1 what=$2 w=$3 h=$4 title=$5 cw ch
-  poll_until 5 clock_state_is "$id" "$w" "$h" "$title" && return 0
+  poll_until 30 clock_state_is "$id" "$w" "$h" "$title" && return 0
   read -r _ _ cw ch < <(window_client_geometry "$id")
   check_eq "$cw x $ch" "$w x $h" "$what: client size"
   if ! frame_state_is "$id" "$title"; then
@@ -224,12 +225,13 @@ check_clock_state() {
   fi
 }
 
-# check_place ID WHAT client|outer X Y: waits up to 2 s for the corner to
+# check_place ID WHAT client|outer X Y: waits up to 10 s for the corner to
 # settle within 3 px of X, Y (Qt may move a window once more after openbox
-# has framed it), then records where it is when it did not.
+# has framed it, later on a busy machine), then records where it is when it
+# did not.
 check_place() {
   local id=$1 what=$2 which=$3 x y
-  poll_until 2 top_left_is "$id" "$which" "$4" "$5" 3 && return 0
+  poll_until 10 top_left_is "$id" "$which" "$4" "$5" 3 && return 0
   if [ "$which" = client ]; then
     read -r x y _ _ < <(window_client_geometry "$id")
   else
