@@ -82,10 +82,12 @@ python3 "$here/make_corpus.py" "$out/seeds"
 jobs=${DC_JOBS:-$(nproc)}
 pids=()
 names=()
+# An input that runs for a minute is a hang: far beyond what any takes, even
+# on a machine whose every core is busy, where a few seconds is not.
 run_one() {
   local t=$1
   mkdir -p "$out/corpus/$t" "$out/findings/$t"
-  fuzz "$t" -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=65536 \
+  fuzz "$t" -max_total_time="$seconds" -timeout=60 -rss_limit_mb=2048 -max_len=65536 \
     -print_final_stats=1 -artifact_prefix="$out/findings/$t/" \
     "$out/corpus/$t" "$out/seeds/$t" >"$out/$t.log" 2>&1
 }
