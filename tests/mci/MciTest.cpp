@@ -683,7 +683,7 @@ void MciTest::a_play_lasts_as_long_as_its_length() {
             mci::position(clock, clockAt);
             return true;
         },
-        10000));
+        kHangGuardMs));
     QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
     // The second sound began first, so it has been heard for at least as long; a few
     // ms of it are heard in steps.

@@ -183,7 +183,7 @@ private slots:
         QVERIFY(std::abs(gauge().Progress() - target) <= kLongMs / 86);
         QCOMPARE(gauge().ShownProgress(), gauge().Progress());
         if (state == "playing") {
-            QTRY_VERIFY_WITH_TIMEOUT(strip().Position() > at, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(strip().Position() > at, testsupport::kHangGuardMs);
             QVERIFY(strip().Mode() == TMPModes::mpPlaying);
         } else {
             ClickMedia(TMPBtnType::btPlay);

@@ -397,7 +397,8 @@ private slots:
         form->Gauge1->SetMaxValue(strip().Length());
         if (moment == "end") {
             Call(kPlayer, "Play");
-            QTRY_VERIFY_WITH_TIMEOUT(strip().ButtonEnabled(TMPBtnType::btPlay), 10000);
+            QTRY_VERIFY_WITH_TIMEOUT(strip().ButtonEnabled(TMPBtnType::btPlay),
+                                     testsupport::kHangGuardMs);
             // The gauge shows the end; the desktop, where a play starts again.
             form->TimerTimer(nullptr);
             QCOMPARE(form->Gauge1->PercentDone(), 100);
@@ -407,7 +408,7 @@ private slots:
             strip().Seek(1500);
         } else {
             Call(kPlayer, "Play");
-            QTRY_VERIFY_WITH_TIMEOUT(strip().Position() > 0, 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(strip().Position() > 0, testsupport::kHangGuardMs);
             Call(kPlayer, moment == "pause" ? "Pause" : "Stop");
         }
         const qlonglong expected =

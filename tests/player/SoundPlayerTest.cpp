@@ -113,7 +113,7 @@ private slots:
         ClickOpen(blip);
         QCOMPARE(gauge().MaxValue(), 1);
         ClickMedia(TMPBtnType::btPlay);
-        QTRY_COMPARE_WITH_TIMEOUT(Buttons(strip()), QString("100"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Buttons(strip()), QString("100"), testsupport::kHangGuardMs);
         QCOMPARE(Tick(), 1);
         QCOMPARE(gauge().PercentDone(), 100);
         QVERIFY(fixtures::boxes.empty());
@@ -163,7 +163,7 @@ private slots:
 
         ClickMedia(TMPBtnType::btPlay);
         QVERIFY(!timer.Sleeping());
-        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, testsupport::kHangGuardMs);
         QVERIFY(!timer.Sleeping());
         ClickMedia(TMPBtnType::btPause);
         Tick();
@@ -177,7 +177,7 @@ private slots:
         QVERIFY(timer.Sleeping());
 
         ClickMedia(TMPBtnType::btPlay);
-        QTRY_COMPARE_WITH_TIMEOUT(Buttons(strip()), QString("100"), 10000);
+        QTRY_COMPARE_WITH_TIMEOUT(Buttons(strip()), QString("100"), testsupport::kHangGuardMs);
         QVERIFY(!timer.Sleeping());
         QCOMPARE(Tick(), kMediumMs);
         QVERIFY(timer.Sleeping());
