@@ -7,6 +7,7 @@
 #include "forms/Clock2.h"
 #include "forms/Dcreadme.h"
 #include "forms/Options.h"
+#include "tests/support/HangGuard.h"
 
 #include <QTimer>
 #include <QWidget>
@@ -57,7 +58,8 @@ private slots:
 
     void enter_right_after_start_up_runs_design_1() {
         QVERIFY(QTest::qWaitForWindowActive(FrmOpts->Widget()));
-        QTRY_COMPARE(QApplication::focusWidget(), FrmOpts->Button1->Widget());
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), FrmOpts->Button1->Widget(),
+                                  testsupport::kHangGuardMs);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(Design1->Visible());
         QVERIFY(!FrmOpts->Visible());

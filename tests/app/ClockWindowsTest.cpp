@@ -10,6 +10,7 @@
 #include "forms/Dcreadme.h"
 #include "forms/Options.h"
 #include "platform/vcl/TPopupMenu.h"
+#include "tests/support/HangGuard.h"
 
 #include <QAction>
 #include <QImage>
@@ -55,7 +56,7 @@ private slots:
 
     void a_caption_set_to_its_own_text_repaints_nothing() {
         Design1->Show();
-        QTRY_VERIFY(Design1->Label3->PaintCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(Design1->Label3->PaintCount() > 0, testsupport::kHangGuardMs);
         const int before = Design1->Label3->PaintCount();
         Design1->Label3->SetCaption(Design1->Label3->Caption());
         QCoreApplication::processEvents();
@@ -99,7 +100,8 @@ private slots:
             Design1->Player1->Click();
         Design1->Time->SetEnabled(false);
         QWidget* window = Design1->Widget()->window();
-        QTRY_VERIFY(window->isVisible() && Design1->Label3->PaintCount() > 0);
+        QTRY_VERIFY_WITH_TIMEOUT(window->isVisible() && Design1->Label3->PaintCount() > 0,
+                                 testsupport::kHangGuardMs);
         const auto shown = [window] {
             QCoreApplication::processEvents();
             return window->screen()->grabWindow(window->winId()).toImage();
@@ -206,7 +208,7 @@ private slots:
             target =
                 static_cast<vcl::TControl*>(form->FindComponent(control.toStdString()))->Widget();
         QTest::mousePress(target, Qt::RightButton, {}, QPoint(3, 3));
-        QTRY_VERIFY(form->PopupMenu()->IsOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(form->PopupMenu()->IsOpen(), testsupport::kHangGuardMs);
         form->PopupMenu()->CloseMenu();
         QTest::mouseRelease(target, Qt::RightButton, {}, QPoint(3, 3));
     }
@@ -253,7 +255,7 @@ private slots:
         timer->SetInterval(10);
         QTimer::singleShot(0, [&] {
             refused = !window->Enabled() && AboutBox->Modal() && AboutBox->Visible();
-            QTRY_VERIFY(ticks >= 2);
+            QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, testsupport::kHangGuardMs);
             QTest::mouseClick(AboutBox->OKButton->Widget(), Qt::LeftButton);
         });
         about->Action()->trigger();

@@ -16,6 +16,7 @@
 #include "platform/vcl/TOpenDialog.h"
 #include "platform/vcl/TPopupMenu.h"
 #include "platform/vcl/TSpeedButton.h"
+#include "tests/support/HangGuard.h"
 
 #include <QApplication>
 #include <QMenu>
@@ -36,7 +37,8 @@ QWindow* WindowOf(vcl::TForm* f) {
 void Activate(vcl::TForm* f) {
     f->Show();
     WindowOf(f)->requestActivate();
-    QTRY_COMPARE(QGuiApplication::focusWindow(), WindowOf(f));
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), WindowOf(f),
+                              testsupport::kHangGuardMs);
 }
 
 // Types one key, "alt+2", "shift+f10", "space", "menu", "tab", "r", into the
@@ -88,7 +90,7 @@ private slots:
     void init() {
         program.Start();
         Activate(FrmOpts);
-        QTRY_COMPARE(Focus(), FrmOpts->Button1->Widget());
+        QTRY_COMPARE_WITH_TIMEOUT(Focus(), FrmOpts->Button1->Widget(), testsupport::kHangGuardMs);
     }
     void cleanup() {
         vcl::TOpenDialog::ExecuteHook = nullptr;
@@ -233,20 +235,21 @@ private slots:
         FrmOpts->Button1->Click();
         Activate(form);
         Type(form, keys);
-        QTRY_VERIFY(form->PopupMenu()->IsOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(form->PopupMenu()->IsOpen(), testsupport::kHangGuardMs);
         QWidget* menu = QApplication::activePopupWidget();
         QVERIFY(menu);
         QCOMPARE(menu->pos(), form->Widget()->mapToGlobal(QPoint(0, 0)));
         QTest::keyClick(menu, Qt::Key_Escape);
-        QTRY_VERIFY(!form->PopupMenu()->IsOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->PopupMenu()->IsOpen(), testsupport::kHangGuardMs);
         QVERIFY(!player->Checked());
         // Options, Player by their letters.
         Type(form, keys);
-        QTRY_VERIFY(form->PopupMenu()->IsOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(form->PopupMenu()->IsOpen(), testsupport::kHangGuardMs);
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_O);
-        QTRY_VERIFY(QApplication::activePopupWidget() != menu);
+        QTRY_VERIFY_WITH_TIMEOUT(QApplication::activePopupWidget() != menu,
+                                 testsupport::kHangGuardMs);
         QTest::keyClick(QApplication::activePopupWidget(), Qt::Key_P);
-        QTRY_VERIFY(!form->PopupMenu()->IsOpen());
+        QTRY_VERIFY_WITH_TIMEOUT(!form->PopupMenu()->IsOpen(), testsupport::kHangGuardMs);
         QVERIFY(player->Checked());
     }
 

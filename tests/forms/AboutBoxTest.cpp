@@ -153,7 +153,7 @@ private slots:
         QImage shot;
         ShowModalAndRun(AboutBox, [&] {
             QWidget* box = AboutBox->Widget();
-            QTRY_VERIFY(box->isVisible());
+            QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), testsupport::kHangGuardMs);
             shot = box->grab().toImage();
             Click(AboutBox->OKButton);
         });

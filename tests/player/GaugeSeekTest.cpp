@@ -226,7 +226,7 @@ private slots:
         QHelpEvent help(QEvent::ToolTip, QPoint(10, 10),
                         gaugeWidget()->mapToGlobal(QPoint(10, 10)));
         QApplication::sendEvent(gaugeWidget(), &help);
-        QTRY_VERIFY(QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), testsupport::kHangGuardMs);
         QCOMPARE(QToolTip::text(), QString("long.wav\n0:10 / 0:20"));
         QTest::keyClick(gaugeWidget(), Qt::Key_Right);
         timers.TickAll();

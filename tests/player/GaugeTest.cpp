@@ -1,6 +1,7 @@
 // The progress gauge: which writes it takes, when it repaints, the
 // percentage, and what it draws.
 
+#include "tests/support/HangGuard.h"
 #include "tests/support/PlayerFixtures.h"
 
 #include <QHelpEvent>
@@ -477,12 +478,12 @@ private slots:
         QVERIFY(!QToolTip::isVisible());
         g.SetHint("one");
         ask();
-        QTRY_VERIFY(QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), testsupport::kHangGuardMs);
         QCOMPARE(QToolTip::text(), QString("one"));
         g.SetHint("two");
         QCOMPARE(QToolTip::text(), QString("two"));
         g.SetHint("");
-        QTRY_VERIFY(!QToolTip::isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(!QToolTip::isVisible(), testsupport::kHangGuardMs);
         // A hint set while no tooltip is shown shows none.
         g.SetHint("three");
         QVERIFY(!QToolTip::isVisible());

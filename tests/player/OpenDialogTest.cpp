@@ -71,7 +71,8 @@ void Type(QFileDialog* d, const QString& name, int* warnings = nullptr) {
     // active along with it; the keyboard is the dialog's once it is the
     // focus window itself.
     d->windowHandle()->requestActivate();
-    QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
+    QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), d->windowHandle(),
+                              testsupport::kHangGuardMs);
     edit->setFocus();
     QVERIFY(edit->hasFocus());
     QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
@@ -315,7 +316,8 @@ private slots:
             d->selectNameFilter(entries[2]);
             auto* view = d->findChild<QAbstractItemView*>("listView");
             QVERIFY(view);
-            QTRY_COMPARE(view->model()->rowCount(view->rootIndex()), 4);
+            QTRY_COMPARE_WITH_TIMEOUT(view->model()->rowCount(view->rootIndex()), 4,
+                                      testsupport::kHangGuardMs);
             for (int row = 0; row < 4; ++row)
                 listed << view->model()->index(row, 0, view->rootIndex()).data().toString();
             d->reject();
@@ -392,7 +394,8 @@ private slots:
             });
             auto* edit = d->findChild<QLineEdit*>("fileNameEdit");
             d->windowHandle()->requestActivate();
-            QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), d->windowHandle(),
+                                      testsupport::kHangGuardMs);
             edit->setFocus();
             QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClicks(edit, folder + "/Son");
@@ -503,13 +506,16 @@ private slots:
         };
         WhenOpen<QFileDialog>([&](QFileDialog* d) {
             const auto close = closing(d);
-            QTRY_COMPARE(Listed(d), (QStringList{"first.mid", "gone.mid"}));
-            // The model's own thread puts the watch on the folder after it
-            // has listed it; a file made before that would never be heard of.
-            QTRY_COMPARE(WatchedAmong({folder}), QStringList{folder});
+            QTRY_COMPARE_WITH_TIMEOUT(Listed(d), (QStringList{"first.mid", "gone.mid"}),
+                                      testsupport::kHangGuardMs);
+            // The model's own thread starts the watch a moment after the
+            // listing: a file made before it would never be listed.
+            QTRY_COMPARE_WITH_TIMEOUT(WatchedAmong({folder}), QStringList{folder},
+                                      testsupport::kHangGuardMs);
             watchedWhileShown = WatchedAmong({folder});
             QVERIFY(fixtures::WriteMidi(folder + "/while-shown.mid", 1));
-            QTRY_VERIFY(Listed(d).contains("while-shown.mid"));
+            QTRY_VERIFY_WITH_TIMEOUT(Listed(d).contains("while-shown.mid"),
+                                     testsupport::kHangGuardMs);
         });
         QVERIFY(!dialog->Execute());
         QCOMPARE(watchedWhileShown, QStringList{folder});
@@ -519,8 +525,9 @@ private slots:
         QVERIFY(QFile::remove(folder + "/gone.mid"));
         WhenOpen<QFileDialog>([&](QFileDialog* d) {
             const auto close = closing(d);
-            QTRY_COMPARE(Listed(d),
-                         (QStringList{"first.mid", "while-hidden.mid", "while-shown.mid"}));
+            QTRY_COMPARE_WITH_TIMEOUT(
+                Listed(d), (QStringList{"first.mid", "while-hidden.mid", "while-shown.mid"}),
+                testsupport::kHangGuardMs);
             listedAgain = Listed(d);
         });
         QVERIFY(!dialog->Execute());

@@ -13,6 +13,7 @@
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"
 #include "platform/vcl/TMediaPlayer.h"
+#include "tests/support/HangGuard.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -59,7 +60,8 @@ void AnswerNextDialog(const QString& path, int* answered) {
             return;
         }
         d->windowHandle()->requestActivate();
-        QTRY_COMPARE(QGuiApplication::focusWindow(), d->windowHandle());
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), d->windowHandle(),
+                                  testsupport::kHangGuardMs);
         edit->setFocus();
         QTest::keyClick(edit, Qt::Key_A, Qt::ControlModifier);
         QTest::keyClicks(edit, path);

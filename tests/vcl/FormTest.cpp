@@ -162,16 +162,18 @@ private slots:
         Application->CreateForm(Other);
         Main->Show();
         QWindow* owner = Main->Widget()->windowHandle();
-        QTRY_COMPARE(QGuiApplication::focusWindow(), owner);
+        QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), owner, testsupport::kHangGuardMs);
         bool checked = false;
         QTimer::singleShot(0, [&] {
             QWindow* modal = Other->Widget()->windowHandle();
             QVERIFY(modal);
             QCOMPARE(Other->Widget()->windowType(), Qt::Dialog);
             QCOMPARE(modal->transientParent(), owner);
-            QTRY_COMPARE(QGuiApplication::focusWindow(), modal);
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), modal,
+                                      testsupport::kHangGuardMs);
             owner->requestActivate();
-            QTRY_COMPARE(QGuiApplication::focusWindow(), modal);
+            QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), modal,
+                                      testsupport::kHangGuardMs);
             // The error box of a handler run meanwhile is the modal window's.
             QWindow* boxOwner = nullptr;
             Application->ErrorBoxHook = nullptr;
