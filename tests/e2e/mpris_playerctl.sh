@@ -43,29 +43,46 @@ pc play || e2e_fail "playerctl play failed"
 poll_until 5 status_is Playing || e2e_fail "not playing after play: $(pc status)"
 # The play button is pressed: it is disabled while the sound plays.
 poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play is still enabled"
-position_reached() { [ "$(position_ms)" -ge "$1" ]; }
-poll_until 10 position_reached 1000 || e2e_fail "the position did not reach a second: $(position_ms) ms"
+# assert_within ACTUAL LOW HIGH WHAT (integers)
+assert_within() {
+  [ "$1" -ge "$2" ] && [ "$1" -le "$3" ] || e2e_fail "$4: got $1, expected $2 to $3"
+}
+# Positions are held to the wall clock read around them: a play moves on by
+# no more than the time that passed, however slowly the machine runs.
+reached='' reached_at=''
+position_reached() {
+  reached_at=$(now_ms)
+  reached=$(position_ms)
+  [ "$reached" -ge "$1" ]
+}
+poll_until 10 position_reached 1000 || e2e_fail "the position did not reach a second: $reached ms"
 pc pause || e2e_fail "playerctl pause failed"
 poll_until 5 status_is Paused || e2e_fail "not paused after pause: $(pc status)"
 held=$(position_ms)
-sleep 0.5
+held_at=$(now_ms)
+assert_within "$held" "$((reached - 20))" "$((reached + held_at - reached_at + 20))" \
+  "position at the pause, against $reached ms read $((held_at - reached_at)) ms before"
+sleep 0.5 # the pause lasts a while, so that it shows in the recording
 assert_near "$(position_ms)" "$held" 20 "position while paused"
-assert_near "$held" 1000 300 "position after a second of play"
 paused_at=$(now_ms)
 pc play-pause || e2e_fail "playerctl play-pause failed"
 poll_until 5 status_is Playing || e2e_fail "not playing after play-pause: $(pc status)"
 # To 4.5 s of 6: 1.5 s are left to hear.
+setting=$(now_ms)
 pc position 4.5 || e2e_fail "playerctl position failed"
 moved=$(now_ms)
 at=$(position_ms)
-assert_near "$at" 4500 300 "position after it was set"
+assert_within "$at" 4480 "$((4500 + $(now_ms) - setting + 20))" "position after it was set"
 poll_until 5 status_is Stopped || e2e_fail "the sound did not end after the position was set"
 record_stop
 read -r first last total < <(sound_span "$dir/rec.wav")
 [ "$first" != none ] || e2e_fail "nothing was heard"
 e2e_log "play at +$((started - REC_T0)) ms, heard from +$(($(rec_ms_to_epoch "$first") - REC_T0)) ms;" \
   "position set at +$((moved - REC_T0)) ms, last sound at +$(($(rec_ms_to_epoch "$last") - REC_T0)) ms"
-assert_near "$(($(rec_ms_to_epoch "$last") - moved))" 1500 300 "ms heard after the position was set"
+# The position changed between the asking and the answer: the last sound
+# came 1.5 s after a moment between the two.
+assert_float "$(($(rec_ms_to_epoch "$last") - setting))" ">=" 1400 "ms heard after the position was asked for"
+assert_float "$(($(rec_ms_to_epoch "$last") - moved))" "<=" 1800 "ms heard after the position was set"
 # Paused for about half a second and a bit: the silence shows in the sound.
 heard=$(awk -v a="$first" -v b="$last" 'BEGIN { printf "%d\n", (b - a) * 1000 }')
 assert_float "$heard" ">" 3000 "ms from the first sound to the last"
