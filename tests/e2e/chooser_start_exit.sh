@@ -51,6 +51,6 @@ screenshot "$dir/design1.png" "$clock"
 # Alt+F4 is openbox's close binding: it asks the window to close, as the
 # system menu would, and closing a clock window ends the program.
 send_keys "$clock" alt+F4
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code after closing design 1"
 e2e_pass

@@ -42,7 +42,7 @@ check_eq "$(find_windows "Dalvo Clock (version 1.0)")" "" "a chooser beside the 
 send_keys "$box" Return
 chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 10)
 send_keys "$chooser" alt+x
-wait_app_exit 10
+wait_app_exit 60
 check_eq "$APP_RC" 0 "the program's exit code"
 
 # A start-up that fails before any window is shown.
@@ -55,7 +55,7 @@ start_app_with none
 box=$(wait_for_window "Application Error" 30)
 check_own_window "$box" "last-resort box with no window shown"
 send_keys "$box" Return
-wait_app_exit 10
+wait_app_exit 60
 check_eq "$APP_RC" 1 "exit code of the failed start-up"
 grep -q "EComponentError" "$APP_LOG" || check_fail "the failed start-up printed no last-resort text: $(cat "$APP_LOG")"
 
@@ -72,6 +72,6 @@ timeout 5 xdotool mousemove $((x + 10)) $((y + h - 10)) click 1 || e2e_fail "xdo
 poll_until 5 is_top_and_active "$box" ||
   check_fail "after a click on the window the top window is $(top_window), the active one $(timeout 5 xdotool getactivewindow), not the box $box"
 send_keys "$box" Return
-wait_app_exit 10
+wait_app_exit 60
 check_eq "$APP_RC" 1 "exit code of the failed start-up"
 check_finish

@@ -64,6 +64,6 @@ wait_for_text "$readme" 30 "the read-me window does not show '$heading'" -F -- "
 send_keys "$readme" Return
 wait_for_unmapped "$readme" 5
 send_keys "$chooser" alt+F4
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

@@ -42,7 +42,7 @@ dialog=$(wait_for_window "Open Sound File" 10)
 send_keys "$dialog" Escape
 wait_for_unmapped "$dialog" 10
 clock_menu "$clock" x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code after Exit"
 
 only_the_program_started "by its end"

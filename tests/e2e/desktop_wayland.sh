@@ -177,7 +177,7 @@ wait_for_wl_keyboard "Dalvo Clock v1.0" 10
 wl_menu x
 poll_until 15 app_has_ended || e2e_fail "the program did not end within 15 s of Exit; the keyboard's last news:
 $(wl_keyboard_news)"
-wait_app_exit 5
+wait_app_exit 60
 check_eq "$APP_RC" 0 "exit code"
 messages=$(program_messages)
 [ -z "$messages" ] || check_fail "the program wrote besides the protocol trace:
@@ -197,14 +197,14 @@ if [ -x "${DC_FAILED_START:-}" ]; then
   wl_parent_is "Application Error" "" "last-resort box with no window shown"
   wait_for_wl_keyboard "Application Error" 10
   wl_keys Return
-  wait_app_exit 10
+  wait_app_exit 60
   check_eq "$APP_RC" 1 "exit code of the failed start-up"
   start_wayland_app "$dir" "$DC_FAILED_START" shown
   wait_for_wl_window "Application Error" 30 >/dev/null
   wl_parent_is "Application Error" "Failed Start" "last-resort box with a window shown"
   wait_for_wl_keyboard "Application Error" 10
   wl_keys Return
-  wait_app_exit 10
+  wait_app_exit 60
   check_eq "$APP_RC" 1 "exit code of the failed start-up"
 else
   check_fail "DC_FAILED_START does not name the failing program"

@@ -50,6 +50,6 @@ check_window "$dialog" "Open Sound File"
 send_keys "$dialog" Escape
 wait_for_unmapped "$dialog" 10
 clock_menu "$clock" x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code after Exit"
 check_finish

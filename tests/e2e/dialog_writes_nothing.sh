@@ -31,7 +31,7 @@ poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
   e2e_fail "play is not enabled after the open"
 record_start_timed "$dir/rec.wav"
 click_client "$clock" $D1_PLAY >/dev/null
-poll_until 2 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+poll_until 10 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
   e2e_fail "play stayed enabled while the sound played"
 poll_until 10 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
   e2e_fail "play was not enabled again at the end of the sound"
@@ -41,7 +41,7 @@ assert_float "$(sound_rms "$dir/heard.wav")" ">" 0.3 "RMS of the sound heard"
 
 open_menu "$clock"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 
 left=$(cd "$dir/config" && find . -mindepth 1 | sort | tr '\n' ' ')

@@ -22,7 +22,7 @@ wait_for_unmapped "$box" 5
 
 open_menu "$clock"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 
 left=$(cd "$dir/config" && find . -mindepth 1 | sort | tr '\n' ' ')

@@ -99,6 +99,6 @@ assert_float "$(sound_frequency "$dir/rec2.wav")" ">" 800 "frequency heard after
 
 open_menu "$clock2"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

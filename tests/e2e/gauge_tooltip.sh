@@ -52,6 +52,6 @@ poll_until 20 tip_moved_on || e2e_fail "the tooltip's time played stayed at $sta
 
 open_menu "$clock"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

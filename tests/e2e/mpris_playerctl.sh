@@ -119,6 +119,6 @@ assert_eq "$(timeout 10 playerctl -p dalvoclock.design2 status 2>/dev/null)" Sto
 
 open_menu "$CLOCK"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

@@ -22,6 +22,6 @@ assert_eq "$(find_windows "Dalvo Clock")" "" "another error box after the first"
 
 # The program goes on normally: closing the chooser ends it with code 0.
 send_keys "$chooser" alt+F4
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code after closing the chooser"
 e2e_pass

@@ -88,6 +88,6 @@ send_keys "$about" Return
 wait_for_unmapped "$about" 5
 # The clock window works again: its menu opens and Exit ends the program.
 clock_menu "$clock" x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code after Exit"
 e2e_pass

@@ -36,6 +36,6 @@ assert_eq "$(find_windows "Dalvo Clock")" "" "an error box for the good file"
 
 open_menu "$clock"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

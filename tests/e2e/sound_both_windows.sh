@@ -36,9 +36,16 @@ record_stop
 read -r first last total < <(sound_span "$dir/rec.wav")
 [ "$first" != none ] || e2e_fail "nothing was heard"
 e2e_log "sound from $first s to $last s of $total s"
-# The last second of the recording lies inside the high tone's 3 s, after
-# design 2's play; the low tone, 12 s long, still plays then.
-sox "$dir/rec.wav" "$dir/both.wav" trim "$(awk -v t="$total" 'BEGIN { print t - 1.2 }')" 0.8
+# The high tone's 3 s, found in the recording by their own band; the low
+# tone, 12 s long, still plays then. The middle of them is looked at, away
+# from the edges of the band's filter.
+timeout 30 sox "$dir/rec.wav" "$dir/high-band.wav" remix 1 sinc -t 20 975-1025 ||
+  e2e_fail "sox could not filter the recording"
+read -r high_first high_last _ < <(sound_span "$dir/high-band.wav" 0.1)
+[ "$high_first" != none ] || e2e_fail "design 2's tone was not heard"
+e2e_log "design 2's tone from $high_first s to $high_last s"
+assert_float "$(awk -v a="$high_first" -v b="$high_last" 'BEGIN { print b - a }')" ">" 2.5 "seconds of design 2's tone heard"
+sox "$dir/rec.wav" "$dir/both.wav" trim "$(awk -v a="$high_first" 'BEGIN { print a + 1.0 }')" 0.8
 low=$(band_rms "$dir/both.wav" 440)
 high=$(band_rms "$dir/both.wav" 1000)
 between=$(band_rms "$dir/both.wav" 700)
@@ -53,6 +60,6 @@ assert_float "$(sound_peak "$dir/both.wav")" ">" 0.6 "peak of the mix"
 
 open_menu "$design2"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

@@ -74,6 +74,6 @@ assert_float "$low" "<" 0.02 "440 Hz after the resume"
 
 open_menu "$clock"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

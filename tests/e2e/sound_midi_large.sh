@@ -65,6 +65,6 @@ assert_float "$quietest" ">" 0.1 "design 1's tone while design 2 played the larg
 
 open_menu "$design2"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

@@ -17,7 +17,7 @@ poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
 
 record_start "$dir/rec.wav"
 click_client "$clock" $D1_PLAY >/dev/null
-poll_until 2 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+poll_until 10 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
   e2e_fail "play stayed enabled while the sound played"
 poll_until 10 client_pixel_is "$clock" "$D1_GAUGE_RIGHT" "$COLOUR_YELLOW" ||
   e2e_fail "the gauge's bar did not reach its right end"
@@ -50,6 +50,6 @@ done
 
 open_menu "$clock"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

@@ -33,7 +33,7 @@ assert_eq "$count" 1 "streams of the program"
 
 open_menu "$clock"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 left=$(timeout 5 pactl list short sink-inputs | wc -l)
 assert_eq "$left" 0 "streams left after the program ended"

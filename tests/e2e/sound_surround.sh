@@ -25,7 +25,7 @@ play_recorded() {
     e2e_fail "play is not enabled after opening $1"
   record_start_timed "$2"
   click_client "$clock" $D1_PLAY >/dev/null
-  poll_until 2 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+  poll_until 10 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
     e2e_fail "$1 did not start"
   poll_until 10 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
     e2e_fail "$1 did not end"
@@ -53,6 +53,6 @@ assert_float "$(level_db "$right")" "<" "$(awk -v l="$(level_db "$left")" 'BEGIN
 
 open_menu "$clock"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

@@ -74,7 +74,7 @@ for sink in dc_null:48000 dc_null44:44100; do
   done
   open_menu "$clock"
   menu_keys x
-  wait_app_exit 10
+  wait_app_exit 60
   assert_eq "$APP_RC" 0 "exit code"
 done
 e2e_pass

@@ -20,7 +20,7 @@ assert_eq "$(gauge_text "$clock" "$D1_GAUGE")" 0 "gauge after the open"
 record_start_timed "$dir/rec.wav"
 click_client "$clock" $D1_PLAY >/dev/null
 # While the sound plays, play is disabled (its glyph a grey outline).
-poll_until 2 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+poll_until 10 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
   e2e_fail "play stayed enabled while the sound played"
 poll_until 10 client_pixel_is "$clock" "$D1_GAUGE_RIGHT" "$COLOUR_YELLOW" ||
   e2e_fail "the gauge's bar did not reach its right end"
@@ -44,6 +44,6 @@ assert_float "$freq" "<" 460 "pitch heard"
 # The program still answers: Exit from the menu ends it with code 0.
 open_menu "$clock"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

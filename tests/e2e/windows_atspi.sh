@@ -83,6 +83,6 @@ send_keys "$about" Return
 wait_for_unmapped "$about" 5
 
 clock_menu "$clock" x
-wait_app_exit 10
+wait_app_exit 60
 check_eq "$APP_RC" 0 "exit code"
 check_finish

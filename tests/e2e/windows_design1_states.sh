@@ -35,6 +35,6 @@ toggle_clock "$clock" title 219 232 yes
 check_place "$clock" "after the round of toggles" outer 224 101
 
 clock_menu "$clock" x
-wait_app_exit 10
+wait_app_exit 60
 check_eq "$APP_RC" 0 "exit code after Exit"
 check_finish

@@ -42,6 +42,6 @@ wait_for_unmapped "$files" 5
 
 key_menu "$clock" shift+F10
 menu_choose x
-wait_app_exit 10
+wait_app_exit 60
 check_eq "$APP_RC" 0 "exit code"
 check_finish

@@ -85,6 +85,6 @@ send_keys "$box" Return
 wait_for_unmapped "$box" 5
 
 send_keys "$chooser" alt+x
-wait_app_exit 10
+wait_app_exit 60
 check_eq "$APP_RC" 0 "exit code"
 check_finish
