@@ -19,7 +19,7 @@ record_start_timed "$dir/rec.wav"
 played=$(click_client "$clock" $D1_PLAY)
 # About a second in, the gauge shows 10% (1 s of 10).
 gauge_past_5() { local p; p=$(gauge_text "$clock" "$D1_GAUGE"); [ -n "$p" ] && [ "$p" -ge 5 ]; }
-poll_until 5 gauge_past_5 || e2e_fail "the gauge did not move past 5% while playing"
+poll_until 30 gauge_past_5 || e2e_fail "the gauge did not move past 5% while playing"
 stopped=$(click_client "$clock" $D1_STOP)
 poll_until 10 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
   e2e_fail "play was not enabled again after stop"

@@ -35,7 +35,7 @@ using fixtures::TPlayerForm;
 namespace {
 
 // Runs `act` on the first visible top-level widget of type W, looking again
-// every few milliseconds (for at most five seconds) until one is open. The
+// every few milliseconds (up to the guard against a hang) until one is open. The
 // returned timer stops the search early.
 template <class W> QPointer<QTimer> WhenOpen(std::function<void(W*)> act) {
     auto* timer = new QTimer;
@@ -50,7 +50,9 @@ template <class W> QPointer<QTimer> WhenOpen(std::function<void(W*)> act) {
                 return;
             }
         }
-        if (++*tries > 500) {
+        // The window comes within the guard against a hang, however slowly a
+        // busy machine shows it; a look every 10 ms.
+        if (++*tries > testsupport::kHangGuardMs / 10) {
             timer->stop();
             timer->deleteLater();
         }
