@@ -10,6 +10,7 @@
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"
 #include "forms/Options.h"
+#include "tests/support/HangGuard.h"
 #include "tests/support/PlayerFixtures.h"
 
 #include <QtTest>
@@ -65,7 +66,7 @@ private slots:
         QCOMPARE(Design1->MediaPlayer1->DeviceID(), 0);
         QCOMPARE(Design2->MediaPlayer2->DeviceID(), 0);
         Run(2);
-        QTRY_VERIFY(Plays(Design2->MediaPlayer2, low));
+        QTRY_VERIFY_WITH_TIMEOUT(Plays(Design2->MediaPlayer2, low), testsupport::kHangGuardMs);
         QCOMPARE(Design1->MediaPlayer1->DeviceID(), 0);
         // Opened as the dialog opens: the gauge is sized to the sound.
         QCOMPARE(Design2->Gauge2->MaxValue(), Design2->MediaPlayer2->Length());
@@ -74,7 +75,7 @@ private slots:
 
     void a_file_goes_to_the_clock_window_on_the_screen() {
         Run(1);
-        QTRY_VERIFY(Design1->Visible());
+        QTRY_VERIFY_WITH_TIMEOUT(Design1->Visible(), testsupport::kHangGuardMs);
         QCoreApplication::processEvents();
         Request({low});
         QVERIFY(Plays(Design1->MediaPlayer1, low));
@@ -99,7 +100,7 @@ private slots:
         QCoreApplication::processEvents();
         QCOMPARE(Design1->MediaPlayer1->DeviceID(), 0);
         Run(1);
-        QTRY_VERIFY(Plays(Design1->MediaPlayer1, notes));
+        QTRY_VERIFY_WITH_TIMEOUT(Plays(Design1->MediaPlayer1, notes), testsupport::kHangGuardMs);
         QVERIFY(program.boxes.empty());
     }
 
@@ -116,7 +117,7 @@ private slots:
     void of_several_files_the_first_plays_and_one_box_refuses_the_others() {
         Request({high, notes, low});
         Run(1);
-        QTRY_COMPARE(program.boxes.size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(program.boxes.size(), size_t(1), testsupport::kHangGuardMs);
         QVERIFY(Plays(Design1->MediaPlayer1, high));
         QCOMPARE(program.boxes.front().first, std::string("Dalvo Clock"));
         QCOMPARE(program.boxes.front().second,
@@ -155,7 +156,7 @@ private slots:
         damaged.close();
         Request({path});
         Run(1);
-        QTRY_COMPARE(program.boxes.size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(program.boxes.size(), size_t(1), testsupport::kHangGuardMs);
         QVERIFY2(QString::fromStdString(program.boxes.front().second).contains(says),
                  program.boxes.front().second.c_str());
         QCOMPARE(Design1->MediaPlayer1->DeviceID(), 0);

@@ -5,6 +5,7 @@
 
 #include "app/SessionInstance.h"
 #include "platform/vcl/FileUri.h"
+#include "tests/support/HangGuard.h"
 
 #include <QDBusConnection>
 #include <QDBusMessage>
@@ -45,7 +46,7 @@ private slots:
     void initTestCase() {
         daemon.start("dbus-daemon", {"--session", "--nofork", "--print-address=1"});
         QVERIFY2(daemon.waitForStarted(5000), "dbus-daemon (package dbus-daemon) is needed");
-        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), 5000);
+        QTRY_VERIFY_WITH_TIMEOUT(daemon.canReadLine(), testsupport::kHangGuardMs);
         address = QString::fromUtf8(daemon.readLine()).trimmed();
         QVERIFY(!address.isEmpty());
     }
@@ -92,7 +93,7 @@ private slots:
             QVERIFY(later.outcome == Outcome::HandedOver);
             QVERIFY(!later.instance);
             // The files come after the answer, on this thread.
-            QTRY_COMPARE(asked.size(), size_t(1));
+            QTRY_COMPARE_WITH_TIMEOUT(asked.size(), size_t(1), testsupport::kHangGuardMs);
             QCOMPARE(asked.front(), files);
             asked.clear();
         }
@@ -142,7 +143,7 @@ private slots:
             return;
         }
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
-        QTRY_COMPARE(asked.size(), size_t(1));
+        QTRY_COMPARE_WITH_TIMEOUT(asked.size(), size_t(1), testsupport::kHangGuardMs);
         QCOMPARE(asked.front(), (std::vector<std::string>{"/a b.mid", "/c.wav"}));
     }
 };

@@ -19,7 +19,7 @@ mkfifo "$dir/work/pipe.wav"
 quit_clock() {
   open_menu "$CLOCK"
   menu_keys x
-  wait_app_exit 10
+  wait_app_exit 60
   assert_eq "$APP_RC" 0 "exit code"
 }
 

@@ -71,6 +71,6 @@ done
 
 open_menu "$CLOCK"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

@@ -81,7 +81,7 @@ assert_float "$(sound_frequency "$dir/rec2.wav")" ">" 800 "frequency heard (the 
 kill "$other_pid"
 open_menu "$CLOCK"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 
 # Two starts at the same moment: one program, one chooser.

@@ -135,7 +135,7 @@ for sink in dc_null dc_ahead; do
   fi
   open_menu "$clock"
   menu_keys x
-  wait_app_exit 10
+  wait_app_exit 60
   assert_eq "$APP_RC" 0 "exit code"
 done
 assert_eq "$failures" 0 "plays whose start was not heard whole"

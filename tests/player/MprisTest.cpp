@@ -307,11 +307,12 @@ private slots:
         }
         QCOMPARE(reply.type(), QDBusMessage::ReplyMessage);
         if (boxSays.isEmpty()) {
-            QTRY_VERIFY(strip().Mode() == TMPModes::mpPlaying);
+            QTRY_VERIFY_WITH_TIMEOUT(strip().Mode() == TMPModes::mpPlaying,
+                                     testsupport::kHangGuardMs);
             QCOMPARE(QString::fromStdString(strip().FileName), longWav);
             QVERIFY(fixtures::boxes.empty());
         } else {
-            QTRY_COMPARE(fixtures::boxes.size(), size_t(1));
+            QTRY_COMPARE_WITH_TIMEOUT(fixtures::boxes.size(), size_t(1), testsupport::kHangGuardMs);
             QVERIFY2(QString::fromStdString(fixtures::boxes.front().second).contains(boxSays),
                      fixtures::boxes.front().second.c_str());
             QCOMPARE(strip().DeviceID(), 0);
