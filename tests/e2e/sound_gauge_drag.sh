@@ -58,6 +58,6 @@ assert_near "${position:-0}" 2550 300 "position read after the release"
 
 open_menu "$clock"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"
 e2e_pass

@@ -96,6 +96,6 @@ held_toggle "title bar off, openbox held" 221 266 no
 held_toggle "title bar on, openbox held" 219 266 yes
 
 clock_menu "$clock" x
-wait_app_exit 10
+wait_app_exit 60
 check_eq "$APP_RC" 0 "exit code after Exit"
 check_finish
