@@ -1,5 +1,6 @@
 #include "platform/vcl/FramePlacement.h"
 
+#include "platform/vcl/FixedSizeWindow.h"
 #include "platform/vcl/PlacementTrace.h"
 #include "platform/vcl/WindowPlacement.h"
 
@@ -283,12 +284,11 @@ void FramePlacement::SetGeometry(QPoint frame, QSize client, bool fixed) {
         // Qt places the frame: a frame position given to the native window
         // makes the platform put the frame there.
         applying_ = true;
-        if (fixed) {
-            window_->setFixedSize(client);
-        } else {
-            FreeSize(window_);
+        // Held at its size by FixedSizeWindow, which on Wayland lets a
+        // window of fixed size answer a maximize.
+        FixedSizeWindow::Hold(window_, fixed ? client : QSize());
+        if (!fixed)
             window_->resize(client);
-        }
         if (QWindow* w = window_->windowHandle())
             w->setFramePosition(frame);
         else

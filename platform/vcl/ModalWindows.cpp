@@ -1,5 +1,6 @@
 #include "platform/vcl/ModalWindows.h"
 
+#include "platform/vcl/FixedSizeWindow.h"
 #include "platform/vcl/FormWindow.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
@@ -168,6 +169,7 @@ int ModalBox::Run(QDialog& dialog) {
     // The wait is ours; Qt's modality (a message box asks for it) stays off.
     dialog.setWindowModality(Qt::NonModal);
     dialog.show();
+    FixedSizeWindow::HoldAsQtSized(&dialog);
     dialog.raise();
     ActivateWindow(&dialog);
     while (dialog.isVisible() && !Application->Terminated())

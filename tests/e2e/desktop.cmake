@@ -5,8 +5,9 @@
 if(TARGET dalvo-clock)
   dc_add_e2e_test(desktop_no_session_bus desktop_no_session_bus.sh)
   dc_add_e2e_test(desktop_window_properties desktop_window_properties.sh)
-  # Under a minute on an idle machine; twice that when every core is busy.
-  dc_add_e2e_test(desktop_wayland desktop_wayland.sh TIMEOUT 360)
+  # About two minutes on an idle machine (every title bar button is clicked);
+  # twice that when every core is busy.
+  dc_add_e2e_test(desktop_wayland desktop_wayland.sh TIMEOUT 480)
   dc_add_e2e_test(desktop_box_owner desktop_box_owner.sh)
   # Installs the build tree into a prefix inside the session's folder.
   dc_add_e2e_test(desktop_menu_start desktop_menu_start.sh)

@@ -9,7 +9,13 @@
 # the two overlap. The pop-up menu opens where the right button was pressed,
 # and at the client area's top-left from the keyboard. The title bar goes
 # and comes back with the window in its place. Every window names
-# the program's desktop entry. The last-resort box of a failed start-up is a
+# the program's desktop entry. Qt's title bar has close, maximize and
+# minimize buttons on every window: maximize leaves the windows of fixed
+# size (the clock, the About box, the read-me window, the error boxes) as
+# they are and the program running, and maximizes the chooser and gives it
+# back its size; minimize on a window that offers none (the About box, an
+# error box) shows it again; close closes each window, the clock's ends the
+# program. The last-resort box of a failed start-up is a
 # window of its own, or a child of the window shown before the failure.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windows_lib.sh"
@@ -28,12 +34,27 @@ start_wayland_app "$dir"
 box=$(wait_for_wl_window "Dalvo Clock" 30)
 wait_for_wl_keyboard "Dalvo Clock" 10
 wl_parent_is "Dalvo Clock" "" "start-up error box"
+check_maximize_refused "Dalvo Clock" "start-up error box"
+check_minimize_refused "Dalvo Clock" "start-up error box"
+wl_parent_is "Dalvo Clock" "" "start-up error box shown again"
 wl_keys Return
 wait_for_wl_closed "Dalvo Clock" 10
 
 chooser=$(wait_for_wl_window "Dalvo Clock (version 1.0)" 10)
 wait_for_wl_keyboard "Dalvo Clock (version 1.0)" 10
 wl_parent_is "Dalvo Clock (version 1.0)" "" "chooser"
+# The chooser may be resized: its maximize button maximizes it and gives it
+# its size back. (Its minimize is not clicked, nor any other window's that
+# offers one: weston has no task list to bring a window back from.)
+chooser_xdg=$(cut -d'|' -f6 <<<"$chooser")
+chooser_size=$(wl_geometry "$chooser_xdg")
+wl_click_title_button "Dalvo Clock (version 1.0)" maximize
+read -r sw sh < <(screen_size)
+poll_until 10 wl_told_since "$WL_CLICKED" "xdg_toplevel@[0-9]*\.configure([1-9]" || e2e_fail "the chooser was not maximized"
+poll_until 10 wl_geometry_is_not "$chooser_xdg" "$chooser_size" || check_fail "the maximized chooser kept its size $chooser_size"
+wl_click_title_button "Dalvo Clock (version 1.0)" maximize
+poll_until 10 wl_geometry_is "$chooser_xdg" "$chooser_size" || check_fail "the chooser is $(wl_geometry "$chooser_xdg") after it was maximized and restored, not $chooser_size"
+wait_for_wl_keyboard "Dalvo Clock (version 1.0)" 10
 
 # Help: the read-me window belongs to the chooser while it is modal.
 wl_keys alt+h
@@ -63,8 +84,10 @@ check_eq "$ax $ay" "$cx $cy" "Shift+F10 menu: anchored at the client area's top-
 wl_keys Escape
 
 # The menu from the right button opens at the pointer.
-read -r ox oy < <(wl_locate "$clock_surface")
+read -r ox oy < <(wl_locate_again "$clock_surface")
 e2e_log "clock window's surface at $ox,$oy of the screen"
+check_maximize_refused "Dalvo Clock v1.0" "clock window"
+wait_for_wl_keyboard "Dalvo Clock v1.0" 10
 px=$((cx + 60)) py=$((cy + 70))
 read -r -a hit < <(wl_pointer_at $((ox + px)) $((oy + py)))
 check_eq "${hit[*]}" "$clock_surface $px $py" "pointer over the clock window"
@@ -101,13 +124,17 @@ wl_menu h a
 about=$(wait_for_wl_window "About" 10)
 wait_for_wl_keyboard "About" 10
 wl_parent_is "About" "Dalvo Clock v1.0" "About box"
+check_maximize_refused "About" "About box"
+check_minimize_refused "About" "About box"
+wl_parent_is "About" "Dalvo Clock v1.0" "About box shown again"
+about=$(wl_window "About")
 about_surface=$(cut -d'|' -f4 <<<"$about")
 
 # The About box is dragged by its title bar over the clock window's lower
 # right; a click on the clock's uncovered upper left leaves the keyboard
 # with the About box, and the About box above the clock where they overlap
 # (the pointer there still meets the About box).
-read -r ax0 ay0 < <(wl_locate "$about_surface")
+read -r ax0 ay0 < <(wl_locate_again "$about_surface")
 e2e_log "About box's surface at $ax0,$ay0 of the screen"
 over_x=$((ox + cx + 60)) over_y=$((oy + cy + 80))
 grab_x=$((ax0 + 90)) grab_y=$((ay0 + 12))
@@ -121,6 +148,7 @@ for step in 1 2 3 4; do
   sleep 0.1
 done
 timeout 5 xdotool mouseup 1 || e2e_fail "xdotool could not release the button"
+wl_seen "$about_surface" $((ax0 + drop_x - grab_x)) $((ay0 + drop_y - grab_y))
 overlap="$((ox + cx + 120)) $((oy + cy + 140))"
 poll_until 5 wl_pointer_meets "$about_surface" $overlap ||
   e2e_fail "the About box could not be dragged over the clock window (the pointer at $overlap meets $(wl_pointer_at $overlap))"
@@ -154,7 +182,8 @@ wait_for_wl_closed "Open Sound File" 10
 wait_for_wl_window "Dalvo Clock" 10 >/dev/null
 wait_for_wl_keyboard "Dalvo Clock" 10
 wl_parent_is "Dalvo Clock" "Dalvo Clock v1.0" "error box"
-wl_keys Return
+check_maximize_refused "Dalvo Clock" "error box"
+wl_click_title_button "Dalvo Clock" close
 wait_for_wl_closed "Dalvo Clock" 10
 wait_for_wl_keyboard "Dalvo Clock v1.0" 10
 
@@ -167,15 +196,17 @@ wl_keys alt+r
 wait_for_wl_window "Read Me" 10 >/dev/null
 wait_for_wl_keyboard "Read Me" 10
 wl_parent_is "Read Me" "" "read-me window shown modelessly"
-wl_keys alt+o
+check_maximize_refused "Read Me" "read-me window"
+wl_click_title_button "Read Me" close
 wait_for_wl_closed "Read Me" 10
 wait_for_wl_keyboard "About" 10
-wl_keys alt+o
+wl_click_title_button "About" close
 wait_for_wl_closed "About" 10
 wait_for_wl_keyboard "Dalvo Clock v1.0" 10
 
-wl_menu x
-poll_until 15 app_has_ended || e2e_fail "the program did not end within 15 s of Exit; the keyboard's last news:
+# The clock window's close button ends the program.
+wl_click_title_button "Dalvo Clock v1.0" close
+poll_until 15 app_has_ended || e2e_fail "the program did not end within 15 s of the close button; the keyboard's last news:
 $(wl_keyboard_news)"
 wait_app_exit 60
 check_eq "$APP_RC" 0 "exit code"

@@ -293,3 +293,121 @@ wl_menu() {
 wl_keyboard_news() {
   grep -E 'wl_keyboard@[0-9]+\.(enter|leave|key)\(|get_popup|xdg_popup@[0-9]+\.destroy|xdg_toplevel@[0-9]+\.destroy' "$WL_TRACE" | tail -n 12
 }
+
+# --- the title bar Qt draws ------------------------------------------------------
+
+# wl_locate_again SURFACE: as wl_locate, but first where the surface was
+# last seen: each window the pointer meets on the way is noted with its
+# place (in files, since the helpers run in subshells), and a search over
+# the screen goes in steps as large as the smallest window allows (the
+# smallest, a message box, is 220 by 118 pixels).
+wl_locate_again() {
+  local x y w h hit ox oy
+  if wl_seen_at "$1"; then
+    cat "$DC_SESSION_DIR/wl_seen.$1"
+    return 0
+  fi
+  read -r w h < <(screen_size)
+  for ((y = 20; y < h; y += 100)); do
+    for ((x = 20; x < w; x += 200)); do
+      read -r -a hit < <(wl_pointer_at "$x" "$y")
+      [ "${hit[0]}" = none ] && continue
+      echo "$((x - hit[1])) $((y - hit[2]))" >"$DC_SESSION_DIR/wl_seen.${hit[0]}"
+      if [ "${hit[0]}" = "$1" ] && wl_seen_at "$1"; then
+        cat "$DC_SESSION_DIR/wl_seen.$1"
+        return 0
+      fi
+    done
+  done
+  e2e_fail "the pointer found the window of wl_surface@$1 nowhere on the screen"
+}
+
+# wl_seen SURFACE X Y: notes that the surface's top-left corner is at X, Y.
+wl_seen() { echo "$2 $3" >"$DC_SESSION_DIR/wl_seen.$1"; }
+
+# wl_seen_at SURFACE: the surface is still where it was last seen (its point
+# 20,20 is there, and the topmost window at it).
+wl_seen_at() {
+  local f="$DC_SESSION_DIR/wl_seen.$1" ox oy hit
+  [ -s "$f" ] || return 1
+  read -r ox oy <"$f"
+  read -r -a hit < <(wl_pointer_at $((ox + 20)) $((oy + 20)))
+  [ "${hit[*]}" = "$1 20 20" ]
+}
+
+# wl_geometry XDG_SURFACE: "W H" of the window geometry the program last gave
+# the window (its title bar and border included).
+wl_geometry() {
+  grep -E " -> xdg_surface@$1\.set_window_geometry\(" "$WL_TRACE" | tail -n 1 |
+    sed -E 's/.*\(([-0-9]+), ([-0-9]+), ([0-9]+), ([0-9]+)\).*/\3 \4/'
+}
+
+# wl_click_title_button TITLE BUTTON: clicks the close, maximize or minimize
+# button of the open window TITLE. Qt's title bar (its "bradient"
+# decoration) is 30 pixels high with 18-pixel buttons from the right: close
+# 8 pixels in, then maximize and minimize 5 pixels apart. Sets WL_CLICKED
+# to the trace line the click's news begins at.
+WL_CLICKED=0
+wl_click_title_button() {
+  local line s x w ox oy bx
+  line=$(wl_window "$1")
+  [ -n "$line" ] || e2e_fail "no open window '$1' to click the $2 button of"
+  IFS='|' read -r _ _ _ s _ x <<<"$line"
+  read -r w _ < <(wl_geometry "$x") || e2e_fail "the window '$1' has no window geometry"
+  read -r ox oy < <(wl_locate_again "$s")
+  case $2 in
+  close) bx=$((w - 8 - 9)) ;;
+  maximize) bx=$((w - 8 - 18 - 5 - 9)) ;;
+  minimize) bx=$((w - 8 - 2 * 18 - 2 * 5 - 9)) ;;
+  *) e2e_fail "no title bar button '$2'" ;;
+  esac
+  timeout 5 xdotool mousemove $((ox + bx)) $((oy + 15)) || e2e_fail "xdotool could not move the pointer"
+  WL_CLICKED=$(($(wl_line_count) + 1))
+  timeout 5 xdotool click 1 || e2e_fail "xdotool could not click"
+}
+
+# wl_refused_maximize_since N XDG_SURFACE: from trace line N on, the program
+# asked to be maximized (the title bar's button), took the size the
+# compositor configured, asked to be normal again and acknowledged the
+# compositor's answer to that.
+wl_refused_maximize_since() {
+  wl_lines_since "$1" | awk -v x="$2" '
+    / -> xdg_toplevel@[0-9]+\.set_maximized\(/ { asked = 1 }
+    asked && / -> xdg_toplevel@[0-9]+\.unset_maximized\(/ { back = 1 }
+    back && $0 ~ (" -> xdg_surface@" x "\\.ack_configure\\(") { done = 1 }
+    END { exit done ? 0 : 1 }'
+}
+
+# check_maximize_refused TITLE WHAT: a click on the maximize button of the
+# window TITLE, which has a fixed size, leaves it at its size, on the screen,
+# and the program running.
+check_maximize_refused() {
+  local line x before
+  line=$(wl_window "$1")
+  x=$(cut -d'|' -f6 <<<"$line")
+  before=$(wl_geometry "$x")
+  wl_click_title_button "$1" maximize
+  poll_until 10 wl_refused_maximize_since "$WL_CLICKED" "$x" ||
+    e2e_fail "$2: after a click on maximize the window did not ask to be normal again: $(wl_lines_since "$WL_CLICKED" | grep -E 'maximized|configure|error' | tail -n 6)"
+  poll_until 5 wl_geometry_is "$x" "$before" || check_fail "$2: after a click on maximize the window is $(wl_geometry "$x"), not $before"
+  app_has_ended && e2e_fail "$2: the program ended after a click on maximize: $(program_messages | tail -n 3)"
+  wl_window_is_open "$1" || e2e_fail "$2: the window closed after a click on maximize"
+}
+
+wl_geometry_is() { [ "$(wl_geometry "$1")" = "$2" ]; }
+
+# check_minimize_refused TITLE WHAT: a click on the minimize button of the
+# window TITLE, which offers no minimize, leaves it on the screen: Wayland
+# has no request to bring a minimized window back, so it is shown anew.
+check_minimize_refused() {
+  local made
+  made=$(wl_made_count "$1")
+  wl_click_title_button "$1" minimize
+  poll_until 10 wl_made_more "$1" "$made" || e2e_fail "$2: after a click on minimize the window was not shown again"
+  wait_for_wl_window "$1" 10 >/dev/null
+  wait_for_wl_keyboard "$1" 10
+}
+
+wl_made_count() { wl_toplevels | awk -F'|' -v t="$1" '$2 == t' | wc -l; }
+wl_made_more() { [ "$(wl_made_count "$1")" -gt "$2" ]; }
+wl_geometry_is_not() { [ "$(wl_geometry "$1")" != "$2" ]; }
