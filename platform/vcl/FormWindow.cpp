@@ -3,6 +3,7 @@
 #include "platform/vcl/Dispatch.h"
 #include "platform/vcl/FileDrop.h"
 #include "platform/vcl/ModalWindows.h"
+#include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
 
@@ -20,6 +21,7 @@ FormWindow::FormWindow(TForm* form)
     setAttribute(Qt::WA_DeleteOnClose, false);
     setAttribute(Qt::WA_QuitOnClose, false);
     setAcceptDrops(true);
+    setPalette(ClassicPalette());
 }
 
 void FormWindow::dragEnterEvent(QDragEnterEvent* e) {

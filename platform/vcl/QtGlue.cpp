@@ -20,6 +20,30 @@ constexpr FaceSubstitute kFaces[] = {
 };
 } // namespace
 
+QPalette ClassicPalette() {
+    // Every role derived from the face colours first, so that none comes
+    // from the desktop's theme.
+    QPalette p(ToQColor(clBtnFace), ToQColor(clBtnFace));
+    p.setColor(QPalette::Window, ToQColor(clBtnFace));
+    p.setColor(QPalette::WindowText, ToQColor(clWindowText));
+    p.setColor(QPalette::Base, ToQColor(clWindow));
+    p.setColor(QPalette::AlternateBase, ToQColor(clWindow));
+    p.setColor(QPalette::Text, ToQColor(clWindowText));
+    p.setColor(QPalette::Button, ToQColor(clBtnFace));
+    p.setColor(QPalette::ButtonText, ToQColor(clBtnText));
+    p.setColor(QPalette::Light, ToQColor(clBtnHighlight));
+    p.setColor(QPalette::Midlight, QColor(0xdf, 0xdf, 0xdf));
+    p.setColor(QPalette::Mid, ToQColor(clBtnShadow));
+    p.setColor(QPalette::Dark, ToQColor(clBtnShadow));
+    p.setColor(QPalette::Shadow, ToQColor(clBlack));
+    p.setColor(QPalette::Highlight, ToQColor(clNavy));
+    p.setColor(QPalette::HighlightedText, ToQColor(clWhite));
+    p.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(clGray));
+    p.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(clGray));
+    p.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clGray));
+    return p;
+}
+
 QFont ToQFont(const TFont& font) {
     QFont f;
     bool bold = font.Style & unsigned(TFontStyle::fsBold);

@@ -6,6 +6,7 @@
 
 #include <QColor>
 #include <QFont>
+#include <QPalette>
 #include <QString>
 
 class QAbstractButton;
@@ -20,6 +21,9 @@ inline QString Q(const std::string& s) {
 inline QColor ToQColor(TColor c) {
     return QColor((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff);
 }
+// The classic scheme, whatever the desktop's theme, so the program's windows
+// and menus look as they were designed.
+QPalette ClassicPalette();
 // The layouts name the original faces; this maps each to an installed face of
 // the same pixel height.
 QFont ToQFont(const TFont& font);

@@ -39,30 +39,6 @@ std::string Utf8Prefix(const std::string& s, size_t n) {
     return s.substr(0, n);
 }
 
-// The classic scheme, whatever the desktop's theme, so the windows look as
-// they were designed.
-QPalette ClassicPalette() {
-    QPalette p;
-    p.setColor(QPalette::Window, ToQColor(clBtnFace));
-    p.setColor(QPalette::WindowText, ToQColor(clWindowText));
-    p.setColor(QPalette::Base, ToQColor(clWindow));
-    p.setColor(QPalette::AlternateBase, ToQColor(clWindow));
-    p.setColor(QPalette::Text, ToQColor(clWindowText));
-    p.setColor(QPalette::Button, ToQColor(clBtnFace));
-    p.setColor(QPalette::ButtonText, ToQColor(clBtnText));
-    p.setColor(QPalette::Light, ToQColor(clBtnHighlight));
-    p.setColor(QPalette::Midlight, QColor(0xdf, 0xdf, 0xdf));
-    p.setColor(QPalette::Mid, ToQColor(clBtnShadow));
-    p.setColor(QPalette::Dark, ToQColor(clBtnShadow));
-    p.setColor(QPalette::Shadow, ToQColor(clBlack));
-    p.setColor(QPalette::Highlight, ToQColor(clNavy));
-    p.setColor(QPalette::HighlightedText, ToQColor(clWhite));
-    p.setColor(QPalette::Disabled, QPalette::WindowText, ToQColor(clGray));
-    p.setColor(QPalette::Disabled, QPalette::ButtonText, ToQColor(clGray));
-    p.setColor(QPalette::Disabled, QPalette::Text, ToQColor(clGray));
-    return p;
-}
-
 // The window icon in the sizes a window manager, a task switcher or a dock
 // draws, up to the largest the artwork has; all are read ahead with the
 // glyphs.
@@ -76,7 +52,9 @@ struct TApplication::Impl : QObject {
     explicit Impl(TApplication* app, int& argc, char** argv) : qt(argc, argv), app_(app) {
         InstallAccessibility();
         QApplication::setStyle(QStyleFactory::create("Fusion"));
-        QApplication::setPalette(ClassicPalette());
+        // The program's own windows and menus take the classic scheme
+        // (ClassicPalette); the boxes and the file dialog, which are the
+        // desktop's, follow its theme as other programs' do.
         QApplication::setQuitOnLastWindowClosed(false);
         QApplication::setDesktopFileName("org.dalvoclock.DalvoClock");
         qt.installEventFilter(this);

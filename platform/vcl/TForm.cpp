@@ -497,6 +497,9 @@ void TForm::FirstActivated() {
     if (activatedOnce_)
         return;
     activatedOnce_ = true;
+    // The focused control shows its focus mark from the start, as the
+    // original desktop drew it, not only once a key has moved the focus.
+    window_->setAttribute(Qt::WA_KeyboardFocusChange);
     if (TControl* c = FirstFocusable())
         c->SetFocus();
 }

@@ -62,6 +62,7 @@ void TMenuItem::AddTo(QMenu* menu) {
     }
     if (!items_.empty()) {
         submenu_ = new QMenu(Q(caption_));
+        submenu_->setPalette(ClassicPalette());
         for (TMenuItem* item : items_)
             item->AddTo(submenu_);
         action_ = submenu_->menuAction();

@@ -1,6 +1,7 @@
 #include "platform/vcl/TPopupMenu.h"
 
 #include "platform/vcl/Exceptions.h"
+#include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TMenuItem.h"
 
 #include <QMenu>
@@ -9,6 +10,7 @@ namespace vcl {
 
 TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) {
     menu_ = new QMenu;
+    menu_->setPalette(ClassicPalette());
 }
 
 TPopupMenu::~TPopupMenu() {
