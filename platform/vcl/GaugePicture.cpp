@@ -1,5 +1,7 @@
 #include "platform/vcl/GaugePicture.h"
 
+#include <QRectF>
+
 #include <algorithm>
 
 namespace vcl {
@@ -13,12 +15,33 @@ int FillSize(int extent, std::int64_t percent) {
     return int(std::clamp<std::int64_t>(fill, 0, extent));
 }
 
-// The area inside the border of a picture of `look`.
-QRect InnerArea(const GaugeLook& look) {
+// The picture's size in device pixels.
+QSize PixelSize(const GaugeLook& look) {
+    return QSize(qRound(look.size.width() * look.ratio), qRound(look.size.height() * look.ratio));
+}
+
+// The area inside the border of a picture of `look`, in the layout's pixels.
+QRect TextArea(const GaugeLook& look) {
     QRect inner(QPoint(0, 0), look.size);
     if (look.border)
         inner.adjust(1, 1, -1, -1);
     return inner;
+}
+
+// The same in device pixels.
+QRect InnerArea(const GaugeLook& look) {
+    const QRect r = TextArea(look);
+    const int left = qRound(r.left() * look.ratio), top = qRound(r.top() * look.ratio);
+    return QRect(QPoint(left, top), QPoint(qRound((r.right() + 1) * look.ratio) - 1,
+                                           qRound((r.bottom() + 1) * look.ratio) - 1));
+}
+
+// A rectangle of device pixels as the layout pixels that cover it.
+QRect LayoutPixels(const QRect& r, qreal ratio) {
+    if (r.isEmpty() || ratio == 1)
+        return r;
+    return QRectF(r.x() / ratio, r.y() / ratio, r.width() / ratio, r.height() / ratio)
+        .toAlignedRect();
 }
 
 } // namespace
@@ -32,11 +55,12 @@ QRect GaugePicture::Compose(const GaugeLook& look, std::int64_t percent) {
     composed_ = true;
     look_ = look;
     percent_ = percent;
-    if (image_.size() != look.size)
-        image_ = QImage(look.size, QImage::Format_RGB32);
+    if (image_.size() != PixelSize(look))
+        image_ = QImage(PixelSize(look), QImage::Format_RGB32);
+    image_.setDevicePixelRatio(look.ratio);
     Draw();
     if (!sameLook)
-        return image_.rect();
+        return QRect(QPoint(0, 0), look.size);
     // With the same look only the bar's length and the text differ; the bar
     // changed between its old end and its new one.
     const QRect inner = InnerArea(look_);
@@ -46,13 +70,12 @@ QRect GaugePicture::Compose(const GaugeLook& look, std::int64_t percent) {
         barChange = QRect(inner.left() + from, inner.top(), to - from, inner.height());
     else if (look_.kind == TGaugeKind::gkVerticalBar)
         barChange = QRect(inner.left(), inner.bottom() + 1 - to, inner.width(), to - from);
-    return barChange | oldText | text_;
+    return LayoutPixels(barChange | oldText | text_, look_.ratio);
 }
 
 void GaugePicture::LayOutPercentages(const GaugeLook& look) {
-    const QRect inner = InnerArea(look);
-    if (look.text && inner.isValid())
-        texts_.LayOutPercentages(look.font, inner);
+    if (look.text && InnerArea(look).isValid())
+        texts_.LayOutPercentages(look.font, TextArea(look), look.ratio);
 }
 
 void GaugePicture::Draw() {
@@ -83,7 +106,7 @@ void GaugePicture::Draw() {
     }
     if (!look_.text)
         return;
-    const GaugeText::Glyphs& glyphs = texts_.Of(percent_, look_.font, inner);
+    const GaugeText::Glyphs& glyphs = texts_.Of(percent_, look_.font, TextArea(look_), look_.ratio);
     for (const GaugeText::Run& run : glyphs.runs) {
         auto* row = reinterpret_cast<QRgb*>(image_.scanLine(run.y));
         for (int x = run.left; x <= run.right; ++x)

@@ -20,9 +20,13 @@
 
 namespace vcl {
 
-// Everything the picture shows but the percentage.
+// Everything the picture shows but the percentage. The size is the gauge's
+// in the layout's pixels; the picture has `ratio` device pixels to each, so
+// that on a screen of twice the density its border, bar and glyphs are
+// drawn at twice the size, as crisp as the rest of the window.
 struct GaugeLook {
     QSize size;
+    qreal ratio = 1;
     bool border = true;
     TGaugeKind kind = TGaugeKind::gkHorizontalBar;
     QRgb fore = 0, back = 0;
@@ -35,9 +39,10 @@ class GaugePicture {
 public:
     // Makes the picture of `look` at `percent` the one held, and returns the
     // rectangle holding every pixel that differs from the picture held
-    // before: all of it the first time or after a change of look, empty when
-    // nothing changed.
+    // before, in the layout's pixels: all of it the first time or after a
+    // change of look, empty when nothing changed.
     QRect Compose(const GaugeLook& look, std::int64_t percent);
+    // The picture, in device pixels (its device pixel ratio the look's).
     const QImage& Image() const { return image_; }
     // Lays out the text of every whole percentage for `look` beforehand, so
     // that showing them lays out none.
@@ -50,8 +55,8 @@ private:
     bool composed_ = false;
     GaugeLook look_;
     std::int64_t percent_ = 0;
-    // The bar's length in pixels and where the text lies, in the picture
-    // held.
+    // The bar's length and where the text lies, in device pixels of the
+    // picture held.
     int fill_ = 0;
     QRect text_;
     GaugeText texts_;

@@ -32,19 +32,25 @@ public:
     };
 
     // The glyph pixels of the text of `percent` drawn with `font` centred in
-    // `area`.
-    const Glyphs& Of(std::int64_t percent, const QFont& font, const QRect& area);
+    // `area` (in the layout's pixels) on a screen with `ratio` device pixels
+    // to each of them: drawn as Qt draws text on such a screen, the runs
+    // and bounds in device pixels.
+    const Glyphs& Of(std::int64_t percent, const QFont& font, const QRect& area, qreal ratio);
     // Lays out the texts of every whole percentage, "0%" to "100%", that are
     // not laid out yet, with one painter.
-    void LayOutPercentages(const QFont& font, const QRect& area);
+    void LayOutPercentages(const QFont& font, const QRect& area, qreal ratio);
 
 private:
-    // Starts over when the font or the area is not the one laid out for.
-    void Use(const QFont& font, const QRect& area);
+    // Starts over when the font, the area or the density is not the one
+    // laid out for.
+    void Use(const QFont& font, const QRect& area, qreal ratio);
     const Glyphs& LayOut(QPainter& painter, std::int64_t percent);
 
     QFont font_, crisp_;
     QRect area_;
+    qreal ratio_ = 1;
+    // The area in the mask's device pixels.
+    QRect pixels_;
     // What each percentage's text was found to be, and the mask the glyphs
     // are drawn in.
     QHash<std::int64_t, Glyphs> texts_;

@@ -219,6 +219,7 @@ void TGauge::RefreshIfShownDiffers() {
 GaugeLook TGauge::Look() const {
     const QWidget* box = Widget();
     return {box->size(),
+            box->devicePixelRatioF(),
             border_ == TBorderStyle::bsSingle,
             kind_,
             ToQColor(fore_).rgb(),

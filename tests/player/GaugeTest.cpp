@@ -27,15 +27,23 @@ namespace {
 // The gauge's picture as it was first drawn, afresh for every paint: the
 // border, background and bar filled with a painter, the percentage drawn
 // without antialiasing into a mask of the picture's size, and each pixel
-// under a glyph inverted. What the gauge shows must not differ from it.
-QImage ReferencePicture(const TGauge& g, const QFont& font) {
-    QImage image(g.Width(), g.Height(), QImage::Format_RGB32);
+// under a glyph inverted. What the gauge shows must not differ from it. On a
+// screen with `ratio` device pixels to a layout pixel (QT_SCALE_FACTOR=2)
+// it is drawn at that density, the text as Qt draws text there.
+QImage ReferencePicture(const TGauge& g, const QFont& font, qreal ratio) {
+    // Filled in device pixels, as the bar's length is counted.
+    QImage image(qRound(g.Width() * ratio), qRound(g.Height() * ratio), QImage::Format_RGB32);
     image.fill(Qt::black);
-    QRect inner = image.rect();
+    QRect inner(0, 0, g.Width(), g.Height());
     if (g.BorderStyle() == TBorderStyle::bsSingle)
         inner.adjust(1, 1, -1, -1);
-    if (!inner.isValid())
+    if (!inner.isValid()) {
+        image.setDevicePixelRatio(ratio);
         return image;
+    }
+    const QRect pixels(
+        QPoint(qRound(inner.left() * ratio), qRound(inner.top() * ratio)),
+        QPoint(qRound((inner.right() + 1) * ratio) - 1, qRound((inner.bottom() + 1) * ratio) - 1));
     const qint64 percent = g.PercentDone();
     auto fill = [percent](int extent) {
         return int(std::clamp<qint64>((qint64(extent) + 1) * percent / 100, 0, extent));
@@ -43,19 +51,21 @@ QImage ReferencePicture(const TGauge& g, const QFont& font) {
     auto colour = [](TColor c) { return QColor((c >> 16) & 0xff, (c >> 8) & 0xff, c & 0xff); };
     {
         QPainter p(&image);
-        p.fillRect(inner, colour(g.BackColor()));
+        p.fillRect(pixels, colour(g.BackColor()));
         if (g.Kind() == TGaugeKind::gkHorizontalBar) {
-            p.fillRect(QRect(inner.left(), inner.top(), fill(inner.width()), inner.height()),
+            p.fillRect(QRect(pixels.left(), pixels.top(), fill(pixels.width()), pixels.height()),
                        colour(g.ForeColor()));
         } else if (g.Kind() == TGaugeKind::gkVerticalBar) {
-            const int h = fill(inner.height());
-            p.fillRect(QRect(inner.left(), inner.bottom() + 1 - h, inner.width(), h),
+            const int h = fill(pixels.height());
+            p.fillRect(QRect(pixels.left(), pixels.bottom() + 1 - h, pixels.width(), h),
                        colour(g.ForeColor()));
         }
     }
+    image.setDevicePixelRatio(ratio);
     if (!g.ShowText())
         return image;
     QImage mask(image.size(), QImage::Format_ARGB32_Premultiplied);
+    mask.setDevicePixelRatio(ratio);
     mask.fill(Qt::transparent);
     QFont crisp = font;
     crisp.setStyleStrategy(QFont::NoAntialias);
@@ -65,8 +75,8 @@ QImage ReferencePicture(const TGauge& g, const QFont& font) {
         p.setPen(Qt::white);
         p.drawText(inner, Qt::AlignCenter, QString::number(percent) + '%');
     }
-    for (int y = inner.top(); y <= inner.bottom(); ++y)
-        for (int x = inner.left(); x <= inner.right(); ++x)
+    for (int y = pixels.top(); y <= pixels.bottom(); ++y)
+        for (int x = pixels.left(); x <= pixels.right(); ++x)
             if (qAlpha(mask.pixel(x, y)) >= 128)
                 image.setPixel(x, y, ~image.pixel(x, y) | 0xff000000u);
     return image;
@@ -302,14 +312,17 @@ private slots:
             } else {
                 g.SetProgress(step.toInt());
             }
-            const QImage expected = ReferencePicture(g, box->font());
+            const qreal ratio = box->devicePixelRatioF();
+            const QImage expected = ReferencePicture(g, box->font(), ratio);
             // What the window holds now, without waiting for any event.
-            const QImage onScreen = window->screen()
-                                        ->grabWindow(window->winId())
-                                        .toImage()
-                                        .copy(place)
-                                        .convertToFormat(QImage::Format_RGB32);
-            QString fault = FirstDifference(onScreen, expected);
+            const QRect pixels(place.topLeft() * ratio, place.size() * ratio);
+            const QImage whole = window->screen()->grabWindow(window->winId()).toImage();
+            // The offscreen platform grabs a window at the layout's size
+            // whatever the density; there the widget's own picture is taken.
+            QString fault;
+            if (whole.width() == qRound(window->width() * ratio))
+                fault = FirstDifference(whole.copy(pixels).convertToFormat(QImage::Format_RGB32),
+                                        expected);
             if (fault.isEmpty())
                 fault = FirstDifference(box->grab().toImage().convertToFormat(QImage::Format_RGB32),
                                         expected);
