@@ -2,6 +2,7 @@
 
 #include "platform/vcl/Dispatch.h"
 #include "platform/vcl/FormWindow.h"
+#include "platform/vcl/OpenDialogWidget.h"
 #include "platform/vcl/QtGlue.h"
 #include "platform/vcl/TForm.h"
 #include "platform/vcl/TGauge.h"
@@ -12,14 +13,17 @@
 #include "platform/vcl/TRadioButton.h"
 #include "platform/vcl/TRadioGroup.h"
 #include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/TTabbedNotebook.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
 #include <QPointer>
+#include <QTabBar>
 #include <QVariant>
 #include <QWidget>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 
@@ -41,6 +45,14 @@ public:
     ControlAccessible(QWidget* w, QAccessible::Role role, std::function<QString()> name = {})
         : QAccessibleWidget(w, role), name_(std::move(name)) {}
 
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        // A box that hands its focus on (the text box to its editor) has
+        // it only through that widget, which reports it.
+        if (widget()->focusProxy())
+            s.focused = false;
+        return s;
+    }
     QString text(QAccessible::Text t) const override {
         if (t == QAccessible::Name) {
             const QString given = widget()->accessibleName();
@@ -57,6 +69,18 @@ protected:
 private:
     std::function<QString()> name_;
 };
+
+// What each picture of the artwork shows, as a screen reader reads it.
+QString PictureName(const std::string& picture) {
+    static const std::map<std::string, QString> kNames = {
+        {"banner", "Dalvo Clock"},
+        {"carousel", "A carousel lit up at night"},
+        {"lanterns", "Paper lanterns"},
+        {"icon", "Dalvo Clock icon"},
+    };
+    const auto it = kNames.find(picture);
+    return it != kNames.end() ? it->second : QString::fromStdString(picture);
+}
 
 // The caption as read aloud, or nothing once the control is gone.
 std::function<QString()> CaptionOf(QWidget* w) {
@@ -92,12 +116,45 @@ public:
     }
 };
 
+// The group frame a radio button is drawn in: a radio group among the
+// button's sibling widgets whose rectangle holds the button's. The frames
+// hold no buttons of their own, but a screen reader reads the buttons as
+// the frame's.
+QWidget* GroupOf(const QWidget* radio) {
+    const QWidget* parent = radio->parentWidget();
+    if (!parent || !dynamic_cast<TRadioButton*>(ControlOf(radio)))
+        return nullptr;
+    for (QObject* o : parent->children()) {
+        auto* w = qobject_cast<QWidget*>(o);
+        if (w && w != radio && dynamic_cast<TRadioGroup*>(ControlOf(w)) &&
+            w->geometry().contains(radio->geometry()))
+            return w;
+    }
+    return nullptr;
+}
+
+// The radio buttons drawn in a group frame, in the order of their widgets.
+QList<QWidget*> RadiosIn(const QWidget* group) {
+    QList<QWidget*> radios;
+    if (const QWidget* parent = group->parentWidget())
+        for (QObject* o : parent->children())
+            if (auto* w = qobject_cast<QWidget*>(o); w && GroupOf(w) == group)
+                radios.append(w);
+    return radios;
+}
+
 // A radio button: Qt's own interface calls a button that is not exclusive
 // by Qt's rule a check box.
 class RadioAccessible : public ControlAccessible {
 public:
     explicit RadioAccessible(QWidget* w)
         : ControlAccessible(w, QAccessible::RadioButton, CaptionOf(w)) {}
+
+    QAccessibleInterface* parent() const override {
+        if (QWidget* group = GroupOf(widget()))
+            return QAccessible::queryAccessibleInterface(group);
+        return ControlAccessible::parent();
+    }
 
     QAccessible::State state() const override {
         QAccessible::State s = ControlAccessible::state();
@@ -118,12 +175,40 @@ public:
     }
 };
 
-// The gauge: a progress bar whose value is its progress. Setting the value
-// seeks, as a click on the gauge does, when the gauge seeks at all.
+// A group frame: its children are the radio buttons drawn in it.
+class GroupAccessible : public ControlAccessible {
+public:
+    explicit GroupAccessible(QWidget* w)
+        : ControlAccessible(w, QAccessible::Grouping, CaptionOf(w)) {}
+
+    int childCount() const override { return int(RadiosIn(widget()).size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QWidget*> radios = RadiosIn(widget());
+        return index >= 0 && index < radios.size()
+                   ? QAccessible::queryAccessibleInterface(radios[index])
+                   : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return child ? int(RadiosIn(widget()).indexOf(qobject_cast<QWidget*>(child->object())))
+                     : -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (QWidget* radio : RadiosIn(widget()))
+            if (QAccessibleInterface* c = QAccessible::queryAccessibleInterface(radio);
+                c && c->rect().contains(x, y))
+                return c;
+        return nullptr;
+    }
+};
+
+// The gauge: a progress bar whose value is the percentage it shows, named
+// after its window's player. Setting the value seeks to that percentage, as
+// a click on the gauge does, when the gauge seeks at all.
 class GaugeAccessible : public ControlAccessible, public QAccessibleValueInterface {
 public:
     explicit GaugeAccessible(QWidget* w)
-        : ControlAccessible(w, QAccessible::ProgressBar, [] { return QString("Progress"); }) {}
+        : ControlAccessible(w, QAccessible::ProgressBar,
+                            [] { return QString("Player progress"); }) {}
 
     void* interface_cast(QAccessible::InterfaceType t) override {
         if (t == QAccessible::ValueInterface)
@@ -141,27 +226,19 @@ public:
     }
     QVariant currentValue() const override {
         const auto* g = Gauge();
-        return g ? QVariant(g->Progress()) : QVariant();
+        return g ? QVariant(qlonglong(g->PercentDone())) : QVariant();
     }
     void setCurrentValue(const QVariant& value) override {
         TGauge* g = Gauge();
         if (!g || !g->OnSeek || !widget()->isEnabled())
             return;
-        const int v = value.toInt();
+        const qint64 percent = std::clamp<qint64>(value.toLongLong(), 0, 100);
+        const int v = int(g->MinValue() + (qint64(g->MaxValue()) - g->MinValue()) * percent / 100);
         Dispatch(g, EventSource::User, [g, v] { g->OnSeek(g, v); });
     }
-    QVariant maximumValue() const override {
-        const auto* g = Gauge();
-        return g ? QVariant(g->MaxValue()) : QVariant();
-    }
-    QVariant minimumValue() const override {
-        const auto* g = Gauge();
-        return g ? QVariant(g->MinValue()) : QVariant();
-    }
-    QVariant minimumStepSize() const override {
-        const auto* g = Gauge();
-        return g ? QVariant(g->LineSize) : QVariant();
-    }
+    QVariant maximumValue() const override { return Gauge() ? QVariant(100) : QVariant(); }
+    QVariant minimumValue() const override { return Gauge() ? QVariant(0) : QVariant(); }
+    QVariant minimumStepSize() const override { return Gauge() ? QVariant(1) : QVariant(); }
 
 private:
     TGauge* Gauge() const { return dynamic_cast<TGauge*>(Control()); }
@@ -295,6 +372,127 @@ private:
     mutable std::map<TMPBtnType, QAccessible::Id> ids_;
 };
 
+// One tab of a notebook's tab row: a page tab named by its text, selected
+// while its page is shown, focused only while the row has the focus.
+class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    TabAccessible(QTabBar* bar, int index) : bar_(bar), index_(index) {}
+
+    bool isValid() const override { return bar_ && index_ < bar_->count(); }
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return bar_ ? QAccessible::queryAccessibleInterface(bar_) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+
+    QString text(QAccessible::Text t) const override {
+        if (t != QAccessible::Name || !isValid())
+            return QString();
+        return PlainCaption(bar_->tabText(index_).toStdString());
+    }
+    void setText(QAccessible::Text, const QString&) override {}
+    QRect rect() const override {
+        if (!isValid())
+            return QRect();
+        const QRect r = bar_->tabRect(index_);
+        return QRect(bar_->mapToGlobal(r.topLeft()), r.size());
+    }
+    QAccessible::Role role() const override { return QAccessible::PageTab; }
+    QAccessible::State state() const override {
+        QAccessible::State s;
+        if (!isValid()) {
+            s.invalid = true;
+            return s;
+        }
+        s.selectable = true;
+        s.selected = bar_->currentIndex() == index_;
+        s.focusable = true;
+        s.focused = s.selected && bar_->hasFocus();
+        s.disabled = !bar_->isTabEnabled(index_) || !bar_->isEnabled();
+        s.invisible = !bar_->isVisible();
+        return s;
+    }
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                 : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    void doAction(const QString& action) override {
+        if (action == pressAction() && isValid() && bar_->isEnabled())
+            bar_->setCurrentIndex(index_);
+    }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+private:
+    QPointer<QTabBar> bar_;
+    int index_;
+};
+
+// A notebook's tab row: a page tab list named "Pages" (Qt's own would take
+// the name of the tab shown, and call that tab focused while the row is
+// not), whose children are its tabs.
+class TabListAccessible : public QAccessibleWidget {
+public:
+    explicit TabListAccessible(QTabBar* bar) : QAccessibleWidget(bar, QAccessible::PageTabList) {}
+    ~TabListAccessible() override {
+        for (QAccessible::Id id : ids_)
+            QAccessible::deleteAccessibleInterface(id);
+    }
+
+    QString text(QAccessible::Text t) const override {
+        return t == QAccessible::Name ? QString("Pages") : QAccessibleWidget::text(t);
+    }
+    int childCount() const override { return Bar()->count(); }
+    QAccessibleInterface* child(int index) const override {
+        if (index < 0 || index >= Bar()->count())
+            return nullptr;
+        while (ids_.size() <= index)
+            ids_.append(QAccessible::registerAccessibleInterface(
+                new TabAccessible(Bar(), int(ids_.size()))));
+        return QAccessible::accessibleInterface(ids_[index]);
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (this->child(i) == child)
+                return i;
+        return -1;
+    }
+    QAccessibleInterface* childAt(int x, int y) const override {
+        for (int i = 0; i < childCount(); ++i)
+            if (QAccessibleInterface* c = child(i); c && c->rect().contains(x, y))
+                return c;
+        return nullptr;
+    }
+    QAccessibleInterface* focusChild() const override {
+        return Bar()->hasFocus() ? child(Bar()->currentIndex()) : nullptr;
+    }
+
+private:
+    QTabBar* Bar() const { return static_cast<QTabBar*>(widget()); }
+    // The cache owns the tabs' interfaces; they go with the row's.
+    mutable QList<QAccessible::Id> ids_;
+};
+
+// The open dialog, which is kept between its showings: closed, it has no
+// children to read, so a screen reader walking the program's windows does
+// not walk its file lists (whose interfaces, out of step with a folder the
+// dialog no longer shows, complain on standard error).
+class ClosedDialogAccessible : public QAccessibleWidget {
+public:
+    explicit ClosedDialogAccessible(QWidget* w) : QAccessibleWidget(w, QAccessible::Dialog) {}
+    int childCount() const override {
+        return widget()->isVisible() ? QAccessibleWidget::childCount() : 0;
+    }
+    QAccessibleInterface* child(int index) const override {
+        return widget()->isVisible() ? QAccessibleWidget::child(index) : nullptr;
+    }
+};
+
 // A window: a frame, or a dialog while it is a box.
 class FormAccessible : public QAccessibleWidget {
 public:
@@ -305,6 +503,33 @@ public:
             return QAccessible::Dialog;
         return QAccessible::Window;
     }
+    QAccessible::State state() const override {
+        QAccessible::State s = QAccessibleWidget::state();
+        const TForm* f = static_cast<FormWindow*>(widget())->Form();
+        s.modal = f && f->Modal();
+        return s;
+    }
+    // Its children but the radio buttons, which are their group frame's.
+    int childCount() const override { return int(Children().size()); }
+    QAccessibleInterface* child(int index) const override {
+        const QList<QAccessibleInterface*> children = Children();
+        return index >= 0 && index < children.size() ? children[index] : nullptr;
+    }
+    int indexOfChild(const QAccessibleInterface* child) const override {
+        return int(Children().indexOf(const_cast<QAccessibleInterface*>(child)));
+    }
+
+private:
+    QList<QAccessibleInterface*> Children() const {
+        QList<QAccessibleInterface*> children;
+        for (int i = 0; i < QAccessibleWidget::childCount(); ++i) {
+            QAccessibleInterface* c = QAccessibleWidget::child(i);
+            const auto* w = c ? qobject_cast<QWidget*>(c->object()) : nullptr;
+            if (c && !(w && GroupOf(w)))
+                children.append(c);
+        }
+        return children;
+    }
 };
 
 QAccessibleInterface* Factory(const QString&, QObject* object) {
@@ -313,6 +538,11 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
     auto* w = static_cast<QWidget*>(object);
     if (auto* window = dynamic_cast<FormWindow*>(w))
         return new FormAccessible(window);
+    if (dynamic_cast<OpenDialogWidget*>(w))
+        return new ClosedDialogAccessible(w);
+    if (auto* bar = qobject_cast<QTabBar*>(w);
+        bar && dynamic_cast<TTabbedNotebook*>(ControlOf(bar->parentWidget())))
+        return new TabListAccessible(bar);
     TControl* c = ControlOf(w);
     if (!c)
         return nullptr;
@@ -322,9 +552,12 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
         return new ControlAccessible(
             w, c->Controls().empty() ? QAccessible::StaticText : QAccessible::Pane, CaptionOf(w));
     if (dynamic_cast<TRadioGroup*>(c))
-        return new ControlAccessible(w, QAccessible::Grouping, CaptionOf(w));
+        return new GroupAccessible(w);
     if (dynamic_cast<TImage*>(c))
-        return new ControlAccessible(w, QAccessible::Graphic);
+        return new ControlAccessible(w, QAccessible::Graphic, [w] {
+            const auto* image = dynamic_cast<TImage*>(ControlOf(w));
+            return image ? PictureName(image->Picture()) : QString();
+        });
     if (dynamic_cast<TSpeedButton*>(c))
         return new SpeedButtonAccessible(w);
     if (dynamic_cast<TGauge*>(c))
@@ -333,8 +566,12 @@ QAccessibleInterface* Factory(const QString&, QObject* object) {
         return new MediaStripAccessible(w);
     if (dynamic_cast<TRadioButton*>(c))
         return new RadioAccessible(w);
+    // A box that hands its focus on to a widget of Qt's (the text box's
+    // editor, the notebook's tab row) is a plain client area.
+    if (w->focusProxy())
+        return new ControlAccessible(w, QAccessible::Client);
     // Qt's own interfaces serve the widgets it draws: the push buttons, the
-    // text box, the notebook.
+    // text box's editor, the notebook's tab row.
     return nullptr;
 }
 

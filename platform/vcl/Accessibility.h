@@ -29,7 +29,7 @@ void AttachAccessible(QWidget* widget, TControl* control);
 // Tells assistive technology that the name of the widget's control changed
 // (a new caption); costs nothing while none is listening.
 void AccessibleNameChanged(QWidget* widget);
-// The same for a control's value (the gauge's progress).
+// The same for a control's value (the gauge's percentage).
 void AccessibleValueChanged(QWidget* widget, int value);
 // The same for the enabled state of the parts a control paints as its own
 // children (the media strip's buttons).

@@ -255,9 +255,11 @@ void TGauge::SetProgress(int v) {
     // A playing sound writes its position ten times a second, and most of
     // those writes stay within the whole percent shown: the picture, which
     // follows every change of look by itself, is left as it is.
-    if (PercentDone() != shown)
+    if (PercentDone() != shown) {
         RefreshIfShownDiffers();
-    AccessibleValueChanged(Widget(), v);
+        // A screen reader reads the percentage shown.
+        AccessibleValueChanged(Widget(), int(PercentDone()));
+    }
 }
 
 std::int64_t TGauge::PercentDone() const {

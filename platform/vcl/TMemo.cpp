@@ -3,6 +3,7 @@
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/MemoFile.h"
 #include "platform/vcl/QtGlue.h"
+#include "platform/vcl/TTabbedNotebook.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>
@@ -111,6 +112,9 @@ MemoEdit* TMemo::Editor() {
     edit_->setTabChangesFocus(true);
     box_->layout()->addWidget(edit_);
     box_->setFocusProxy(edit_);
+    // On a page of a notebook the text box is read out by the page's name.
+    if (const auto* page = dynamic_cast<const TTabPage*>(Parent()))
+        edit_->setAccessibleName(PlainCaption(page->Caption()));
     ApplyReadOnly();
     ApplyScrollBars();
     ApplyWordWrap();

@@ -57,7 +57,10 @@ private slots:
         QTest::newRow("chooser's Run") << "FrmOpts"
                                        << "Button1" << button << "Run Dalvo Clock";
         QTest::newRow("chooser's banner") << "FrmOpts"
-                                          << "Image1" << int(QAccessible::Graphic) << "";
+                                          << "Image1" << int(QAccessible::Graphic) << "Dalvo Clock";
+        QTest::newRow("design 1's photograph")
+            << "Design1"
+            << "Image1" << int(QAccessible::Graphic) << "A carousel lit up at night";
         QTest::newRow("design 1") << "Design1"
                                   << "" << int(QAccessible::Window) << "Dalvo Clock v1.0";
         QTest::newRow("design 1's caption")
@@ -70,7 +73,7 @@ private slots:
             << "MediaPlayer1" << int(QAccessible::ToolBar) << "Player";
         QTest::newRow("design 1's gauge")
             << "Design1"
-            << "Gauge1" << int(QAccessible::ProgressBar) << "Progress";
+            << "Gauge1" << int(QAccessible::ProgressBar) << "Player progress";
         QTest::newRow("design 2's open button") << "Design2"
                                                 << "SpeedButton2" << button << "Open File";
         QTest::newRow("About box") << "AboutBox"
@@ -141,16 +144,16 @@ private slots:
         QCOMPARE(clicks, 0);
     }
 
-    // The gauge is a progress bar with its value and range.
+    // The gauge is a progress bar whose value is the percentage it shows.
     void the_gauge_has_its_value() {
         vcl::TGauge* g = Design1->Gauge1;
         g->SetMaxValue(4000);
         g->SetProgress(1000);
         QAccessibleValueInterface* value = Of(g)->valueInterface();
         QVERIFY(value);
-        QCOMPARE(value->currentValue().toInt(), 1000);
+        QCOMPARE(value->currentValue().toInt(), 25);
         QCOMPARE(value->minimumValue().toInt(), 0);
-        QCOMPARE(value->maximumValue().toInt(), 4000);
+        QCOMPARE(value->maximumValue().toInt(), 100);
         QCOMPARE(Of(g)->text(QAccessible::Value), QString("25%"));
     }
 

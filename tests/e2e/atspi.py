@@ -2,6 +2,8 @@
 """Reads the program's accessibility tree over AT-SPI, as a screen reader does.
 
     atspi.py tree APP            one line per object: role|name|states|value
+    atspi.py parent APP ROLE NAME   role|name of the parent of the first object
+                                 with ROLE and NAME (nothing when there is none)
     atspi.py name-changes APP ROLE SECONDS
                                  counts the name-changed events of objects
                                  with ROLE within SECONDS, then prints the count
@@ -47,7 +49,23 @@ def walk(acc, out):
             walk(child, out)
 
 
+def find(acc, role, name):
+    if acc.getRoleName() == role and acc.name == name:
+        return acc
+    for i in range(acc.childCount):
+        child = acc.getChildAtIndex(i)
+        found = find(child, role, name) if child is not None else None
+        if found is not None:
+            return found
+    return None
+
+
 def main():
+    if len(sys.argv) == 5 and sys.argv[1] == "parent":
+        found = find(find_app(sys.argv[2]), sys.argv[3], sys.argv[4])
+        if found is not None and found.parent is not None:
+            print("%s|%s" % (found.parent.getRoleName(), found.parent.name))
+        return
     if len(sys.argv) >= 3 and sys.argv[1] == "tree":
         out = []
         walk(find_app(sys.argv[2]), out)

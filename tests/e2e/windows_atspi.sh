@@ -4,7 +4,12 @@
 # is a label named by the time and telling of each new one, whose media
 # buttons are push buttons named Play, Pause and Stop (disabled until a sound
 # is open, and telling when that changes), whose open button is a push button and whose gauge a progress bar
-# with its value; the About box is a dialog. Qt's bridge is switched on by
+# with its value; the About box is a dialog. Every picture is an image with
+# a name, the radio buttons are the children of their group frame, one object
+# of the tree at a time is focused, the gauge reads as a percentage named
+# after the player, the About box is a modal dialog, the read-me window's
+# text boxes are named after their pages, and reading the tree makes the
+# program write nothing. Qt's bridge is switched on by
 # QT_LINUX_ACCESSIBILITY_ALWAYS_ON; the tree is read by atspi.py.
 source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windows_lib.sh"
@@ -48,6 +53,17 @@ has_line "$TREE" "^radio button\|1:'Night Carousel'\|(.*,)?checked," "design 1"
 has_line "$TREE" "^radio button\|2:'Paper Lanterns'\|enabled," "design 2, not checked"
 has_line "$TREE" '^panel\|Select Clock Design\|' "the group frame"
 has_line "$TREE" '^push button\|Run Dalvo Clock\|.*focused' "Run, with the focus"
+has_line "$TREE" '^image\|Dalvo Clock\|' "the banner"
+for r in "1:'Night Carousel'" "2:'Paper Lanterns'"; do
+  check_eq "$("$atspi" parent "Dalvo Clock" "radio button" "$r")" "panel|Select Clock Design" "the parent of the radio button $r"
+done
+# focused_count: how many objects of the tree say they have the focus.
+focused_lines() { awk -F'|' '$3 ~ /(^|,)focused(,|$)/' <<<"$TREE"; }
+check_focused_once() {
+  [ "$(focused_lines | wc -l)" = 1 ] || check_fail "$1: these objects say they have the focus:
+$(focused_lines)"
+}
+check_focused_once "the chooser's tree"
 
 send_keys "$chooser" Return
 clock=$(wait_for_window "Dalvo Clock v1.0" 10)
@@ -58,7 +74,8 @@ for b in Play Pause Stop; do
 done
 has_line "$TREE" '^tool bar\|Player\|' "the media strip"
 has_line "$TREE" '^push button\|Open File\|' "the open button"
-has_line "$TREE" '^progress bar\|Progress\|.*\|0(\.0)?$' "the gauge with its value"
+has_line "$TREE" '^progress bar\|Player progress\|.*\|0(\.0)?$' "the gauge with its percentage"
+has_line "$TREE" '^image\|A carousel lit up at night\|' "the photograph"
 
 # The time display tells of each new text: at least two in three seconds.
 changes=$("$atspi" name-changes "Dalvo Clock" label 3)
@@ -78,11 +95,32 @@ tree_with '^push button\|Play\|enabled,focusable,sensitive'
 
 clock_menu "$clock" h a
 about=$(wait_for_window "About" 10)
-tree_with '^dialog\|About\|'
+tree_with '^dialog\|About\|.*modal'
+has_line "$TREE" '^image\|Dalvo Clock icon\|' "the About box's icon"
 send_keys "$about" Return
 wait_for_unmapped "$about" 5
+
+# The gauge reads the percentage of the sound played: 100 at its end (the
+# sound is 2000 ms long).
+click_client "$clock" $D1_PLAY >/dev/null
+tree_with '^progress bar\|Player progress\|.*\|100(\.0)?$'
+
+clock_menu "$clock" h r
+readme=$(wait_for_window "Read Me" 10)
+tree_with '^frame\|Read Me\|.*showing'
+for page in Introduction Instructions "How To Contact Me"; do
+  has_line "$TREE" "^text\|$page\|" "the read-me window's text box on the page $page"
+done
+has_line "$TREE" '^page tab list\|Pages\|' "the read-me window's tab row, named for what it holds"
+has_line "$TREE" '^page tab\|Introduction\|.*selected' "the read-me window's first tab, selected"
+check_focused_once "the read-me window's tree"
+send_keys "$readme" Return
+wait_for_unmapped "$readme" 5
 
 clock_menu "$clock" x
 wait_app_exit 60
 check_eq "$APP_RC" 0 "exit code"
+messages=$(grep -i 'accessib' "$APP_LOG" || true)
+[ -z "$messages" ] || check_fail "reading the tree made the program write:
+$(head -n 5 <<<"$messages")"
 check_finish
