@@ -130,6 +130,8 @@ error_code sound_device::ensure_stream() {
             stream.reset();
             return e;
         }
+        if (volume_set_)
+            stream->set_volume(volume_);
     }
     std::lock_guard link(link_);
     output_lock lock(*output);
@@ -288,6 +290,81 @@ error_code sound_device::play_locked(notify_handler notify) {
         return lost_output();
     }
     return 0;
+}
+
+error_code sound_device::volume(double& level) {
+    std::lock_guard commands(commands_);
+    if (closed_)
+        return refused();
+    if (!output_) {
+        level = volume_;
+        return 0;
+    }
+    output_lock lock(*output_);
+    level = stream_ && !stream_->failed() ? stream_->volume() : volume_;
+    return 0;
+}
+
+error_code sound_device::set_volume(double level) {
+    std::lock_guard commands(commands_);
+    if (closed_)
+        return refused();
+    const double to = std::clamp(level, 0.0, 1.5);
+    if (!output_) {
+        volume_ = to;
+        volume_set_ = true;
+        return 0;
+    }
+    output_lock lock(*output_);
+    volume_ = to;
+    volume_set_ = true;
+    if (stream_ && !stream_->failed())
+        stream_->set_volume(to);
+    return 0;
+}
+
+error_code sound_device::watch_volume(std::function<void()> changed) {
+    std::lock_guard commands(commands_);
+    if (closed_)
+        return refused();
+    if (!output_) {
+        volume_watch_ = std::move(changed);
+        return 0;
+    }
+    output_lock lock(*output_);
+    volume_watch_ = std::move(changed);
+    return 0;
+}
+
+error_code sound_device::watch_pause_requests(std::function<void(bool pause)> asked) {
+    std::lock_guard commands(commands_);
+    if (closed_)
+        return refused();
+    if (!output_) {
+        pause_watch_ = std::move(asked);
+        return 0;
+    }
+    output_lock lock(*output_);
+    pause_watch_ = std::move(asked);
+    return 0;
+}
+
+void sound_device::asked_to_pause(bool pause) {
+    // The UI pauses as its pause button would, so that the buttons follow.
+    if (pause_watch_)
+        poster::post([watch = pause_watch_, pause](notify_result) { watch(pause); },
+                     notify_result::successful);
+}
+
+void sound_device::volume_changed() {
+    // What the mixer set is the level from now on, for a stream made afresh too.
+    if (stream_) {
+        volume_ = stream_->volume();
+        volume_set_ = true;
+    }
+    if (volume_watch_)
+        poster::post([watch = volume_watch_](notify_result) { watch(); },
+                     notify_result::successful);
 }
 
 error_code sound_device::pause() {

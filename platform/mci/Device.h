@@ -7,6 +7,7 @@
 #include "platform/mci/SoundThread.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
@@ -48,6 +49,13 @@ public:
     error_code pause();
     error_code resume(notify_handler notify);
     error_code stop();
+    // The stream's volume as the mixer shows it; a level set holds for every later play.
+    error_code volume(double& level);
+    error_code set_volume(double level);
+    // changed is posted to the UI thread at each change of the volume in the mixer.
+    error_code watch_volume(std::function<void()> changed);
+    // asked is posted to the UI thread at each request of the server to pause or go on.
+    error_code watch_pause_requests(std::function<void(bool pause)> asked);
 
 private:
     enum class state { stopped, playing, paused };
@@ -58,6 +66,8 @@ private:
     std::size_t fill(float* samples, std::size_t frames) override;
     void drained() override;
     void failed() override;
+    void volume_changed() override;
+    void asked_to_pause(bool pause) override;
 
     // With the output locked.
     error_code play_locked(notify_handler notify);
@@ -104,6 +114,12 @@ private:
     std::uint64_t generation_ = 0;
     bool draining_ = false;
     notify_handler pending_;
+    // The level last set, which a stream made afresh takes too, and who hears of the
+    // mixer's changes (read and written with the output locked).
+    double volume_ = 1.0;
+    bool volume_set_ = false;
+    std::function<void()> volume_watch_;
+    std::function<void(bool)> pause_watch_;
 };
 
 } // namespace mci

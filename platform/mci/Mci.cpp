@@ -208,6 +208,26 @@ error_code stop(device_id id) {
     return device ? device->stop() : invalid(id);
 }
 
+error_code volume(device_id id, double& level) {
+    auto device = find(id);
+    return device ? device->volume(level) : invalid(id);
+}
+
+error_code set_volume(device_id id, double level) {
+    auto device = find(id);
+    return device ? device->set_volume(level) : invalid(id);
+}
+
+error_code watch_volume(device_id id, std::function<void()> changed) {
+    auto device = find(id);
+    return device ? device->watch_volume(std::move(changed)) : invalid(id);
+}
+
+error_code watch_pause_requests(device_id id, std::function<void(bool pause)> asked) {
+    auto device = find(id);
+    return device ? device->watch_pause_requests(std::move(asked)) : invalid(id);
+}
+
 error_code capabilities(device_id id, device_capabilities& caps) {
     auto device = find(id);
     if (!device)

@@ -141,6 +141,16 @@ error_code pause(device_id id);
 error_code resume(device_id id, notify_handler notify);
 // Stops a play (aborted); the device is left stopped where it is.
 error_code stop(device_id id);
+// The device's volume as the desktop's mixer shows it (1 the full level), and a new one
+// for it on the sound server (from 0 up to 1.5, the most a mixer offers).
+error_code volume(device_id id, double& level);
+error_code set_volume(device_id id, double level);
+// changed runs on the UI thread, through the poster, whenever the mixer changes the
+// device's volume; an empty one watches no more.
+error_code watch_volume(device_id id, std::function<void()> changed);
+// asked runs on the UI thread, through the poster, when the sound server asks the device's
+// sound to pause (true: a call takes the sound for a while) or to go on (false).
+error_code watch_pause_requests(device_id id, std::function<void(bool pause)> asked);
 error_code capabilities(device_id id, device_capabilities& caps);
 // The message for a code (see Errors above); false when the code has none.
 bool error_text(error_code code, std::string& text);

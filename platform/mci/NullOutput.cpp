@@ -65,6 +65,8 @@ public:
         return heard_;
     }
     bool failed() const override { return false; }
+    double volume() const override { return volume_; }
+    void set_volume(double level) override { volume_ = level; }
 
     // On the output's thread, locked: plays what is due and tops the queue up.
     void turn() {
@@ -121,6 +123,7 @@ private:
     std::uint64_t heard_ = 0;
     clock::time_point since_{};
     std::uint64_t heard_at_since_ = 0;
+    double volume_ = 1.0;
 };
 
 class null_output final : public output {

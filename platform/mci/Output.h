@@ -46,6 +46,11 @@ public:
     virtual void drained() = 0;
     // The stream stopped working for good (the sound server went away).
     virtual void failed() = 0;
+    // Someone (the desktop's mixer) changed the stream's volume on the server.
+    virtual void volume_changed() = 0;
+    // The server asks the stream to hold (pause true: another stream, a call, takes the
+    // sink for a while) or to go on (false), as its policy for media roles wants.
+    virtual void asked_to_pause(bool pause) = 0;
 };
 
 // One playback stream. Every call needs the output locked.
@@ -70,6 +75,10 @@ public:
     // Frames of the stretch begun by start() that the listener has heard so far.
     virtual std::uint64_t heard_frames() = 0;
     virtual bool failed() const = 0;
+    // The stream's volume as the mixer shows it: 1 is the full level, 0 silence, above 1
+    // an amplification. A level set stays with the device's later stretches of sound.
+    virtual double volume() const = 0;
+    virtual void set_volume(double level) = 0;
 };
 
 class output {

@@ -23,6 +23,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cmath>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -193,12 +194,18 @@ public:
     void signal() { pa_threaded_mainloop_signal(loop_, 0); }
 
     pa_context* context() const { return context_; }
+    // The streams the mixer's changes are told to; a stream is here from its making to
+    // its end.
+    void add(pulse_stream* s) { streams_.push_back(s); }
+    void remove(pulse_stream* s) { streams_.erase(std::find(streams_.begin(), streams_.end(), s)); }
     pa_mainloop_api* api() const { return pa_threaded_mainloop_get_api(loop_); }
     std::string reason() const { return pa_strerror(pa_context_errno(context_)); }
 
 private:
     static void on_context_state(pa_context* context, void* userdata);
     static void on_server_info(pa_context* context, const pa_server_info* info, void* userdata);
+    static void on_event(pa_context* context, pa_subscription_event_type_t type,
+                         std::uint32_t index, void* userdata);
 
     pa_threaded_mainloop* loop_ = nullptr;
     pa_context* context_ = nullptr;
@@ -206,11 +213,14 @@ private:
     int rate_ = 48000;
     bool have_info_ = false;
     std::atomic<bool> failed_{false};
+    std::vector<pulse_stream*> streams_;
 };
 
 class pulse_stream final : public stream {
 public:
-    pulse_stream(pulse_output& output, stream_client* client) : output_(output), client_(client) {}
+    pulse_stream(pulse_output& output, stream_client* client) : output_(output), client_(client) {
+        output_.add(this);
+    }
     ~pulse_stream() override;
     pulse_stream(const pulse_stream&) = delete;
     pulse_stream& operator=(const pulse_stream&) = delete;
@@ -225,6 +235,11 @@ public:
     void wake() override;
     std::uint64_t heard_frames() override;
     bool failed() const override { return failed_; }
+    double volume() const override { return volume_; }
+    void set_volume(double level) override;
+
+    // The server's stream has changed: its volume is asked for again.
+    void changed_on_server(std::uint32_t index);
 
 private:
     static void on_state(pa_stream* stream, void* userdata);
@@ -234,6 +249,10 @@ private:
     static void on_end_due(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
                            void* userdata);
     static void on_answer(pa_stream* stream, int success, void* userdata);
+    static void on_input_info(pa_context* context, const pa_sink_input_info* info, int eol,
+                              void* userdata);
+    static void on_server_event(pa_stream* stream, const char* name, pa_proplist* data,
+                                void* userdata);
     static void on_hold_due(pa_mainloop_api* api, pa_time_event* event, const struct timeval*,
                             void* userdata);
     // Ends the hold of a new stretch: playback starts on what is queued; early when the
@@ -281,6 +300,7 @@ private:
     pa_operation* answer_ = nullptr; // the timing a start waits for
     pa_time_event* end_due_ = nullptr;
     pa_time_event* hold_due_ = nullptr;
+    pa_operation* volume_query_ = nullptr;
     int rate_ = 0;
     std::size_t frame_bytes_ = 0;
     std::vector<float> buffer_;
@@ -298,6 +318,10 @@ private:
     bool end_waited_ = false;
     bool acked_ = false; // the server has taken everything up to the drain
     bool used_ = false;  // sound has been written since the stream was made
+    // The volume as the mixer shows it; once set here or by the mixer, a stream made
+    // afresh starts at it.
+    double volume_ = 1.0;
+    bool volume_known_ = false;
     pa_usec_t start_us_ = 0;
     std::uint64_t written_ = 0; // frames of sound written in this stretch
     std::uint64_t padding_ = 0; // silence written after them
@@ -379,7 +403,22 @@ error_code pulse_output::connect() {
     }
     if (failed_ || !have_info_)
         return error_log::fail(error::no_sound_output, failure("the sound server does not answer"));
+    // The mixer's changes to the streams' volumes.
+    pa_context_set_subscribe_callback(context_, &on_event, this);
+    if (pa_operation* op =
+            pa_context_subscribe(context_, PA_SUBSCRIPTION_MASK_SINK_INPUT, nullptr, nullptr))
+        pa_operation_unref(op);
     return 0;
+}
+
+void pulse_output::on_event(pa_context*, pa_subscription_event_type_t type, std::uint32_t index,
+                            void* userdata) {
+    auto* self = static_cast<pulse_output*>(userdata);
+    if ((type & PA_SUBSCRIPTION_EVENT_FACILITY_MASK) != PA_SUBSCRIPTION_EVENT_SINK_INPUT ||
+        (type & PA_SUBSCRIPTION_EVENT_TYPE_MASK) == PA_SUBSCRIPTION_EVENT_REMOVE)
+        return;
+    for (pulse_stream* s : self->streams_)
+        s->changed_on_server(index);
 }
 
 error_code pulse_output::open_stream(const stream_format& format, stream_client* client,
@@ -400,9 +439,15 @@ pulse_stream::~pulse_stream() {
     if (more_ != nullptr)
         output_.api()->defer_free(more_);
     release();
+    output_.remove(this);
 }
 
 void pulse_stream::release() {
+    if (volume_query_ != nullptr) {
+        pa_operation_cancel(volume_query_);
+        pa_operation_unref(volume_query_);
+        volume_query_ = nullptr;
+    }
     if (drain_ != nullptr) {
         pa_operation_cancel(drain_);
         pa_operation_unref(drain_);
@@ -411,6 +456,7 @@ void pulse_stream::release() {
     if (stream_ != nullptr) {
         pa_stream_set_state_callback(stream_, nullptr, nullptr);
         pa_stream_set_write_callback(stream_, nullptr, nullptr);
+        pa_stream_set_event_callback(stream_, nullptr, nullptr);
         if (PA_STREAM_IS_GOOD(pa_stream_get_state(stream_)))
             pa_stream_disconnect(stream_);
         pa_stream_unref(stream_);
@@ -451,6 +497,7 @@ error_code pulse_stream::open() {
     if (stream_ == nullptr)
         return error_log::fail(error::no_sound_output, failure(output_.reason()));
     pa_stream_set_state_callback(stream_, &on_state, this);
+    pa_stream_set_event_callback(stream_, &on_server_event, this);
 
     const auto bytes = [&](std::uint64_t ms) {
         return static_cast<std::uint32_t>(frames_in_ms(ms) * frame_bytes_);
@@ -466,7 +513,13 @@ error_code pulse_stream::open() {
     const auto flags =
         static_cast<pa_stream_flags_t>(PA_STREAM_START_CORKED | PA_STREAM_INTERPOLATE_TIMING |
                                        PA_STREAM_AUTO_TIMING_UPDATE | PA_STREAM_NOT_MONOTONIC);
-    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, nullptr, nullptr) < 0)
+    // A level set before (by the user or the mixer) holds for a stream made afresh.
+    pa_cvolume level{};
+    if (volume_known_)
+        pa_cvolume_set(&level, spec_.channels,
+                       static_cast<pa_volume_t>(std::lround(volume_ * PA_VOLUME_NORM)));
+    if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, volume_known_ ? &level : nullptr,
+                                   nullptr) < 0)
         return error_log::fail(error::no_sound_output, failure(output_.reason()));
     const auto settled = [this] {
         const pa_stream_state_t s = pa_stream_get_state(stream_);
@@ -480,6 +533,64 @@ error_code pulse_stream::open() {
     // the connection is awaited.
     pa_stream_set_write_callback(stream_, &on_write, this);
     return 0;
+}
+
+void pulse_stream::set_volume(double level) {
+    const auto v = static_cast<pa_volume_t>(std::lround(level * PA_VOLUME_NORM));
+    volume_ = static_cast<double>(v) / PA_VOLUME_NORM;
+    volume_known_ = true;
+    if (failed_ || stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY)
+        return;
+    pa_cvolume cv{};
+    pa_cvolume_set(&cv, spec_.channels, v);
+    if (pa_operation* op = pa_context_set_sink_input_volume(
+            output_.context(), pa_stream_get_index(stream_), &cv, nullptr, nullptr))
+        pa_operation_unref(op);
+}
+
+void pulse_stream::changed_on_server(std::uint32_t index) {
+    if (failed_ || stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY ||
+        pa_stream_get_index(stream_) != index)
+        return;
+    if (volume_query_ != nullptr) {
+        pa_operation_cancel(volume_query_);
+        pa_operation_unref(volume_query_);
+    }
+    volume_query_ = pa_context_get_sink_input_info(output_.context(), index, &on_input_info, this);
+}
+
+void pulse_stream::on_input_info(pa_context*, const pa_sink_input_info* info, int eol,
+                                 void* userdata) {
+    auto* self = static_cast<pulse_stream*>(userdata);
+    if (eol != 0) {
+        if (self->volume_query_ != nullptr) {
+            pa_operation_unref(self->volume_query_);
+            self->volume_query_ = nullptr;
+        }
+        return;
+    }
+    if (info == nullptr || info->has_volume == 0)
+        return;
+    const double level = static_cast<double>(pa_cvolume_avg(&info->volume)) / PA_VOLUME_NORM;
+    // A stream's first look tells the level the server gave it (a restored one, say).
+    if (self->volume_known_ && std::fabs(level - self->volume_) < 0.5 / PA_VOLUME_NORM)
+        return;
+    const bool news = std::fabs(level - self->volume_) >= 0.5 / PA_VOLUME_NORM;
+    self->volume_ = level;
+    self->volume_known_ = true;
+    if (news)
+        self->client_->volume_changed();
+}
+
+// A policy of the server's (PulseAudio's role-cork, while a stream of the phone role
+// plays) asks a music stream to pause and later to go on; the player does so as its
+// buttons would, and the stream is left as it is meanwhile.
+void pulse_stream::on_server_event(pa_stream*, const char* name, pa_proplist*, void* userdata) {
+    auto* self = static_cast<pulse_stream*>(userdata);
+    if (std::strcmp(name, PA_STREAM_EVENT_REQUEST_CORK) == 0)
+        self->client_->asked_to_pause(true);
+    else if (std::strcmp(name, PA_STREAM_EVENT_REQUEST_UNCORK) == 0)
+        self->client_->asked_to_pause(false);
 }
 
 void pulse_stream::on_state(pa_stream* stream, void* userdata) {

@@ -163,6 +163,26 @@ DC_FORWARD(pulse_library, const pa_timing_info*, pa_stream_get_timing_info, (pa_
            nullptr)
 DC_FORWARD(pulse_library, int, pa_stream_get_time, (pa_stream * s, pa_usec_t* r_usec), (s, r_usec),
            -1)
+DC_FORWARD(pulse_library, void, pa_stream_set_event_callback,
+           (pa_stream * p, pa_stream_event_cb_t cb, void* userdata), (p, cb, userdata), DC_NOTHING)
+DC_FORWARD(pulse_library, uint32_t, pa_stream_get_index, (const pa_stream* s), (s),
+           PA_INVALID_INDEX)
+DC_FORWARD(pulse_library, pa_volume_t, pa_cvolume_avg, (const pa_cvolume* a), (a), PA_VOLUME_NORM)
+DC_FORWARD(pulse_library, pa_cvolume*, pa_cvolume_set,
+           (pa_cvolume * a, unsigned channels, pa_volume_t v), (a, channels, v), nullptr)
+DC_FORWARD(pulse_library, void, pa_context_set_subscribe_callback,
+           (pa_context * c, pa_context_subscribe_cb_t cb, void* userdata), (c, cb, userdata),
+           DC_NOTHING)
+DC_FORWARD(pulse_library, pa_operation*, pa_context_subscribe,
+           (pa_context * c, pa_subscription_mask_t m, pa_context_success_cb_t cb, void* userdata),
+           (c, m, cb, userdata), nullptr)
+DC_FORWARD(pulse_library, pa_operation*, pa_context_get_sink_input_info,
+           (pa_context * c, uint32_t idx, pa_sink_input_info_cb_t cb, void* userdata),
+           (c, idx, cb, userdata), nullptr)
+DC_FORWARD(pulse_library, pa_operation*, pa_context_set_sink_input_volume,
+           (pa_context * c, uint32_t idx, const pa_cvolume* volume, pa_context_success_cb_t cb,
+            void* userdata),
+           (c, idx, volume, cb, userdata), nullptr)
 
 // FluidSynth: settings and synthesizer, played and rendered by us.
 DC_FORWARD(fluidsynth_library, fluid_log_function_t, fluid_set_log_function,

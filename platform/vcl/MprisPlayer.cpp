@@ -102,11 +102,11 @@ public:
         connect(&player, &MprisPlayer::SeekedTo, this, &PlayerAdaptor::Seeked);
     }
     QString PlaybackStatus() const { return player_.PlaybackStatus(); }
-    // One speed and one volume: the desktop's mixer sets the volume.
+    // One speed. The volume is the sound's on the sound server, as the mixer shows it.
     double Rate() const { return 1.0; }
     void SetRate(double) {}
-    double Volume() const { return 1.0; }
-    void SetVolume(double) {}
+    double Volume() const { return player_.Strip().Volume(); }
+    void SetVolume(double level) { player_.Strip().SetVolume(level); }
     QVariantMap Metadata() const { return player_.Metadata(); }
     qlonglong Position() const { return player_.PositionUs(); }
     bool No() const { return false; }
@@ -254,7 +254,8 @@ QVariantMap MprisPlayer::PlayerProperties() const {
             {"Metadata", Metadata()},
             {"CanPlay", CanPlay()},
             {"CanPause", CanPause()},
-            {"CanSeek", CanSeek()}};
+            {"CanSeek", CanSeek()},
+            {"Volume", strip_.Volume()}};
 }
 
 void MprisPlayer::Changed() {

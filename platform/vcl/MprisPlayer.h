@@ -16,6 +16,9 @@
 // while the buttons take clicks (the protocol wants them on while a sound
 // plays, when the play button is off), CanSeek while a sound is open; a change of the state, the
 // buttons or the sound is announced with PropertiesChanged, a seek with Seeked.
+// Volume is the sound's stream volume on the sound server as the desktop's
+// mixer shows it (1 the full level): a write sets it there, and a change in
+// the mixer is announced with PropertiesChanged.
 // Position is the place the next play starts from: 0 after a sound ran to its
 // end (a play then starts again), and a sound stopped at another place than
 // the start (a seek moved it there) is Paused, as the desktop shows a Stopped

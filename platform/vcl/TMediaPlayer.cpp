@@ -262,6 +262,21 @@ void TMediaPlayer::Open() {
     if (code != 0)
         throw EMCIDeviceError(TextOf(code));
     device_ = id;
+    mci::watch_volume(device_, [weak = std::weak_ptr<TMediaPlayer*>(alive_)] {
+        if (const auto alive = weak.lock()) {
+            TMediaPlayer* self = *alive;
+            Dispatch(self, EventSource::Program, [self] { self->VolumeChanged(); });
+        }
+    });
+    if (volumeSet_)
+        mci::set_volume(device_, volume_);
+    pausedForServer_ = false;
+    mci::watch_pause_requests(device_, [weak = std::weak_ptr<TMediaPlayer*>(alive_)](bool pause) {
+        if (const auto alive = weak.lock()) {
+            TMediaPlayer* self = *alive;
+            Dispatch(self, EventSource::Program, [self, pause] { self->PauseRequested(pause); });
+        }
+    });
     QueryCapabilities();
     autoEnabled_ = TButtonSet{TMPBtnType::btNext, TMPBtnType::btPrev};
     if (canStep_) {
@@ -363,6 +378,29 @@ TMPModes TMediaPlayer::Mode() {
 int TMediaPlayer::ObservedPosition() const {
     std::uint32_t ms = 0;
     return mci::position(device_, ms) ? -1 : ToInt(ms);
+}
+
+double TMediaPlayer::Volume() const {
+    double level = volume_;
+    if (device_ && mci::volume(device_, level) != 0)
+        level = volume_;
+    return level;
+}
+
+void TMediaPlayer::SetVolume(double level) {
+    volume_ = std::clamp(level, 0.0, 1.5);
+    volumeSet_ = true;
+    if (device_)
+        mci::set_volume(device_, volume_);
+    if (bus_)
+        bus_->Changed();
+}
+
+void TMediaPlayer::VolumeChanged() {
+    if (device_ && mci::volume(device_, volume_) == 0)
+        volumeSet_ = true;
+    if (bus_)
+        bus_->Changed();
 }
 
 int TMediaPlayer::ObservedLength() const {
@@ -500,7 +538,24 @@ void TMediaPlayer::Eject() {
 
 // --- Clicks and the auto-enabled set --------------------------------------------
 
+void TMediaPlayer::PauseRequested(bool pause) {
+    if (!device_)
+        return;
+    const TMPModes mode = ObservedMode();
+    if (pause && mode == TMPModes::mpPlaying && ButtonEnabled(TMPBtnType::btPause)) {
+        ClickButton(TMPBtnType::btPause);
+        pausedForServer_ = ObservedMode() == TMPModes::mpPaused;
+    } else if (!pause && pausedForServer_ && mode == TMPModes::mpPaused &&
+               ButtonEnabled(TMPBtnType::btPlay)) {
+        // Play goes on from the paused place and leaves the buttons as for any play.
+        ClickButton(TMPBtnType::btPlay);
+        pausedForServer_ = false;
+    }
+}
+
 void TMediaPlayer::ClickButton(TMPBtnType b) {
+    // Any press of a button, by the user or the desktop, overrides the server's pause.
+    pausedForServer_ = false;
     bool doDefault = true;
     if (OnClick)
         OnClick(this, b, doDefault);

@@ -92,6 +92,11 @@ public:
     TMPModes ObservedMode() const;
     int ObservedPosition() const;
     int ObservedLength() const;
+    // The sound's volume as the desktop's mixer shows it (1 the full level). A level set
+    // here goes to the sound server and holds for the sounds opened later too; a change
+    // in the mixer is announced on the bus.
+    double Volume() const;
+    void SetVolume(double level);
 
     std::uint16_t DeviceID() const { return device_; }
     // The last device command's result, 0 for success, and its text.
@@ -165,6 +170,10 @@ private:
     void QueryCapabilities();
     void UpdateAfter(TMPBtnType b);
     void Notified(TMPNotifyValues result);
+    // The mixer changed the device's volume.
+    void VolumeChanged();
+    // The sound server asks the sound to pause while a call plays, or to go on after it.
+    void PauseRequested(bool pause);
     // What a play or resume hands the layer for its completion: runs
     // Notified inside the application's guard, or nothing once the strip is
     // gone.
@@ -195,6 +204,11 @@ private:
     int focused_ = 0;
     // The enabled buttons as last told to assistive technology, one bit each.
     unsigned announcedEnabled_ = 0;
+    double volume_ = 1.0;
+    bool volumeSet_ = false;
+    // The sound was paused at the server's request and nobody pressed a button since:
+    // the server's word to go on resumes it.
+    bool pausedForServer_ = false;
     // A seek while paused left the device stopped where the pause is now.
     bool held_ = false;
     // Shared with every pending completion notification; reset when the

@@ -19,5 +19,8 @@ if(TARGET dalvo-clock)
   dc_add_e2e_test(sound_midi_large sound_midi_large.sh)
   dc_add_e2e_test(sound_midi_seek sound_midi_seek.sh)
   dc_add_sound_test(mpris_playerctl mpris_playerctl.sh)
+  dc_add_sound_test(mpris_volume mpris_volume.sh)
+  # Only PulseAudio as Debian configures it pauses music for a call (module-role-cork).
+  dc_add_sound_test(sound_role_cork sound_role_cork.sh SERVERS pulse-debian)
   dc_add_e2e_test(gauge_tooltip gauge_tooltip.sh)
 endif()
