@@ -1,13 +1,13 @@
 #include "app/SessionInstance.h"
 
 #include "platform/vcl/FileUri.h"
+#include "platform/vcl/SessionBusAddress.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>
 #include <QDBusConnectionInterface>
 #include <QDBusMessage>
 #include <QDBusReply>
-#include <QFileInfo>
 #include <QObject>
 #include <QTimer>
 #include <QVariantList>
@@ -19,17 +19,6 @@
 namespace {
 
 const QString kInterface = QStringLiteral("org.freedesktop.Application");
-
-// The session bus's address, as libdbus would find it, without starting one.
-QString SessionBusAddress() {
-    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    if (!address.isEmpty())
-        return address;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo::exists(runtime + "/bus"))
-        return "unix:path=" + runtime + "/bus";
-    return {};
-}
 
 // org.freedesktop.Application: what a later start asks of this one.
 class ApplicationAdaptor : public QDBusAbstractAdaptor {
@@ -105,7 +94,7 @@ SessionInstance::~SessionInstance() = default;
 SessionInstance::Claim SessionInstance::ClaimSession(const std::vector<std::string>& files,
                                                      FilesHandler onFiles, int answerTimeoutMs) {
     Claim claim;
-    const QString address = SessionBusAddress();
+    const QString address = vcl::SessionBusAddress();
     if (address.isEmpty())
         return claim;
     auto impl = std::make_unique<Impl>();

@@ -3,6 +3,7 @@
 #include "platform/vcl/FixedSizeWindow.h"
 #include "platform/vcl/PlacementTrace.h"
 #include "platform/vcl/WindowPlacement.h"
+#include "platform/vcl/X11Atoms.h"
 
 #include <QGuiApplication>
 #include <QWidget>
@@ -43,21 +44,6 @@ void FreeSize(QWidget* w) {
 }
 
 #ifdef DC_HAVE_XCB
-xcb_connection_t* X11Connection() {
-    if (QGuiApplication::platformName() != QLatin1String("xcb"))
-        return nullptr;
-    auto* x11 = qGuiApp ? qGuiApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 xcb_window_t Root(xcb_connection_t* c) {
     return xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
 }

@@ -4,6 +4,7 @@
 #include "platform/vcl/FormWindow.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
+#include "platform/vcl/X11Atoms.h"
 
 #include <QApplication>
 #include <QDialog>
@@ -41,19 +42,6 @@ bool IsProgramWindow(QWidget* w) {
 // The task list is the window manager's: a window asks to be left out of it
 // through its _NET_WM_STATE, which the window manager reads when it maps the
 // window. Qt keeps the states it finds there and adds its own.
-xcb_connection_t* X11Connection() {
-    auto* x11 = qApp ? qApp->nativeInterface<QNativeInterface::QX11Application>() : nullptr;
-    return x11 ? x11->connection() : nullptr;
-}
-
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 void SetSkipTaskbar(QWidget* window, bool skip) {
     xcb_connection_t* c = X11Connection();
     if (!c || !window->windowHandle())

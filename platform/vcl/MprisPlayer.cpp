@@ -3,6 +3,7 @@
 #include "platform/vcl/Dispatch.h"
 #include "platform/vcl/FileUri.h"
 #include "platform/vcl/QtGlue.h"
+#include "platform/vcl/SessionBusAddress.h"
 #include "platform/vcl/SoundMimeTypes.h"
 #include "platform/vcl/TApplication.h"
 #include "platform/vcl/TForm.h"
@@ -28,18 +29,6 @@ namespace {
 const QString kObjectPath = QStringLiteral("/org/mpris/MediaPlayer2");
 const QString kPlayerInterface = QStringLiteral("org.mpris.MediaPlayer2.Player");
 const QString kNoTrack = QStringLiteral("/org/mpris/MediaPlayer2/TrackList/NoTrack");
-
-// The session bus's address, without ever starting a bus: libdbus would
-// otherwise launch one of its own for a program started outside a session.
-QString SessionBusAddress() {
-    const QString address = qEnvironmentVariable("DBUS_SESSION_BUS_ADDRESS");
-    if (!address.isEmpty())
-        return address;
-    const QString runtime = qEnvironmentVariable("XDG_RUNTIME_DIR");
-    if (!runtime.isEmpty() && QFileInfo::exists(runtime + "/bus"))
-        return "unix:path=" + runtime + "/bus";
-    return {};
-}
 
 // org.mpris.MediaPlayer2: the program itself.
 class RootAdaptor : public QDBusAbstractAdaptor {

@@ -1,5 +1,7 @@
 #include "platform/vcl/PlacementTrace.h"
 
+#include "platform/vcl/X11Atoms.h"
+
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
 #include <QElapsedTimer>
@@ -49,14 +51,6 @@ void Line(unsigned long window, const QByteArray& what) {
 }
 
 #ifdef DC_HAVE_XCB
-xcb_atom_t Atom(xcb_connection_t* c, const char* name) {
-    auto* reply = xcb_intern_atom_reply(
-        c, xcb_intern_atom(c, 0, static_cast<uint16_t>(std::strlen(name)), name), nullptr);
-    const xcb_atom_t atom = reply ? reply->atom : xcb_atom_t(XCB_ATOM_NONE);
-    std::free(reply);
-    return atom;
-}
-
 class XEventTrace : public QAbstractNativeEventFilter {
 public:
     explicit XEventTrace(xcb_connection_t* c)
