@@ -33,9 +33,6 @@ gauge_x() { awk -v f="$1" 'BEGIN { printf "%d\n", 129 + f * 86 + 0.5 }'; }
 # within 100 ms of it, so there the margin is 0.
 trace_after() { awk -v t="$1" -v m="${2:-150}" '$1 > t + m { print $2; exit }' "$DALVO_CLOCK_TRACE_POSITION"; }
 trace_has_after() { [ -n "$(trace_after "$1" "${2:-150}")" ]; }
-# trace_reached SINCE MS: a tick read more than 150 ms after SINCE (epoch ms)
-# read MS or more: the play has gone on to MS.
-trace_reached() { awk -v t="$1" -v ms="$2" '$1 > t + 150 && $2 >= ms { found = 1; exit } END { exit !found }' "$DALVO_CLOCK_TRACE_POSITION"; }
 # band_of FILE FROM LENGTH HZ: the RMS around HZ within that part of FILE.
 band_of() {
   timeout 30 sox "$1" "$seek_dir/part.wav" trim "$2" "$3" || e2e_fail "sox could not cut $1"

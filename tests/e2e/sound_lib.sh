@@ -160,6 +160,16 @@ client_pixel() {
 
 # gauge_text ID "X Y W H": the gauge's percentage as OCR reads it, digits
 # only ("100" for 100%); empty when nothing is read.
+# trace_reached SINCE MS: in the position trace the program writes when
+# DALVO_CLOCK_TRACE_POSITION names a file, a progress tick more than 150 ms
+# after SINCE (epoch ms) read MS or more: the play has gone on to MS. Quicker
+# and surer than reading the gauge, which OCR may take seconds to do on a busy
+# machine.
+trace_reached() {
+  awk -v t="$1" -v ms="$2" '$1 > t + 150 && $2 >= ms { found = 1; exit } END { exit !found }' \
+    "$DALVO_CLOCK_TRACE_POSITION" 2>/dev/null
+}
+
 gauge_text() {
   local shot
   shot=$(mktemp "${DC_SESSION_DIR:-/tmp}/gauge.XXXXXX.png")

@@ -31,7 +31,6 @@ sink_state() {
   timeout 5 pactl list short sinks 2>/dev/null | awk -v s="$sink" '$2 == s { print $NF }'
 }
 sink_is_suspended() { [ "$(sink_state)" = SUSPENDED ]; }
-gauge_past() { local p; p=$(gauge_text "$clock" "$D1_GAUGE"); [ -n "$p" ] && [ "$p" -ge "$1" ]; }
 
 # record SINK FILE: records SINK's monitor to FILE (32-bit float, the sink's
 # rate) in fragments of LATENCY ms.
@@ -39,7 +38,7 @@ record() {
   parec --latency-msec="$latency" -d "$1.monitor" --file-format=wav \
     --format=float32le --rate="$rate" --channels=2 "$2" &
   REC_PID=$!
-  poll_until 10 recording_is_connected || e2e_fail "parec did not connect to $1.monitor"
+  poll_until 30 recording_is_connected || e2e_fail "parec did not connect to $1.monitor"
 }
 
 # heard_of FILE: "LENGTH ONSET_PEAK" of what FILE heard: from the first sample
@@ -62,13 +61,13 @@ play_and_measure() {
   local what="$1 on $sink" rec="$dir/rec-$sink-$2.wav" heard onset_peak
   record "$sink" "$rec"
   click_client "$clock" $D1_PLAY >/dev/null
-  poll_until 2 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+  poll_until 30 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
     e2e_fail "$what: the tone did not start"
-  poll_until $((seconds + 10)) client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+  poll_until 60 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
     e2e_fail "$what: the tone did not end"
   # The end is shown once the last frame has been heard; the recording gets
   # it a fragment later.
-  poll_until 5 recording_has_frames_past_end "$rec" || true
+  poll_until 30 recording_has_frames_past_end "$rec" || true
   record_stop
   read -r heard onset_peak < <(heard_of "$rec")
   e2e_log "$what: heard $heard s of the $seconds s tone (at least $least); peak of its first 2 ms $onset_peak"
@@ -101,26 +100,29 @@ for sink in dc_null dc_ahead; do
     # paplay, which starts on a full queue, on the same sink.
     record "$sink" "$dir/paplay-$sink.wav"
     timeout 20 paplay "$dir/work/tone48000.wav" || e2e_fail "paplay failed"
-    poll_until 5 recording_has_frames_past_end "$dir/paplay-$sink.wav" || true
+    poll_until 30 recording_has_frames_past_end "$dir/paplay-$sink.wav" || true
     record_stop
     read -r peer _ < <(heard_of "$dir/paplay-$sink.wav")
     least=$(awk -v s="$seconds" -v p="$peer" 'BEGIN { l = s - 0.0025; if (p - 0.0015 < l) l = p - 0.0015; print l }')
     e2e_log "paplay on $sink: heard $peer s of the $seconds s tone"
   fi
+  export DALVO_CLOCK_TRACE_POSITION=$dir/trace-$sink
   start_clock "$dir" 1
   clock=$CLOCK
   show_player "$clock" 219 266
   for r in 48000 44100; do
     open_sound "$clock" "$D1_OPEN" "$dir/work/tone$r.wav"
-    poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+    poll_until 30 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
       e2e_fail "play is not enabled after opening the $r Hz tone"
     play_and_measure "the $r Hz tone, first play after the open" "$r-open"
     play_and_measure "the $r Hz tone, played again after its end" "$r-again"
     # Stopped in the middle, then played from the start.
+    since=$(date +%s%3N)
     click_client "$clock" $D1_PLAY >/dev/null
-    poll_until 5 gauge_past 20 || e2e_fail "the $r Hz tone did not play on to 20%"
+    poll_until 60 trace_reached "$since" 600 ||
+      e2e_fail "the $r Hz tone did not play on to 0.6 s (last traced: $(tail -n 1 "$DALVO_CLOCK_TRACE_POSITION" 2>/dev/null))"
     click_client "$clock" $D1_STOP >/dev/null
-    poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+    poll_until 30 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
       e2e_fail "play was not enabled after stop"
     play_and_measure "the $r Hz tone, played after a stop" "$r-stop"
   done

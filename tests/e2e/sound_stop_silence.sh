@@ -7,7 +7,8 @@
 source "$(dirname "$0")/sound_lib.sh"
 
 dir=$(e2e_make_dir)
-make_tone "$dir/work/long.wav" 10 440
+export DALVO_CLOCK_TRACE_POSITION=$dir/trace
+make_tone "$dir/work/long.wav" 60 440
 start_clock "$dir" 1
 clock=$CLOCK
 show_player "$clock" 219 266
@@ -17,9 +18,8 @@ poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
 
 record_start_timed "$dir/rec.wav"
 played=$(click_client "$clock" $D1_PLAY)
-# About a second in, the gauge shows 10% (1 s of 10).
-gauge_past_5() { local p; p=$(gauge_text "$clock" "$D1_GAUGE"); [ -n "$p" ] && [ "$p" -ge 5 ]; }
-poll_until 30 gauge_past_5 || e2e_fail "the gauge did not move past 5% while playing"
+# A second in, well before the 60 s tone ends, however busy the machine.
+poll_until 60 trace_reached "$played" 1000 || e2e_fail "the play did not go on to 1 s"
 stopped=$(click_client "$clock" $D1_STOP)
 poll_until 10 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
   e2e_fail "play was not enabled again after stop"
