@@ -1,6 +1,7 @@
 #include "platform/mci/Device.h"
 
 #include "platform/mci/ErrorLog.h"
+#include "platform/mci/OutputLock.h"
 #include "platform/mci/Poster.h"
 
 #include <algorithm>

@@ -14,6 +14,7 @@
 // playback time, so it is what the listener hears.
 
 #include "platform/mci/Output.h"
+#include "platform/mci/OutputLock.h"
 
 #include "platform/mci/ErrorLog.h"
 #include "platform/system/PulseFiles.h"
