@@ -1,7 +1,7 @@
 // What a screen reader learns of the real windows through Qt's accessibility
 // interfaces: each control's role, name, state and value.
 
-#include "ProgramFixture.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"

@@ -1,7 +1,7 @@
 // The design chooser over the real windows: the choice, Run, Help, Exit and
 // the keyboard right after start-up.
 
-#include "ProgramFixture.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"

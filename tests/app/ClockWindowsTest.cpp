@@ -1,8 +1,8 @@
 // The two clock windows: the time display, the four states of each window's
 // toggles, the pop-up menu over every control, and where its items lead.
 
-#include "ProgramFixture.h"
 #include "tests/support/ManualLocalClock.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"

@@ -4,7 +4,7 @@
 // player row. Keys go through the window as a user's do, so the window sees
 // them before the focused control.
 
-#include "ProgramFixture.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"

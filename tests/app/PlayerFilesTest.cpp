@@ -4,7 +4,7 @@
 // while the chooser is back; of several files one plays and one box refuses
 // the rest; what cannot be played gets the open's error box.
 
-#include "ProgramFixture.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "app/PlayerFiles.h"
 #include "forms/Clock1.h"

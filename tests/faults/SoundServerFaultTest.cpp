@@ -5,9 +5,9 @@
 // once with a clear error or works, and the next open after the cause is gone
 // plays again.
 
-#include "tests/app/ProgramFixture.h"
 #include "tests/faults/PulseDaemon.h"
 #include "tests/support/PlayerFixtures.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"

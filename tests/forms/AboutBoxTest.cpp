@@ -2,7 +2,7 @@
 // placement, the keyboard in it, how it closes, and how it and the read-me
 // window share the screen while the box waits.
 
-#include "WindowTestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include "forms/Dcabout.h"
 #include "forms/Dcreadme.h"

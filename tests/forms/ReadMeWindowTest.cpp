@@ -2,7 +2,7 @@
 // missing or too large, its OK button and keys, its pages, and what it keeps
 // between showings.
 
-#include "WindowTestSupport.h"
+#include "tests/support/WindowTestSupport.h"
 
 #include "forms/Dcreadme.h"
 #include "tests/support/HangGuard.h"

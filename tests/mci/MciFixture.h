@@ -4,8 +4,8 @@
 // their own), a clock told by a sound played on the same output, and the small checks.
 
 #include "platform/mci/Mci.h"
-#include "tests/mci/MidiBytes.h"
 #include "tests/support/HangGuard.h"
+#include "tests/support/MidiBytes.h"
 
 #include <QDir>
 #include <QFile>

@@ -1,7 +1,7 @@
 // The MIDI reader: the tempo map and length it reads, and what it refuses.
 
 #include "platform/mci/MidiFile.h"
-#include "tests/mci/MidiBytes.h"
+#include "tests/support/MidiBytes.h"
 
 #include <QTest>
 

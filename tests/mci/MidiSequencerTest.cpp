@@ -2,7 +2,7 @@
 // state a play from a point begins with, and the bounds on what one block sends.
 
 #include "platform/mci/MidiSequencer.h"
-#include "tests/mci/MidiBytes.h"
+#include "tests/support/MidiBytes.h"
 
 #include <QTest>
 

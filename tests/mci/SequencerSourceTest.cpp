@@ -4,9 +4,9 @@
 // and many opens leave no threads behind.
 
 #include "platform/mci/SequencerSource.h"
-#include "MidiBytes.h"
 #include "platform/mci/SoundFile.h"
 #include "tests/support/HangGuard.h"
+#include "tests/support/MidiBytes.h"
 
 #include <QElapsedTimer>
 #include <QTemporaryDir>

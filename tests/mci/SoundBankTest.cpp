@@ -2,9 +2,9 @@
 // [sound] SoundBank= key, the known files; and what it tells a user who has none.
 
 #include "platform/mci/SoundBank.h"
-#include "MidiBytes.h"
 #include "platform/mci/SequencerSource.h"
 #include "platform/mci/SoundFile.h"
+#include "tests/support/MidiBytes.h"
 
 #include <QTemporaryDir>
 #include <QtTest>

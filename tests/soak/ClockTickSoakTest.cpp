@@ -4,9 +4,9 @@
 // brings a new text. A tick may cost nothing that stays: memory, descriptors
 // and threads are the same at the end as after the warm-up.
 
-#include "tests/app/ProgramFixture.h"
 #include "tests/soak/ProcessFigures.h"
 #include "tests/support/ManualLocalClock.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"

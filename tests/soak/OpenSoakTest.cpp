@@ -6,9 +6,9 @@
 // kilobytes kept by every dialog or every open would add up to more over the
 // run.
 
-#include "tests/app/ProgramFixture.h"
 #include "tests/soak/ProcessFigures.h"
 #include "tests/support/PlayerFixtures.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"

@@ -5,9 +5,9 @@
 // synthesizer, file and, when it was the last sound, the output and its
 // thread.
 
-#include "tests/app/ProgramFixture.h"
 #include "tests/soak/ProcessFigures.h"
 #include "tests/support/PlayerFixtures.h"
+#include "tests/support/ProgramFixture.h"
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"

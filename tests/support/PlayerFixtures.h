@@ -1,9 +1,10 @@
 #pragma once
-// What the player, soak and fault tests share: sound files written by the
-// tests themselves, a small window holding one player row (open button,
-// strip, gauge, dialog and progress timer, wired to the shared handlers as
-// the clock windows wire them) and the set-up that makes it for each test, a
-// timer source that counts its starts, and the recorded error boxes.
+// What the player's component tests, the shared handlers' tests and the
+// soak and fault tests share: sound files written by the tests themselves, a
+// small window holding one player row (open button, strip, gauge, dialog and
+// progress timer, wired to the shared handlers as the clock windows wire
+// them) and the set-up that makes it for each test, a timer source that
+// counts its starts, and the recorded error boxes.
 
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/LayoutLoader.h"

@@ -3,7 +3,7 @@
 // is decoded when it is first drawn; bitmap buttons carry their kind's glyph
 // once their window is shown.
 
-#include "TestForm.h"
+#include "tests/support/TestForm.h"
 
 #include "platform/vcl/BitBtnWidget.h"
 #include "platform/vcl/TBitBtn.h"

@@ -5,9 +5,9 @@
 // working; a window disabled by a modal wait refuses the user's events but
 // not the program's own.
 
-#include "TestForm.h"
 #include "tests/support/ErrorBoxRecorder.h"
 #include "tests/support/ManualTimers.h"
+#include "tests/support/TestForm.h"
 
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/TGauge.h"

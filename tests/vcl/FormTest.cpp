@@ -1,8 +1,8 @@
 // The window rules: creation, the close rule, the modal wait, the standard
 // error box, layout errors and the failed start-up.
 
-#include "TestForm.h"
 #include "tests/support/ManualTimers.h"
+#include "tests/support/TestForm.h"
 
 #include "platform/vcl/Exceptions.h"
 #include "platform/vcl/TButton.h"

@@ -3,7 +3,7 @@
 // shows at once; a caption of "-" is a separator line, an item with items is
 // a submenu, and the caption keeps its accelerator.
 
-#include "TestForm.h"
+#include "tests/support/TestForm.h"
 
 #include "platform/vcl/TMenuItem.h"
 #include "platform/vcl/TPopupMenu.h"

@@ -4,7 +4,7 @@
 // buttons of another parent are not touched; only the checked button is a tab
 // stop.
 
-#include "TestForm.h"
+#include "tests/support/TestForm.h"
 
 #include "platform/vcl/TRadioButton.h"
 

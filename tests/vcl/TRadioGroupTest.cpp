@@ -3,7 +3,7 @@
 // into the top edge of the frame, and the buttons over it stay the window's:
 // they form one set with the window's other buttons.
 
-#include "TestForm.h"
+#include "tests/support/TestForm.h"
 
 #include "platform/vcl/TRadioButton.h"
 #include "platform/vcl/TRadioGroup.h"

@@ -153,10 +153,10 @@ const char* const kCasedNames[] = {"Upper.mid", "upper.mid", "Song.Mid", "MiXed.
 
 } // namespace
 
-class OpenDialogTest : public QObject {
+class TOpenDialogTest : public QObject {
     Q_OBJECT
 public:
-    explicit OpenDialogTest(QString configDir) : config(std::move(configDir)) {}
+    explicit TOpenDialogTest(QString configDir) : config(std::move(configDir)) {}
 
 private:
     const QString config;
@@ -558,7 +558,7 @@ int main(int argc, char** argv) {
     qputenv("XDG_CONFIG_HOME", QFile::encodeName(config.path()));
     TApplication app(argc, argv);
     app.SetTitle("Dalvo Clock");
-    OpenDialogTest t(config.path());
+    TOpenDialogTest t(config.path());
     return QTest::qExec(&t, argc, argv);
 }
-#include "OpenDialogTest.moc"
+#include "TOpenDialogTest.moc"

@@ -32,7 +32,7 @@ QPoint Centre(const TMediaPlayer& s, TMPBtnType b) {
 
 } // namespace
 
-class MediaPlayerTest : public QObject {
+class TMediaPlayerTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir dir;
@@ -384,7 +384,7 @@ private slots:
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     app.SetTitle("Dalvo Clock");
-    MediaPlayerTest t;
+    TMediaPlayerTest t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "MediaPlayerTest.moc"
+#include "TMediaPlayerTest.moc"

@@ -103,7 +103,7 @@ QString FirstDifference(const QImage& shown, const QImage& expected) {
 
 } // namespace
 
-class GaugeTest : public QObject {
+class TGaugeTest : public QObject {
     Q_OBJECT
 private:
     TPlayerForm* form = nullptr;
@@ -506,7 +506,7 @@ private slots:
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     app.SetTitle("Dalvo Clock");
-    GaugeTest t;
+    TGaugeTest t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "GaugeTest.moc"
+#include "TGaugeTest.moc"

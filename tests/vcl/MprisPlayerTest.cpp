@@ -36,7 +36,7 @@ const QString kService = "org.mpris.MediaPlayer2.dalvoclock.test";
 
 } // namespace
 
-class MprisTest : public QObject {
+class MprisPlayerTest : public QObject {
     Q_OBJECT
 private:
     QTemporaryDir dir;
@@ -427,7 +427,7 @@ private slots:
 int main(int argc, char** argv) {
     TApplication app(argc, argv);
     app.SetTitle("Dalvo Clock");
-    MprisTest t;
+    MprisPlayerTest t;
     return QTest::qExec(&t, argc, argv);
 }
-#include "MprisTest.moc"
+#include "MprisPlayerTest.moc"
