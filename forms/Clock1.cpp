@@ -1,15 +1,17 @@
 #include "forms/Clock1.h"
 
 #include "clock/ClockText.h"
-#include "forms/Dcabout.h"
-#include "forms/Dcreadme.h"
-#include "forms/Options.h"
-#include "platform/vcl/TApplication.h"
 #include "player/SoundPlayer.h"
+
+namespace {
+// The player row along the bottom edge: the open button, the strip and the
+// gauge.
+constexpr int kPlayerRowHeight = 34;
+} // namespace
 
 TDesign1* Design1 = nullptr;
 
-TDesign1::TDesign1(vcl::TComponent* owner) : TForm(owner, "TDesign1", "Clock1") {
+TDesign1::TDesign1(vcl::TComponent* owner) : TClockWindow(owner, "TDesign1", "Clock1") {
     Member("Image1", Image1);
     Member("Label1", Label1);
     Member("Label2", Label2);
@@ -21,24 +23,15 @@ TDesign1::TDesign1(vcl::TComponent* owner) : TForm(owner, "TDesign1", "Clock1") 
     Member("OpenDialog1", OpenDialog1);
     Member("Timer", Timer);
     Member("PopupMenu1", PopupMenu1);
-    Member("Options1", Options1);
-    Member("Options2", Options2);
     Member("Player1", Player1);
     Member("TitleBar1", TitleBar1);
     Member("Help1", Help1);
-    Member("About1", About1);
-    Member("ReadMe1", ReadMe1);
-    Member("N1", N1);
     Member("Exit1", Exit1);
     Handler("FormCreate", &TDesign1::FormCreate);
-    Handler("FormClose", &TDesign1::FormClose);
     Handler("FormDropFile", &TDesign1::FormDropFile);
     Handler("TimeTimer", &TDesign1::TimeTimer);
-    Handler("Options1Click", &TDesign1::Options1Click);
     Handler("Player1Click", &TDesign1::Player1Click);
     Handler("TitleBar1Click", &TDesign1::TitleBar1Click);
-    Handler("About1Click", &TDesign1::About1Click);
-    Handler("ReadMe1Click", &TDesign1::ReadMe1Click);
     Handler("Exit1Click", &TDesign1::Exit1Click);
     Handler("SpeedButton1Click", &TDesign1::SpeedButton1Click);
     Handler("MediaPlayer1Click", &TDesign1::MediaPlayer1Click);
@@ -48,55 +41,26 @@ TDesign1::TDesign1(vcl::TComponent* owner) : TForm(owner, "TDesign1", "Clock1") 
 
 void TDesign1::FormCreate(vcl::TObject*) {
     // The player row starts hidden, just below the client area.
-    SetHeight(Height() - 34);
+    SetHeight(Height() - kPlayerRowHeight);
     TimeTimer(Time);
 }
 
-void TDesign1::FormClose(vcl::TObject*, vcl::TCloseAction&) {
-    vcl::Application->Terminate();
-}
-
 void TDesign1::TimeTimer(vcl::TObject*) {
-    Design1->Label3->SetCaption(clk::CurrentTimeText());
-}
-
-void TDesign1::Options1Click(vcl::TObject*) {
-    Design1->Hide();
-    FrmOpts->Show();
+    Label3->SetCaption(clk::CurrentTimeText());
 }
 
 void TDesign1::Player1Click(vcl::TObject*) {
-    if (Player1->Checked()) {
-        Player1->SetChecked(false);
-        SetHeight(Height() - 34);
-    } else {
-        Player1->SetChecked(true);
-        SetHeight(Height() + 34);
-    }
+    ToggleSize(*Player1, 0, kPlayerRowHeight);
 }
 
 void TDesign1::TitleBar1Click(vcl::TObject*) {
-    if (TitleBar1->Checked()) {
-        TitleBar1->SetChecked(false);
-        SetBorderStyle(vcl::TBorderStyle::bsNone);
-        SetHeight(Height() - 21);
-    } else {
-        TitleBar1->SetChecked(true);
-        SetBorderStyle(vcl::TBorderStyle::bsSingle);
-        SetHeight(Height() + 21);
-    }
-}
-
-void TDesign1::About1Click(vcl::TObject*) {
-    AboutBox->ShowModal();
-}
-
-void TDesign1::ReadMe1Click(vcl::TObject*) {
-    ReadMe->Show();
+    // Only the height changes: without its frame the client area is 2 pixels
+    // wider.
+    ToggleTitleBar(*TitleBar1, 0);
 }
 
 void TDesign1::Exit1Click(vcl::TObject*) {
-    Design1->Close();
+    Close();
 }
 
 void TDesign1::SpeedButton1Click(vcl::TObject*) {

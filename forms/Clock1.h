@@ -2,7 +2,7 @@
 // Clock design 1, "Night Carousel": a small black window with its photograph,
 // the time in large red letters and a player row along its bottom edge.
 
-#include "platform/vcl/TForm.h"
+#include "forms/ClockWindow.h"
 #include "platform/vcl/TGauge.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TLabel.h"
@@ -13,7 +13,7 @@
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTimer.h"
 
-class TDesign1 : public vcl::TForm {
+class TDesign1 : public TClockWindow {
 public:
     explicit TDesign1(vcl::TComponent* owner);
 
@@ -28,25 +28,16 @@ public:
     vcl::TOpenDialog* OpenDialog1;
     vcl::TTimer* Timer;
     vcl::TPopupMenu* PopupMenu1;
-    vcl::TMenuItem* Options1;
-    vcl::TMenuItem* Options2;
     vcl::TMenuItem* Player1;
     vcl::TMenuItem* TitleBar1;
     vcl::TMenuItem* Help1;
-    vcl::TMenuItem* About1;
-    vcl::TMenuItem* ReadMe1;
-    vcl::TMenuItem* N1;
     vcl::TMenuItem* Exit1;
 
     void FormCreate(vcl::TObject* Sender);
-    void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
     void FormDropFile(vcl::TObject* Sender, const std::string& FileName);
     void TimeTimer(vcl::TObject* Sender);
-    void Options1Click(vcl::TObject* Sender);
     void Player1Click(vcl::TObject* Sender);
     void TitleBar1Click(vcl::TObject* Sender);
-    void About1Click(vcl::TObject* Sender);
-    void ReadMe1Click(vcl::TObject* Sender);
     void Exit1Click(vcl::TObject* Sender);
     void SpeedButton1Click(vcl::TObject* Sender);
     void MediaPlayer1Click(vcl::TObject* Sender, vcl::TMPBtnType Button, bool& DoDefault);

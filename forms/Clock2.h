@@ -2,7 +2,7 @@
 // Clock design 2, "Paper Lanterns": a wide, low window filled by its
 // photograph, the time on a bevelled panel and a player column at the right.
 
-#include "platform/vcl/TForm.h"
+#include "forms/ClockWindow.h"
 #include "platform/vcl/TGauge.h"
 #include "platform/vcl/TImage.h"
 #include "platform/vcl/TMediaPlayer.h"
@@ -13,7 +13,7 @@
 #include "platform/vcl/TSpeedButton.h"
 #include "platform/vcl/TTimer.h"
 
-class TDesign2 : public vcl::TForm {
+class TDesign2 : public TClockWindow {
 public:
     explicit TDesign2(vcl::TComponent* owner);
 
@@ -26,25 +26,16 @@ public:
     vcl::TTimer* Timer2;
     vcl::TOpenDialog* OpenDialog2;
     vcl::TPopupMenu* PopupMenu2;
-    vcl::TMenuItem* Options1;
-    vcl::TMenuItem* Options2;
     vcl::TMenuItem* Player2;
     vcl::TMenuItem* TitleBar2;
     vcl::TMenuItem* Help2;
-    vcl::TMenuItem* About1;
-    vcl::TMenuItem* ReadMe1;
-    vcl::TMenuItem* N1;
     vcl::TMenuItem* Exit2;
 
     void FormCreate(vcl::TObject* Sender);
-    void FormClose(vcl::TObject* Sender, vcl::TCloseAction& Action);
     void FormDropFile(vcl::TObject* Sender, const std::string& FileName);
     void Time2Timer(vcl::TObject* Sender);
-    void Options1Click(vcl::TObject* Sender);
     void Player2Click(vcl::TObject* Sender);
     void TitleBar2Click(vcl::TObject* Sender);
-    void About1Click(vcl::TObject* Sender);
-    void ReadMe1Click(vcl::TObject* Sender);
     void Exit2Click(vcl::TObject* Sender);
     void SpeedButton2Click(vcl::TObject* Sender);
     void MediaPlayer2Click(vcl::TObject* Sender, vcl::TMPBtnType Button, bool& DoDefault);

@@ -38,13 +38,11 @@ void TFrmOpts::RB2Click(vcl::TObject*) {
 
 void TFrmOpts::Button1Click(vcl::TObject*) {
     // The chooser is hidden before the clock window is shown.
-    if (RB1->Checked()) {
-        FrmOpts->Hide();
+    Hide();
+    if (RB1->Checked())
         Design1->Show();
-    } else {
-        FrmOpts->Hide();
+    else
         Design2->Show();
-    }
 }
 
 void TFrmOpts::BitBtn2Click(vcl::TObject*) {
