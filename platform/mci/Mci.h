@@ -75,7 +75,7 @@ namespace mci {
 using device_id = std::uint16_t;  // 0 = none
 using error_code = std::uint32_t; // 0 = success
 
-enum class device_mode { not_ready, stopped, playing, recording, seeking, paused, open };
+enum class device_mode { stopped, playing, paused };
 enum class device_type { wave_audio, sequencer };
 enum class notify_result { successful, superseded, aborted, failure };
 

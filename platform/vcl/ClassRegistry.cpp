@@ -56,11 +56,4 @@ TComponent* CreateComponent(const std::string& className, TComponent* owner) {
     return nullptr;
 }
 
-std::vector<std::string> RegisteredClasses() {
-    std::vector<std::string> names;
-    for (const auto& c : kClasses)
-        names.push_back(c.name);
-    return names;
-}
-
 } // namespace vcl

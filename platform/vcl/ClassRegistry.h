@@ -2,7 +2,6 @@
 // The component classes a stored layout may name, in one table.
 
 #include <string>
-#include <vector>
 
 namespace vcl {
 
@@ -11,6 +10,5 @@ class TComponent;
 // Creates a component of the named class with `owner`; nullptr for a class
 // the registry does not know.
 TComponent* CreateComponent(const std::string& className, TComponent* owner);
-std::vector<std::string> RegisteredClasses();
 
 } // namespace vcl

@@ -26,7 +26,6 @@ public:
     constexpr void Include(TMPBtnType b) { bits_ |= Bit(b); }
     constexpr void Exclude(TMPBtnType b) { bits_ &= ~Bit(b); }
     constexpr bool Empty() const { return bits_ == 0; }
-    constexpr unsigned Bits() const { return bits_; }
     constexpr bool operator==(const TButtonSet&) const = default;
 
 private:

@@ -42,7 +42,6 @@ public:
 
     // Stored-layout support. SetProperty throws EReadError for a key the
     // class does not have or a value it cannot take.
-    bool HasProperty(const std::string& key) const { return properties_.count(key) != 0; }
     void SetProperty(const std::string& key, const LayoutValue& value, const LoadContext& ctx);
     // A nested object of the layout becomes part of this one (a control's
     // parent, a menu's item). Components that hold nothing refuse.

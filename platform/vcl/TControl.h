@@ -78,7 +78,6 @@ protected:
     virtual void ColorChanged();
     virtual void FontChanged();
     virtual void ApplyBounds();
-    void SetTabOrderValue(int v) { tabOrder_ = v; }
     // Records where the control is without placing its widget again: for a
     // window that the user or the window manager has already moved.
     void StoreBounds(int left, int top, int width, int height) {

@@ -533,11 +533,6 @@ TControl* TForm::AcceleratorTarget(char ch, bool alt) const {
     return nullptr;
 }
 
-bool TForm::AcceleratorKey(char ch, bool alt) {
-    TControl* c = AcceleratorTarget(ch, alt);
-    return c && c->Accelerate();
-}
-
 bool TForm::PopupFromKeyboard() {
     if (!popupMenu_)
         return false;

@@ -73,10 +73,6 @@ public:
     std::vector<TControl*> AllControls() const;
     // The button that Enter presses when the focus is on no other button.
     TControl* DefaultButton() const;
-    // Keyboard accelerators: runs the accelerator of the control whose
-    // caption marks `ch`, if any. Without Alt the letter alone counts only
-    // while the focused control takes no text.
-    bool AcceleratorKey(char ch, bool alt);
     // Opens the window's pop-up menu with its top-left corner at the client
     // area's, as the keyboard opens it; false when the window has none.
     bool PopupFromKeyboard();

@@ -246,7 +246,7 @@ void TMediaPlayer::CloseDevice() {
     device_ = 0;
     held_ = false;
     autoEnabled_ = TButtonSet();
-    canPlay_ = canRecord_ = canEject_ = hasVideo_ = canStep_ = false;
+    canPlay_ = canRecord_ = canEject_ = canStep_ = false;
     Redraw();
 }
 
@@ -300,7 +300,6 @@ void TMediaPlayer::QueryCapabilities() {
     canPlay_ = caps.can_play;
     canRecord_ = caps.can_record;
     canEject_ = caps.can_eject;
-    hasVideo_ = caps.has_video;
     // Only frame-based devices (animation, digital video, overlay, VCR) step;
     // the layer has none of those.
     canStep_ = false;
@@ -369,7 +368,7 @@ void TMediaPlayer::Seek(int v) {
 }
 
 TMPModes TMediaPlayer::Mode() {
-    mci::device_mode m = mci::device_mode::not_ready;
+    mci::device_mode m = mci::device_mode::stopped;
     const std::uint32_t code = mci::mode(device_, m);
     Record(code);
     return code ? TMPModes::mpNotReady : ModeOf(int(m));
@@ -409,7 +408,7 @@ int TMediaPlayer::ObservedLength() const {
 }
 
 TMPModes TMediaPlayer::ObservedMode() const {
-    mci::device_mode m = mci::device_mode::not_ready;
+    mci::device_mode m = mci::device_mode::stopped;
     return mci::mode(device_, m) ? TMPModes::mpNotReady : ModeOf(int(m));
 }
 
@@ -418,20 +417,12 @@ TMPModes TMediaPlayer::ModeOf(int deviceMode) const {
     if (held_ && m == mci::device_mode::stopped)
         return TMPModes::mpPaused;
     switch (m) {
-    case mci::device_mode::not_ready:
-        return TMPModes::mpNotReady;
     case mci::device_mode::stopped:
         return TMPModes::mpStopped;
     case mci::device_mode::playing:
         return TMPModes::mpPlaying;
-    case mci::device_mode::recording:
-        return TMPModes::mpRecording;
-    case mci::device_mode::seeking:
-        return TMPModes::mpSeeking;
     case mci::device_mode::paused:
         return TMPModes::mpPaused;
-    case mci::device_mode::open:
-        return TMPModes::mpOpen;
     }
     return TMPModes::mpNotReady;
 }
@@ -506,12 +497,6 @@ void TMediaPlayer::Next() {
 }
 
 void TMediaPlayer::Previous() {
-    CheckIfOpen();
-    held_ = false;
-    Record(mci::seek_to_start(device_));
-}
-
-void TMediaPlayer::Rewind() {
     CheckIfOpen();
     held_ = false;
     Record(mci::seek_to_start(device_));

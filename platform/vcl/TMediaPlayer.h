@@ -69,7 +69,6 @@ public:
     void Back();
     void StartRecording();
     void Eject();
-    void Rewind();
 
     // In the device's time unit (milliseconds). Length needs an open device
     // and is 0 when the query fails. Position never raises: it is -1 when the
@@ -105,10 +104,6 @@ public:
     TMPNotifyValues NotifyValue() const { return notifyValue_; }
 
     bool CanPlay() const { return canPlay_; }
-    bool CanRecord() const { return canRecord_; }
-    bool CanEject() const { return canEject_; }
-    bool HasVideo() const { return hasVideo_; }
-    bool CanStep() const { return canStep_; }
 
     TButtonSet VisibleButtons() const { return visible_; }
     void SetVisibleButtons(TButtonSet s);
@@ -194,8 +189,7 @@ private:
     std::uint32_t error_ = 0;
     std::string errorText_;
     TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
-    bool canPlay_ = false, canRecord_ = false, canEject_ = false, hasVideo_ = false,
-         canStep_ = false;
+    bool canPlay_ = false, canRecord_ = false, canEject_ = false, canStep_ = false;
     // The pressed button while the mouse is held, and whether it is drawn
     // down (the pointer over it).
     int pressed_ = -1;

@@ -61,7 +61,7 @@ void DeviceTest::play_runs_to_the_end_with_rising_position() {
     QElapsedTimer clock;
     clock.start();
     MCI_OK(mci::play(id, outcomes.notify()));
-    device_mode mode = device_mode::not_ready;
+    device_mode mode = device_mode::paused;
     MCI_OK(mci::mode(id, mode));
     QCOMPARE(mode, device_mode::playing);
 
@@ -153,7 +153,7 @@ void DeviceTest::a_play_lasts_as_long_as_its_length() {
     std::uint32_t ms = 0;
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, length);
-    device_mode mode = device_mode::not_ready;
+    device_mode mode = device_mode::playing;
     MCI_OK(mci::mode(id, mode));
     QCOMPARE(mode, device_mode::stopped);
     MCI_OK(mci::close(id));
@@ -171,7 +171,7 @@ void DeviceTest::play_at_the_end_finishes_at_once() {
     MCI_OK(mci::play(id, outcomes.notify()));
     ui.runPosted();
     QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
-    device_mode mode = device_mode::not_ready;
+    device_mode mode = device_mode::playing;
     MCI_OK(mci::mode(id, mode));
     QCOMPARE(mode, device_mode::stopped);
     MCI_OK(mci::close(id));
@@ -208,7 +208,7 @@ void DeviceTest::pause_holds_position_and_resume_goes_on() {
     std::uint32_t ms = 0;
     QVERIFY(ui.runUntil([&] { return ms >= 100; }, kHangGuardMs, [&] { mci::position(id, ms); }));
     MCI_OK(mci::pause(id));
-    device_mode mode = device_mode::not_ready;
+    device_mode mode = device_mode::stopped;
     MCI_OK(mci::mode(id, mode));
     QCOMPARE(mode, device_mode::paused);
     std::uint32_t held = 0;
@@ -263,7 +263,7 @@ void DeviceTest::pause_or_resume_when_not_playing() {
     CloseAtExit closeAtExit_id(id);
     MCI_OK(mci::open(fixture("tone.wav").toStdString(), id));
     MCI_OK(mci::pause(id));
-    device_mode mode = device_mode::not_ready;
+    device_mode mode = device_mode::playing;
     MCI_OK(mci::mode(id, mode));
     QCOMPARE(mode, device_mode::stopped);
     Outcomes outcomes;
@@ -303,7 +303,7 @@ void DeviceTest::stop_leaves_the_device_where_it_is() {
     MCI_OK(mci::stop(id));
     ui.runPosted();
     QCOMPARE(first.results, std::vector<notify_result>{notify_result::aborted});
-    device_mode mode = device_mode::not_ready;
+    device_mode mode = device_mode::playing;
     MCI_OK(mci::mode(id, mode));
     QCOMPARE(mode, device_mode::stopped);
     std::uint32_t stoppedAt = 0;
@@ -357,7 +357,7 @@ void DeviceTest::seek_leaves_the_device_stopped_there() {
     if (whilePlaying) {
         QCOMPARE(first.results, std::vector<notify_result>{notify_result::aborted});
     }
-    device_mode mode = device_mode::not_ready;
+    device_mode mode = device_mode::playing;
     MCI_OK(mci::mode(id, mode));
     QCOMPARE(mode, device_mode::stopped);
     MCI_OK(mci::position(id, ms));
@@ -489,7 +489,7 @@ void DeviceTest::hanging_note_still_finishes() {
     std::uint32_t ms = 0;
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, length);
-    device_mode mode = device_mode::not_ready;
+    device_mode mode = device_mode::playing;
     MCI_OK(mci::mode(id, mode));
     QCOMPARE(mode, device_mode::stopped);
     MCI_OK(mci::close(id));
@@ -516,7 +516,7 @@ void DeviceTest::close_beside_commands_on_another_thread() {
             for (int i = 0;; ++i) {
                 error_code e = 0;
                 std::uint32_t ms = 0;
-                device_mode mode = device_mode::not_ready;
+                device_mode mode = device_mode::stopped;
                 // Every other command a play: the one that opened an output again.
                 switch (i % 2 == 0 ? 0 : 1 + i / 2 % 7) {
                 case 0:

@@ -249,7 +249,7 @@ void MciTest::commands_on_no_device_are_refused() {
     QFETCH(int, id);
     const auto device = device_id(id);
     std::uint32_t ms = 0;
-    device_mode mode = device_mode::not_ready;
+    device_mode mode = device_mode::stopped;
     mci::device_capabilities caps;
     Outcomes outcomes;
     const std::vector<error_code> codes = {

@@ -83,7 +83,7 @@ void WaveSourceTest::wave_length_is_exact() {
     QCOMPARE(ms, lengthMs);
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, 0u);
-    device_mode mode = device_mode::not_ready;
+    device_mode mode = device_mode::playing;
     MCI_OK(mci::mode(id, mode));
     QCOMPARE(mode, device_mode::stopped);
     MCI_OK(mci::close(id));
@@ -193,7 +193,7 @@ void WaveSourceTest::file_cut_short_while_playing_ends_there() {
     QCOMPARE(length, 1000u);
     MCI_OK(mci::position(id, ms));
     QCOMPARE(ms, length);
-    device_mode mode = device_mode::not_ready;
+    device_mode mode = device_mode::playing;
     MCI_OK(mci::mode(id, mode));
     QCOMPARE(mode, device_mode::stopped);
 
