@@ -1,6 +1,6 @@
 #include "app/CommandLine.h"
 
-#include "platform/vcl/FileUri.h"
+#include "platform/vcl/services/FileUri.h"
 
 #include <cctype>
 #include <filesystem>

@@ -1,8 +1,8 @@
 #include "app/PlayerFiles.h"
 
-#include "platform/vcl/Dispatch.h"
-#include "platform/vcl/TApplication.h"
-#include "platform/vcl/TForm.h"
+#include "platform/vcl/components/Dispatch.h"
+#include "platform/vcl/components/TApplication.h"
+#include "platform/vcl/components/TForm.h"
 
 #include <filesystem>
 

@@ -1,7 +1,7 @@
 #include "app/SessionInstance.h"
 
-#include "platform/vcl/FileUri.h"
-#include "platform/vcl/SessionBusAddress.h"
+#include "platform/vcl/services/FileUri.h"
+#include "platform/vcl/services/SessionBusAddress.h"
 
 #include <QDBusAbstractAdaptor>
 #include <QDBusConnection>

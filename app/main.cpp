@@ -11,8 +11,8 @@
 #include "clock/ClockText.h"
 #include "forms/WindowSet.h"
 #include "platform/system/PulseFiles.h"
-#include "platform/vcl/Dispatch.h"
-#include "platform/vcl/TApplication.h"
+#include "platform/vcl/components/Dispatch.h"
+#include "platform/vcl/components/TApplication.h"
 
 #include <cstdio>
 #include <memory>

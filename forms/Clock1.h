@@ -3,15 +3,15 @@
 // the time in large red letters and a player row along its bottom edge.
 
 #include "forms/ClockWindow.h"
-#include "platform/vcl/TGauge.h"
-#include "platform/vcl/TImage.h"
-#include "platform/vcl/TLabel.h"
-#include "platform/vcl/TMediaPlayer.h"
-#include "platform/vcl/TMenuItem.h"
-#include "platform/vcl/TOpenDialog.h"
-#include "platform/vcl/TPopupMenu.h"
-#include "platform/vcl/TSpeedButton.h"
-#include "platform/vcl/TTimer.h"
+#include "platform/vcl/components/TGauge.h"
+#include "platform/vcl/components/TImage.h"
+#include "platform/vcl/components/TLabel.h"
+#include "platform/vcl/components/TMediaPlayer.h"
+#include "platform/vcl/components/TMenuItem.h"
+#include "platform/vcl/components/TOpenDialog.h"
+#include "platform/vcl/components/TPopupMenu.h"
+#include "platform/vcl/components/TSpeedButton.h"
+#include "platform/vcl/components/TTimer.h"
 
 class TDesign1 : public TClockWindow {
 public:

@@ -3,15 +3,15 @@
 // photograph, the time on a bevelled panel and a player column at the right.
 
 #include "forms/ClockWindow.h"
-#include "platform/vcl/TGauge.h"
-#include "platform/vcl/TImage.h"
-#include "platform/vcl/TMediaPlayer.h"
-#include "platform/vcl/TMenuItem.h"
-#include "platform/vcl/TOpenDialog.h"
-#include "platform/vcl/TPanel.h"
-#include "platform/vcl/TPopupMenu.h"
-#include "platform/vcl/TSpeedButton.h"
-#include "platform/vcl/TTimer.h"
+#include "platform/vcl/components/TGauge.h"
+#include "platform/vcl/components/TImage.h"
+#include "platform/vcl/components/TMediaPlayer.h"
+#include "platform/vcl/components/TMenuItem.h"
+#include "platform/vcl/components/TOpenDialog.h"
+#include "platform/vcl/components/TPanel.h"
+#include "platform/vcl/components/TPopupMenu.h"
+#include "platform/vcl/components/TSpeedButton.h"
+#include "platform/vcl/components/TTimer.h"
 
 class TDesign2 : public TClockWindow {
 public:

@@ -5,8 +5,8 @@
 // design derives from it, binds its own controls and names its own handlers,
 // which are one line over what is here and over the shared sound player.
 
-#include "platform/vcl/TForm.h"
-#include "platform/vcl/TMenuItem.h"
+#include "platform/vcl/components/TForm.h"
+#include "platform/vcl/components/TMenuItem.h"
 
 #include <string>
 

@@ -2,11 +2,11 @@
 // The About box: the program's name, version, icon, a credit line and a
 // comment; OK closes it, Read Me opens the read-me window on top of it.
 
-#include "platform/vcl/TBitBtn.h"
-#include "platform/vcl/TForm.h"
-#include "platform/vcl/TImage.h"
-#include "platform/vcl/TLabel.h"
-#include "platform/vcl/TPanel.h"
+#include "platform/vcl/components/TBitBtn.h"
+#include "platform/vcl/components/TForm.h"
+#include "platform/vcl/components/TImage.h"
+#include "platform/vcl/components/TLabel.h"
+#include "platform/vcl/components/TPanel.h"
 
 class TAboutBox : public vcl::TForm {
 public:

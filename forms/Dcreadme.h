@@ -2,10 +2,10 @@
 // The read-me window: three text files of the current folder on three
 // tabbed pages, read once while the window is created.
 
-#include "platform/vcl/TBitBtn.h"
-#include "platform/vcl/TForm.h"
-#include "platform/vcl/TMemo.h"
-#include "platform/vcl/TTabbedNotebook.h"
+#include "platform/vcl/components/TBitBtn.h"
+#include "platform/vcl/components/TForm.h"
+#include "platform/vcl/components/TMemo.h"
+#include "platform/vcl/components/TTabbedNotebook.h"
 
 class TReadMe : public vcl::TForm {
 public:

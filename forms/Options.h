@@ -2,13 +2,13 @@
 // The design chooser: the main window. It greets the user, runs the chosen
 // clock design, opens the read-me window and ends the program.
 
-#include "platform/vcl/TBitBtn.h"
-#include "platform/vcl/TButton.h"
-#include "platform/vcl/TForm.h"
-#include "platform/vcl/TImage.h"
-#include "platform/vcl/TLabel.h"
-#include "platform/vcl/TRadioButton.h"
-#include "platform/vcl/TRadioGroup.h"
+#include "platform/vcl/components/TBitBtn.h"
+#include "platform/vcl/components/TButton.h"
+#include "platform/vcl/components/TForm.h"
+#include "platform/vcl/components/TImage.h"
+#include "platform/vcl/components/TLabel.h"
+#include "platform/vcl/components/TRadioButton.h"
+#include "platform/vcl/components/TRadioGroup.h"
 
 class TFrmOpts : public vcl::TForm {
 public:

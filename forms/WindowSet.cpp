@@ -5,7 +5,7 @@
 #include "forms/Dcabout.h"
 #include "forms/Dcreadme.h"
 #include "forms/Options.h"
-#include "platform/vcl/TApplication.h"
+#include "platform/vcl/components/TApplication.h"
 
 void CreateWindowSet(vcl::TApplication& application) {
     application.CreateForm(FrmOpts);

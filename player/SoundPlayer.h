@@ -3,10 +3,10 @@
 // media-button handler and the progress tick, over the window's own
 // components.
 
-#include "platform/vcl/TGauge.h"
-#include "platform/vcl/TMediaPlayer.h"
-#include "platform/vcl/TOpenDialog.h"
-#include "platform/vcl/TTimer.h"
+#include "platform/vcl/components/TGauge.h"
+#include "platform/vcl/components/TMediaPlayer.h"
+#include "platform/vcl/components/TOpenDialog.h"
+#include "platform/vcl/components/TTimer.h"
 
 #include <string>
 

@@ -8,11 +8,11 @@
 #include "forms/Dcabout.h"
 #include "forms/Dcreadme.h"
 #include "forms/Options.h"
-#include "platform/vcl/TGauge.h"
-#include "platform/vcl/TLabel.h"
-#include "platform/vcl/TMediaPlayer.h"
-#include "platform/vcl/TPanel.h"
-#include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/components/TGauge.h"
+#include "platform/vcl/components/TLabel.h"
+#include "platform/vcl/components/TMediaPlayer.h"
+#include "platform/vcl/components/TPanel.h"
+#include "platform/vcl/components/TSpeedButton.h"
 
 #include <QAccessible>
 #include <QTimer>

@@ -9,7 +9,7 @@
 #include "forms/Dcabout.h"
 #include "forms/Dcreadme.h"
 #include "forms/Options.h"
-#include "platform/vcl/TPopupMenu.h"
+#include "platform/vcl/components/TPopupMenu.h"
 #include "tests/support/HangGuard.h"
 
 #include <QAction>

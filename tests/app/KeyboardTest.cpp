@@ -11,11 +11,11 @@
 #include "forms/Dcabout.h"
 #include "forms/Dcreadme.h"
 #include "forms/Options.h"
-#include "platform/vcl/TGauge.h"
-#include "platform/vcl/TMediaPlayer.h"
-#include "platform/vcl/TOpenDialog.h"
-#include "platform/vcl/TPopupMenu.h"
-#include "platform/vcl/TSpeedButton.h"
+#include "platform/vcl/components/TGauge.h"
+#include "platform/vcl/components/TMediaPlayer.h"
+#include "platform/vcl/components/TOpenDialog.h"
+#include "platform/vcl/components/TPopupMenu.h"
+#include "platform/vcl/components/TSpeedButton.h"
 #include "tests/support/HangGuard.h"
 
 #include <QApplication>

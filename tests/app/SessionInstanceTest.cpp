@@ -4,7 +4,7 @@
 // alone after the wait; the running program takes only file URIs.
 
 #include "app/SessionInstance.h"
-#include "platform/vcl/FileUri.h"
+#include "platform/vcl/services/FileUri.h"
 #include "tests/support/HangGuard.h"
 
 #include <QDBusConnection>

@@ -2,8 +2,8 @@
 // throws EReadError naming the place; nothing else may come out of it. Every
 // value read back through the property readers must behave the same way.
 
-#include "platform/vcl/Exceptions.h"
-#include "platform/vcl/LayoutReader.h"
+#include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/layout/LayoutReader.h"
 
 #include <cstddef>
 #include <cstdint>

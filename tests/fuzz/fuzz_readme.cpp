@@ -4,7 +4,7 @@
 // UTF-8 after decoding, nothing lost by the decoding).
 
 #include "platform/system/SystemText.h"
-#include "platform/vcl/MemoFile.h"
+#include "platform/vcl/components/MemoFile.h"
 
 #include <cstddef>
 #include <cstdint>

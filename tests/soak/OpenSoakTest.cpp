@@ -12,7 +12,7 @@
 
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"
-#include "platform/vcl/TMediaPlayer.h"
+#include "platform/vcl/components/TMediaPlayer.h"
 #include "tests/support/HangGuard.h"
 
 #include <QApplication>

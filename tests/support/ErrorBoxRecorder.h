@@ -1,7 +1,7 @@
 #pragma once
 // Records the program's standard error boxes instead of showing them.
 
-#include "platform/vcl/TApplication.h"
+#include "platform/vcl/components/TApplication.h"
 
 #include <string>
 #include <utility>

@@ -2,7 +2,7 @@
 // Timers that tick only when the test says so, and count their starts; or,
 // with `available` false, a source that has no timer left to give.
 
-#include "platform/vcl/TimerSource.h"
+#include "platform/vcl/components/TimerSource.h"
 
 #include <functional>
 #include <map>

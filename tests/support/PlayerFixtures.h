@@ -6,16 +6,16 @@
 // them) and the set-up that makes it for each test, a timer source that
 // counts its starts, and the recorded error boxes.
 
-#include "platform/vcl/Exceptions.h"
-#include "platform/vcl/LayoutLoader.h"
-#include "platform/vcl/TApplication.h"
-#include "platform/vcl/TForm.h"
-#include "platform/vcl/TGauge.h"
-#include "platform/vcl/TMediaPlayer.h"
-#include "platform/vcl/TOpenDialog.h"
-#include "platform/vcl/TSpeedButton.h"
-#include "platform/vcl/TTimer.h"
-#include "platform/vcl/TimerSource.h"
+#include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/components/LayoutLoader.h"
+#include "platform/vcl/components/TApplication.h"
+#include "platform/vcl/components/TForm.h"
+#include "platform/vcl/components/TGauge.h"
+#include "platform/vcl/components/TMediaPlayer.h"
+#include "platform/vcl/components/TOpenDialog.h"
+#include "platform/vcl/components/TSpeedButton.h"
+#include "platform/vcl/components/TTimer.h"
+#include "platform/vcl/components/TimerSource.h"
 #include "player/SoundPlayer.h"
 #include "tests/support/ManualTimers.h"
 

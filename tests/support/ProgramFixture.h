@@ -5,8 +5,8 @@
 
 #include "clock/ClockText.h"
 #include "forms/WindowSet.h"
-#include "platform/vcl/TApplication.h"
-#include "platform/vcl/TForm.h"
+#include "platform/vcl/components/TApplication.h"
+#include "platform/vcl/components/TForm.h"
 
 #include <QDir>
 #include <QFile>

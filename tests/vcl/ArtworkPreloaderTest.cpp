@@ -3,8 +3,8 @@
 // (as a test binary listing its functions does), or while images are being
 // read, without a crash at its end.
 
-#include "platform/vcl/ArtworkPreloader.h"
-#include "platform/vcl/TApplication.h"
+#include "platform/vcl/qt/ArtworkPreloader.h"
+#include "platform/vcl/components/TApplication.h"
 
 #include <QDir>
 #include <QImage>

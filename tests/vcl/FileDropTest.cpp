@@ -4,7 +4,7 @@
 
 #include "tests/support/PlayerFixtures.h"
 
-#include "platform/vcl/FileDrop.h"
+#include "platform/vcl/services/FileDrop.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

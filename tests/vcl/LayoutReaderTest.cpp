@@ -1,8 +1,8 @@
 // The text form of stored layouts: values, nesting, and errors that name the
 // line.
 
-#include "platform/vcl/LayoutReader.h"
-#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/layout/LayoutReader.h"
+#include "platform/vcl/layout/Exceptions.h"
 
 #include <QtTest>
 

@@ -1,7 +1,7 @@
 // How a memo loads a text file: finding a name without regard to case, the size
 // limit, refusing what is not a regular file, and the byte conversion.
 
-#include "platform/vcl/MemoFile.h"
+#include "platform/vcl/components/MemoFile.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,8 +6,8 @@
 #include "tests/support/HangGuard.h"
 #include "tests/support/PlayerFixtures.h"
 
-#include "platform/vcl/FileUri.h"
-#include "platform/vcl/SoundMimeTypes.h"
+#include "platform/vcl/services/FileUri.h"
+#include "platform/vcl/services/SoundMimeTypes.h"
 
 #include <QDBusArgument>
 #include <QDBusConnection>

@@ -5,7 +5,7 @@
 // sound the layer reads, and the desktop entry and the metainfo list the
 // same types.
 
-#include "platform/vcl/SoundMimeTypes.h"
+#include "platform/vcl/services/SoundMimeTypes.h"
 #include "platform/mci/Mci.h"
 
 #include <QFile>

@@ -5,7 +5,7 @@
 #include "tests/support/PlayerFixtures.h"
 
 #include "platform/mci/Mci.h"
-#include "platform/vcl/Exceptions.h"
+#include "platform/vcl/layout/Exceptions.h"
 #include "tests/support/HangGuard.h"
 
 #include <QImage>

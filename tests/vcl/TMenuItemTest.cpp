@@ -5,8 +5,8 @@
 
 #include "tests/support/TestForm.h"
 
-#include "platform/vcl/TMenuItem.h"
-#include "platform/vcl/TPopupMenu.h"
+#include "platform/vcl/components/TMenuItem.h"
+#include "platform/vcl/components/TPopupMenu.h"
 
 #include <QAction>
 #include <QMenu>

@@ -5,7 +5,7 @@
 #include "tests/support/PlayerFixtures.h"
 
 #include "platform/mci/DeviceTable.h"
-#include "platform/vcl/OpenDialogWidget.h"
+#include "platform/vcl/qt/OpenDialogWidget.h"
 #include "tests/support/HangGuard.h"
 
 #include <QAbstractItemView>

@@ -6,7 +6,7 @@
 
 #include "tests/support/TestForm.h"
 
-#include "platform/vcl/TRadioButton.h"
+#include "platform/vcl/components/TRadioButton.h"
 
 #include <QAbstractButton>
 #include <QApplication>

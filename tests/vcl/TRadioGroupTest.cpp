@@ -5,8 +5,8 @@
 
 #include "tests/support/TestForm.h"
 
-#include "platform/vcl/TRadioButton.h"
-#include "platform/vcl/TRadioGroup.h"
+#include "platform/vcl/components/TRadioButton.h"
+#include "platform/vcl/components/TRadioGroup.h"
 
 #include <QApplication>
 #include <QImage>

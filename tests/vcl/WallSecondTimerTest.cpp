@@ -6,10 +6,10 @@
 
 #include "clock/TimeSettings.h"
 #include "platform/system/LocalClock.h"
-#include "platform/vcl/TApplication.h"
-#include "platform/vcl/TTimer.h"
-#include "platform/vcl/TimerSource.h"
-#include "platform/vcl/WallSecondTimers.h"
+#include "platform/vcl/components/TApplication.h"
+#include "platform/vcl/components/TTimer.h"
+#include "platform/vcl/components/TimerSource.h"
+#include "platform/vcl/qt/WallSecondTimers.h"
 
 #include <QElapsedTimer>
 #include <QEventLoop>

@@ -12,7 +12,7 @@
 // request that puts the client at x,y, `user x,y` the user moved the frame
 // to x,y.
 
-#include "platform/vcl/WindowPlacement.h"
+#include "platform/vcl/qt/WindowPlacement.h"
 
 #include <QStringList>
 #include <QTest>

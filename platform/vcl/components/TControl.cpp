@@ -1,0 +1,243 @@
+#include "platform/vcl/components/TControl.h"
+
+#include "platform/vcl/services/Accessibility.h"
+#include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/qt/QtGlue.h"
+#include "platform/vcl/components/TForm.h"
+
+#include <QEvent>
+#include <QPalette>
+#include <QPointer>
+#include <QWidget>
+
+#include <algorithm>
+#include <cctype>
+
+namespace vcl {
+
+namespace {
+// Keeps an alClient control filling its parent whenever the parent resizes.
+class AlignFilter : public QObject {
+public:
+    AlignFilter(QWidget* parent, QWidget* child) : QObject(child), child_(child) {
+        parent->installEventFilter(this);
+        child_->setGeometry(parent->rect());
+    }
+    bool eventFilter(QObject* watched, QEvent* e) override {
+        if (e->type() == QEvent::Resize)
+            child_->setGeometry(static_cast<QWidget*>(watched)->rect());
+        return false;
+    }
+
+private:
+    QWidget* child_;
+};
+} // namespace
+
+TControl::TControl(TComponent* owner) : TComponent(owner) {
+    RegisterInt("Left", [this](int v) { SetLeft(v); });
+    RegisterInt("Top", [this](int v) { SetTop(v); });
+    RegisterInt("Width", [this](int v) { SetWidth(v); });
+    RegisterInt("Height", [this](int v) { SetHeight(v); });
+    RegisterString("Caption", [this](const std::string& v) { SetCaption(v); });
+    RegisterBool("Visible", [this](bool v) { SetVisible(v); });
+    RegisterBool("Enabled", [this](bool v) { SetEnabled(v); });
+    RegisterInt("TabOrder", [this](int v) { tabOrder_ = v; });
+    RegisterProperty(
+        "Color", [this](const LayoutValue& v, const LoadContext&) { SetColor(ColorFromIdent(v)); });
+    RegisterProperty("Align", [this](const LayoutValue& v, const LoadContext&) {
+        align_ = LookupIdent<TAlign>({{"alNone", TAlign::alNone},
+                                      {"alTop", TAlign::alTop},
+                                      {"alBottom", TAlign::alBottom},
+                                      {"alLeft", TAlign::alLeft},
+                                      {"alRight", TAlign::alRight},
+                                      {"alClient", TAlign::alClient}},
+                                     v);
+    });
+    RegisterFont(
+        "Font", [this] { return font_; }, [this](const TFont& f) { SetFont(f); });
+}
+
+void TControl::RegisterFont(const std::string& prefix, std::function<TFont()> get,
+                            std::function<void(const TFont&)> set) {
+    // Each key changes one part of the font and keeps the rest.
+    auto change = [get, set](auto edit) {
+        TFont f = get();
+        edit(f);
+        set(f);
+    };
+    RegisterString(prefix + ".Name",
+                   [change](const std::string& v) { change([&](TFont& f) { f.Name = v; }); });
+    RegisterInt(prefix + ".Height",
+                [change](int v) { change([&](TFont& f) { f.Height = v < 0 ? -v : v; }); });
+    RegisterProperty(prefix + ".Color", [change](const LayoutValue& v, const LoadContext&) {
+        const TColor c = ColorFromIdent(v);
+        change([&](TFont& f) { f.Color = c; });
+    });
+    RegisterProperty(prefix + ".Style", [change](const LayoutValue& v, const LoadContext&) {
+        unsigned style = 0;
+        for (const std::string& s : v.AsSet()) {
+            LayoutValue one;
+            one.kind = LayoutValue::Kind::Identifier;
+            one.text = s;
+            style |= unsigned(LookupIdent<TFontStyle>({{"fsBold", TFontStyle::fsBold},
+                                                       {"fsItalic", TFontStyle::fsItalic},
+                                                       {"fsUnderline", TFontStyle::fsUnderline},
+                                                       {"fsStrikeOut", TFontStyle::fsStrikeOut}},
+                                                      one));
+        }
+        change([&](TFont& f) { f.Style = style; });
+    });
+}
+
+TControl::~TControl() {
+    if (parent_) {
+        auto& list = parent_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    for (TControl* c : controls_)
+        c->parent_ = nullptr;
+    delete widget_;
+}
+
+void TControl::AttachWidget(QWidget* w) {
+    widget_ = w;
+    AttachAccessible(widget_, this);
+    widget_->setAutoFillBackground(false);
+    FontChanged();
+}
+
+void TControl::SetParent(TControl* parent) {
+    if (parent_ == parent)
+        return;
+    if (parent_) {
+        auto& list = parent_->controls_;
+        list.erase(std::remove(list.begin(), list.end(), this), list.end());
+    }
+    parent_ = parent;
+    if (parent_) {
+        parent_->controls_.push_back(this);
+        if (widget_) {
+            widget_->setParent(parent_->Widget());
+            ApplyBounds();
+            widget_->setVisible(visible_);
+        }
+        if (!colorSet_) {
+            if (parentColor_)
+                color_ = parent_->Color();
+            ColorChanged();
+        }
+    }
+}
+
+TForm* TControl::ParentForm() const {
+    const TControl* c = this;
+    while (c->parent_)
+        c = c->parent_;
+    return dynamic_cast<TForm*>(const_cast<TControl*>(c));
+}
+
+void TControl::SetBounds(int left, int top, int width, int height) {
+    left_ = left;
+    top_ = top;
+    width_ = width;
+    height_ = height;
+    ApplyBounds();
+}
+
+void TControl::ApplyBounds() {
+    if (widget_ && align_ != TAlign::alClient)
+        widget_->setGeometry(left_, top_, width_ < 0 ? 0 : width_, height_ < 0 ? 0 : height_);
+}
+
+void TControl::ApplyAlign() {
+    if (align_ == TAlign::alClient && widget_ && parent_ && parent_->Widget())
+        new AlignFilter(parent_->Widget(), widget_);
+}
+
+void TControl::SetCaption(const std::string& text) {
+    if (text == caption_)
+        return;
+    caption_ = text;
+    CaptionChanged();
+    AccessibleNameChanged(widget_);
+}
+
+void TControl::SetVisible(bool v) {
+    visible_ = v;
+    if (widget_ && parent_)
+        widget_->setVisible(v);
+}
+
+void TControl::SetEnabled(bool v) {
+    enabled_ = v;
+    if (widget_)
+        widget_->setEnabled(v);
+}
+
+void TControl::SetColor(TColor c) {
+    color_ = c;
+    colorSet_ = true;
+    ColorChanged();
+}
+
+void TControl::ColorChanged() {
+    if (!widget_)
+        return;
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::Window, ToQColor(color_));
+    pal.setColor(QPalette::Button, ToQColor(color_));
+    widget_->setPalette(pal);
+}
+
+void TControl::SetFont(const TFont& f) {
+    font_ = f;
+    FontChanged();
+}
+
+void TControl::FontChanged() {
+    if (!widget_)
+        return;
+    widget_->setFont(ToQFont(font_));
+    QPalette pal = widget_->palette();
+    pal.setColor(QPalette::WindowText, ToQColor(font_.Color));
+    pal.setColor(QPalette::ButtonText, ToQColor(font_.Color));
+    pal.setColor(QPalette::Text, ToQColor(font_.Color));
+    widget_->setPalette(pal);
+}
+
+void TControl::InsertChild(TComponent* child) {
+    // A component that is not a control (a timer, a menu, a dialog) only
+    // belongs to the window; a control is placed on this one.
+    if (auto* control = dynamic_cast<TControl*>(child))
+        control->SetParent(this);
+}
+
+void TControl::Loaded() {
+    ApplyAlign();
+}
+
+char TControl::AcceleratorOf(const std::string& caption) {
+    for (size_t i = 0; i + 1 < caption.size(); ++i) {
+        if (caption[i] == '&') {
+            if (caption[i + 1] == '&') {
+                ++i;
+                continue;
+            }
+            return static_cast<char>(std::tolower(static_cast<unsigned char>(caption[i + 1])));
+        }
+    }
+    return 0;
+}
+
+void TControl::SetFocus() {
+    if (widget_)
+        widget_->setFocus(Qt::OtherFocusReason);
+}
+
+void TControl::Repaint() {
+    if (widget_)
+        widget_->update();
+}
+
+} // namespace vcl

@@ -1,0 +1,315 @@
+#include "platform/vcl/components/TGauge.h"
+
+#include "platform/vcl/services/Accessibility.h"
+#include "platform/vcl/components/Dispatch.h"
+#include "platform/vcl/qt/GaugePicture.h"
+#include "platform/vcl/qt/PaintedWidget.h"
+#include "platform/vcl/qt/QtGlue.h"
+#include "platform/vcl/components/TApplication.h"
+
+#include <QHelpEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QPainter>
+#include <QToolTip>
+
+#include <algorithm>
+
+namespace vcl {
+
+namespace {
+
+// The gauge's widget: a paint box that also takes the arrow keys and shows
+// the gauge's tooltip.
+class GaugeBox : public PaintedWidget {
+public:
+    std::function<bool(QKeyEvent*)> key;
+    std::function<std::string()> hint;
+    std::function<void()> hidden;
+    // Whether the tooltip on screen is this gauge's, where it was asked for,
+    // and its text.
+    bool tipShown = false;
+    QPoint tipAt;
+    std::string tipText;
+
+    void ShowHint(const std::string& text) {
+        tipText = text;
+        if (text.empty()) {
+            QToolTip::hideText();
+            tipShown = false;
+            return;
+        }
+        QToolTip::showText(tipAt, Q(text), this);
+        tipShown = true;
+    }
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::ToolTip) {
+            tipAt = static_cast<QHelpEvent*>(e)->globalPos();
+            ShowHint(hint ? hint() : std::string());
+            return true;
+        }
+        if (e->type() == QEvent::Leave)
+            tipShown = false;
+        if (e->type() == QEvent::Hide && hidden)
+            hidden();
+        return PaintedWidget::event(e);
+    }
+    void keyPressEvent(QKeyEvent* e) override {
+        if (!key || !key(e))
+            PaintedWidget::keyPressEvent(e);
+    }
+};
+
+} // namespace
+
+TGauge::TGauge(TComponent* owner) : TControl(owner), picture_(std::make_unique<GaugePicture>()) {
+    auto* box = new GaugeBox;
+    box->paint = [this](QPainter& painter) {
+        ++paintCount_;
+        // Composed already when a value write asked for this paint.
+        picture_->Compose(Look(), ShownPercent());
+        painter.drawImage(0, 0, picture_->Image());
+    };
+    // It fills its whole rectangle.
+    box->setAttribute(Qt::WA_OpaquePaintEvent, true);
+    box->hint = [this] { return Hint(); };
+    // A gauge hidden during a drag gets no release.
+    box->hidden = [this] { CancelDrag(); };
+    box->setFocusPolicy(Qt::TabFocus);
+    box->press = [this, box](QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton || !OnSeek) {
+            // Another button during a drag (the pop-up menu's) takes the
+            // mouse, and the release never comes here: the drag is given up.
+            CancelDrag();
+            e->ignore();
+            return;
+        }
+        // A click gives the gauge the focus, so the arrow keys go on from there.
+        box->setFocus(Qt::MouseFocusReason);
+        seeking_ = true;
+        askedValue_ = ValueAt(e->position().toPoint().x());
+        RefreshIfShownDiffers();
+    };
+    // The sound is moved only where the drag ends: a move to the end on the
+    // way would end a playing sound there, and the place it was released at
+    // would then find it stopped.
+    box->move = [this](QMouseEvent* e) {
+        if (!seeking_ || !(e->buttons() & Qt::LeftButton))
+            return;
+        askedValue_ = ValueAt(e->position().toPoint().x());
+        RefreshIfShownDiffers();
+    };
+    box->release = [this](QMouseEvent* e) {
+        if (e->button() != Qt::LeftButton || !seeking_)
+            return;
+        const int v = ValueAt(e->position().toPoint().x());
+        seeking_ = false;
+        if (OnSeek)
+            Dispatch(this, EventSource::User, [this, v] { OnSeek(this, v); });
+        // Back to Progress, which the handler has written if it moved the sound.
+        RefreshIfShownDiffers();
+    };
+    box->key = [this](QKeyEvent* e) {
+        const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+        if (!OnSeek || mods != Qt::NoModifier ||
+            (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right))
+            return false;
+        const int v = StepValue(e->key() == Qt::Key_Left ? -1 : 1);
+        Dispatch(this, EventSource::User, [this, v] { OnSeek(this, v); });
+        return true;
+    };
+    AttachWidget(box);
+    SetBounds(0, 0, 100, 100);
+    RegisterProperty("ForeColor", [this](const LayoutValue& v, const LoadContext&) {
+        SetForeColor(ColorFromIdent(v));
+    });
+    RegisterProperty("BackColor", [this](const LayoutValue& v, const LoadContext&) {
+        SetBackColor(ColorFromIdent(v));
+    });
+    RegisterProperty("BorderStyle", [this](const LayoutValue& v, const LoadContext&) {
+        SetBorderStyle(LookupIdent<TBorderStyle>(
+            {{"bsNone", TBorderStyle::bsNone}, {"bsSingle", TBorderStyle::bsSingle}}, v));
+    });
+    RegisterProperty("Kind", [this](const LayoutValue& v, const LoadContext&) {
+        SetKind(LookupIdent<TGaugeKind>({{"gkText", TGaugeKind::gkText},
+                                         {"gkHorizontalBar", TGaugeKind::gkHorizontalBar},
+                                         {"gkVerticalBar", TGaugeKind::gkVerticalBar}},
+                                        v));
+    });
+    RegisterBool("ShowText", [this](bool v) { SetShowText(v); });
+    RegisterInt("MinValue", [this](int v) { SetMinValue(v); });
+    RegisterInt("MaxValue", [this](int v) { SetMaxValue(v); });
+    RegisterInt("Progress", [this](int v) { SetProgress(v); });
+    RegisterInt("LineSize", [this](int v) { LineSize = v; });
+    RegisterString("Hint", [this](const std::string& v) { SetHint(v); });
+    RegisterEvent("OnSeek", OnSeek);
+}
+
+TGauge::~TGauge() = default;
+
+int TGauge::ValueAt(int x) const {
+    const int border = border_ == TBorderStyle::bsSingle ? 1 : 0;
+    const int span = Width() - 2 * border - 1;
+    if (span <= 0)
+        return min_;
+    // The inner area's first column is MinValue and its last one MaxValue.
+    const std::int64_t at = std::clamp<std::int64_t>(x - border, 0, span);
+    const std::int64_t range = std::int64_t(max_) - min_;
+    return int(min_ + (at * range + span / 2) / span);
+}
+
+int TGauge::StepValue(int steps) const {
+    const std::int64_t v = std::int64_t(progress_) + std::int64_t(steps) * LineSize;
+    return int(std::clamp<std::int64_t>(v, std::min(min_, max_), std::max(min_, max_)));
+}
+
+void TGauge::CancelDrag() {
+    if (!seeking_)
+        return;
+    seeking_ = false;
+    RefreshIfShownDiffers();
+}
+
+void TGauge::SetHint(const std::string& text) {
+    if (text == hint_ && !hintSource_)
+        return;
+    hint_ = text;
+    hintSource_ = nullptr;
+    HintChanged();
+}
+
+void TGauge::SetHintSource(std::function<std::string()> source) {
+    hintSource_ = std::move(source);
+    HintChanged();
+}
+
+void TGauge::HintChanged() {
+    // A tooltip on screen follows the new text at once.
+    auto* box = static_cast<GaugeBox*>(Widget());
+    if (box && box->tipShown && QToolTip::isVisible()) {
+        std::string text = Hint();
+        if (text != box->tipText)
+            box->ShowHint(text);
+    }
+}
+
+void TGauge::Refresh() {
+    // Drawn now rather than at the next paint event, so the gauge shows the
+    // value it holds even while the handler that wrote it is still running.
+    // A change of look repaints the whole gauge.
+    if (Widget())
+        Widget()->repaint();
+}
+
+void TGauge::RefreshIfShownDiffers() {
+    // A playing sound writes its position ten times a second; most of those
+    // writes change the value but not the whole percent shown, and those
+    // that do change the bar's edge and the text only. A hidden gauge's
+    // picture is composed when it is shown.
+    QWidget* box = Widget();
+    if (!box || !box->isVisible())
+        return;
+    const QRect changed = picture_->Compose(Look(), ShownPercent());
+    if (!changed.isEmpty())
+        box->repaint(changed);
+}
+
+GaugeLook TGauge::Look() const {
+    const QWidget* box = Widget();
+    return {box->size(),
+            box->devicePixelRatioF(),
+            border_ == TBorderStyle::bsSingle,
+            kind_,
+            ToQColor(fore_).rgb(),
+            ToQColor(back_).rgb(),
+            showText_,
+            box->font()};
+}
+
+void TGauge::SetMinValue(int v) {
+    if (v == min_)
+        return;
+    min_ = v;
+    RefreshIfShownDiffers();
+}
+
+void TGauge::SetMaxValue(int v) {
+    if (v == max_)
+        return;
+    max_ = v;
+    // A new maximum is a new sound's length: it is about to show every
+    // percentage, whose texts are laid out now in one go (once for the
+    // gauge's font and size) rather than one at each tick of its play.
+    if (Widget())
+        picture_->LayOutPercentages(Look());
+    RefreshIfShownDiffers();
+}
+
+void TGauge::SetProgress(int v) {
+    if (v == progress_ || v < min_ || v > max_)
+        return;
+    const std::int64_t shown = PercentDone();
+    progress_ = v;
+    // A playing sound writes its position ten times a second, and most of
+    // those writes stay within the whole percent shown: the picture, which
+    // follows every change of look by itself, is left as it is.
+    if (PercentDone() != shown) {
+        RefreshIfShownDiffers();
+        // A screen reader reads the percentage shown.
+        AccessibleValueChanged(Widget(), int(PercentDone()));
+    }
+}
+
+std::int64_t TGauge::PercentDone() const {
+    const std::int64_t range = std::int64_t(max_) - min_;
+    if (range == 0)
+        return 0;
+    // C++ division truncates toward zero, as the percentage must.
+    return (std::int64_t(progress_) - min_) * 100 / range;
+}
+
+std::int64_t TGauge::ShownPercent() const {
+    const std::int64_t range = std::int64_t(max_) - min_;
+    if (range == 0)
+        return 0;
+    return (std::int64_t(ShownProgress()) - min_) * 100 / range;
+}
+
+void TGauge::SetForeColor(TColor c) {
+    if (c == fore_)
+        return;
+    fore_ = c;
+    Refresh();
+}
+
+void TGauge::SetBackColor(TColor c) {
+    if (c == back_)
+        return;
+    back_ = c;
+    Refresh();
+}
+
+void TGauge::SetBorderStyle(TBorderStyle s) {
+    if (s == border_)
+        return;
+    border_ = s;
+    Refresh();
+}
+
+void TGauge::SetKind(TGaugeKind k) {
+    if (k == kind_)
+        return;
+    kind_ = k;
+    Refresh();
+}
+
+void TGauge::SetShowText(bool v) {
+    if (v == showText_)
+        return;
+    showText_ = v;
+    Refresh();
+}
+
+} // namespace vcl

@@ -1,0 +1,125 @@
+#pragma once
+// A progress gauge: a bar and a percentage.
+//
+// The values are signed 32-bit. Writing MaxValue or MinValue stores any value
+// (no clamping, no check against the others) and repaints only when it
+// changes; writing Progress is ignored unless the new value lies within
+// MinValue..MaxValue and differs from the old one. A value write that leaves
+// the percentage (and so the bar) as last painted paints nothing, since the
+// picture would not change. The percentage is worked out in 64-bit
+// arithmetic, so long sounds show correct figures.
+//
+// Painting: the gauge's picture is composed off-screen and copied in one
+// step, so it never flickers; a new percentage repaints only the pixels it
+// changes. The text has no colour of its own: each pixel of its glyphs
+// inverts the colour beneath it.
+//
+// Seeking: while OnSeek is assigned, the gauge also takes the user's wishes.
+// A left click on it asks for the value under the pointer (the fraction of
+// the inner width, from MinValue at its left edge to MaxValue at its right
+// one). A drag asks once, when the button is released, for the value under
+// the pointer then; while the button is held the bar shows the place under
+// the pointer (ShownProgress) and nothing is asked, so a drag that passes
+// an end on its way changes nothing there. The Left and Right arrow keys ask
+// for Progress - LineSize and Progress + LineSize (within
+// MinValue..MaxValue) while the gauge has the focus, which a click gives it.
+// The gauge itself changes nothing: the handler decides and writes Progress.
+//
+// Hint: the tooltip text, shown while the pointer rests on the gauge; a new
+// text replaces the one shown at once. Empty: no tooltip.
+
+#include "platform/vcl/components/TControl.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+namespace vcl {
+
+class GaugePicture;
+struct GaugeLook;
+
+enum class TGaugeKind { gkText, gkHorizontalBar, gkVerticalBar };
+
+class TGauge : public TControl {
+public:
+    explicit TGauge(TComponent* owner);
+    ~TGauge() override;
+
+    int MinValue() const { return min_; }
+    int MaxValue() const { return max_; }
+    int Progress() const { return progress_; }
+    void SetMinValue(int v);
+    void SetMaxValue(int v);
+    void SetProgress(int v);
+    // (Progress - MinValue) * 100 / (MaxValue - MinValue), truncated toward
+    // zero; 0 when MaxValue equals MinValue. Outside 0..100 only when a
+    // MinValue or MaxValue write has left Progress outside the range.
+    std::int64_t PercentDone() const;
+    // What the bar shows: Progress, or while a drag is held the value under
+    // the pointer.
+    int ShownProgress() const { return seeking_ ? askedValue_ : progress_; }
+
+    TColor ForeColor() const { return fore_; }
+    void SetForeColor(TColor c);
+    TColor BackColor() const { return back_; }
+    void SetBackColor(TColor c);
+    // bsSingle (the default): a one-pixel black border; bsNone: none.
+    TBorderStyle BorderStyle() const { return border_; }
+    void SetBorderStyle(TBorderStyle s);
+    TGaugeKind Kind() const { return kind_; }
+    void SetKind(TGaugeKind k);
+    bool ShowText() const { return showText_; }
+    void SetShowText(bool v);
+
+    // How often the gauge has been painted, for tests that check a write
+    // repaints only when it changes something.
+    int PaintCount() const { return paintCount_; }
+
+    TGaugeSeekEvent OnSeek;
+    // A gauge that seeks is a tab stop, so its arrow keys need no mouse.
+    bool CanFocus() const override { return bool(OnSeek) && Visible() && Enabled(); }
+    // The step of the arrow keys, in the gauge's units.
+    int LineSize = 1;
+    // The value a press at x (in the gauge's pixels) asks for.
+    int ValueAt(int x) const;
+    // What the arrow keys ask for: Progress moved by `steps` LineSizes.
+    int StepValue(int steps) const;
+
+    // The tooltip: the text set, or the source's text when a source is set.
+    std::string Hint() const { return hintSource_ ? hintSource_() : hint_; }
+    void SetHint(const std::string& text);
+    // A tooltip made only when it is read (the screen's tooltip, a screen
+    // reader), so that a text following the sound (the time played) costs
+    // nothing until someone looks at it. HintChanged tells the gauge that
+    // the source's text may have changed: a tooltip on screen follows.
+    void SetHintSource(std::function<std::string()> source);
+    void HintChanged();
+
+private:
+    // Repaints at once, as a value write asks for.
+    void Refresh();
+    // Ends a drag without asking anything, the bar back at Progress.
+    void CancelDrag();
+    // Repaints what the picture changes for the value now held, if anything.
+    void RefreshIfShownDiffers();
+    // What the picture shows besides the percentage.
+    GaugeLook Look() const;
+    // The percentage of ShownProgress.
+    std::int64_t ShownPercent() const;
+
+    int min_ = 0, max_ = 100, progress_ = 0;
+    TColor fore_ = clBlack, back_ = clWhite;
+    TBorderStyle border_ = TBorderStyle::bsSingle;
+    TGaugeKind kind_ = TGaugeKind::gkHorizontalBar;
+    bool showText_ = true;
+    int paintCount_ = 0;
+    std::unique_ptr<GaugePicture> picture_;
+    std::string hint_;
+    std::function<std::string()> hintSource_;
+    // A press is being dragged along the gauge; the value under the pointer.
+    bool seeking_ = false;
+    int askedValue_ = 0;
+};
+
+} // namespace vcl

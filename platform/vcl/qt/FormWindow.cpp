@@ -1,0 +1,139 @@
+#include "platform/vcl/qt/FormWindow.h"
+
+#include "platform/vcl/components/Dispatch.h"
+#include "platform/vcl/services/FileDrop.h"
+#include "platform/vcl/qt/ModalWindows.h"
+#include "platform/vcl/qt/QtGlue.h"
+#include "platform/vcl/components/TApplication.h"
+#include "platform/vcl/components/TForm.h"
+
+#include <QApplication>
+#include <QCloseEvent>
+#include <QKeyEvent>
+#include <QMouseEvent>
+#include <QWindow>
+
+namespace vcl {
+
+FormWindow::FormWindow(TForm* form)
+    : QWidget(nullptr, Qt::Window), form_(form),
+      placement_(this, [form](QPoint frame) { form->UserMoved(frame.x(), frame.y()); }) {
+    setAttribute(Qt::WA_DeleteOnClose, false);
+    setAttribute(Qt::WA_QuitOnClose, false);
+    setAcceptDrops(true);
+    setPalette(ClassicPalette());
+}
+
+void FormWindow::dragEnterEvent(QDragEnterEvent* e) {
+    FileDrop::Hover(*form_, this, e);
+}
+
+void FormWindow::dragMoveEvent(QDragMoveEvent* e) {
+    FileDrop::Hover(*form_, this, e);
+}
+
+void FormWindow::dragLeaveEvent(QDragLeaveEvent*) {
+    FileDrop::Leave(this);
+}
+
+void FormWindow::dropEvent(QDropEvent* e) {
+    FileDrop::Drop(*form_, this, e);
+}
+
+void FormWindow::closeEvent(QCloseEvent* e) {
+    // The close rule decides; Qt never closes a window on its own.
+    e->ignore();
+    Dispatch(form_, EventSource::User, [this] { form_->UserClosed(); });
+}
+
+void FormWindow::SetFrameGeometry(QPoint frame, QSize client, bool fixed) {
+    placement_.SetGeometry(frame, client, fixed);
+}
+
+void FormWindow::setVisible(bool visible) {
+    if (visible && !isVisible())
+        placement_.BeforeMap();
+    QWidget::setVisible(visible);
+    if (!visible)
+        placement_.Hidden();
+}
+
+void FormWindow::moveEvent(QMoveEvent* e) {
+    QWidget::moveEvent(e);
+    // Where the window manager's events are followed, the placement tells
+    // the user's moves from its answers.
+    if (placement_.MoveEventsAreTheUsers() && placement_.MayBeTheUsers() && !applying &&
+        isVisible())
+        form_->UserMoved(frameGeometry().x(), frameGeometry().y());
+}
+
+void FormWindow::resizeEvent(QResizeEvent* e) {
+    QWidget::resizeEvent(e);
+    if (placement_.MayBeTheUsers() && !applying && isVisible())
+        form_->UserResized(width(), height());
+}
+
+void FormWindow::changeEvent(QEvent* e) {
+    QWidget::changeEvent(e);
+    if (e->type() == QEvent::WindowStateChange)
+        form_->Minimized(windowState() & Qt::WindowMinimized);
+}
+
+bool FormWindow::event(QEvent* e) {
+    // A window that a modal window disables hands the activation on to it,
+    // since a click on it would otherwise leave the program looking stuck
+    // behind a window that cannot be used.
+    if (e->type() == QEvent::WindowActivate) {
+        if (isEnabled())
+            form_->FirstActivated();
+        else
+            BringModalForward();
+    }
+    return QWidget::event(e);
+}
+
+void FormWindow::showEvent(QShowEvent* e) {
+    QWidget::showEvent(e);
+    // The native window is made anew when the window changes kind (a dialog
+    // while it is modal); watching it again is harmless, Qt keeps one filter.
+    if (QWindow* w = windowHandle())
+        w->installEventFilter(this);
+}
+
+bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
+    const bool control =
+        watched->isWidgetType() && isAncestorOf(static_cast<const QWidget*>(watched));
+    if (watched != windowHandle() && !control)
+        return QWidget::eventFilter(watched, e);
+    switch (e->type()) {
+    case QEvent::MouseButtonPress:
+        if (!isEnabled()) {
+            BringModalForward();
+            return false;
+        }
+        return form_->MousePreview(static_cast<QMouseEvent*>(e));
+    case QEvent::KeyPress:
+        return isEnabled() && form_->KeyPreview(static_cast<QKeyEvent*>(e));
+    default:
+        return false;
+    }
+}
+
+void FormWindow::mousePressEvent(QMouseEvent* e) {
+    if (!form_->MousePreview(e))
+        QWidget::mousePressEvent(e);
+}
+
+void FormWindow::keyPressEvent(QKeyEvent* e) {
+    // A key handed to the window's widget directly, not through its native
+    // window.
+    if (!form_->KeyPreview(e))
+        QWidget::keyPressEvent(e);
+}
+
+bool FormWindow::focusNextPrevChild(bool next) {
+    form_->FocusNext(next);
+    return true;
+}
+
+} // namespace vcl
