@@ -5,10 +5,10 @@
 //
 //   dc-failed-start shown|none
 
-#include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/components/LayoutLoader.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
+#include "platform/vcl/layout/Exceptions.h"
 
 #include <cstdio>
 #include <string>

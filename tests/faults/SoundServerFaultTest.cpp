@@ -12,8 +12,8 @@
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"
 #include "platform/mci/Mci.h"
-#include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/components/TMediaPlayer.h"
+#include "platform/vcl/layout/Exceptions.h"
 #include "tests/support/HangGuard.h"
 
 #include <QElapsedTimer>

@@ -7,9 +7,9 @@
 
 #include "clock/ClockText.h"
 #include "forms/WindowSet.h"
-#include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/components/LayoutLoader.h"
 #include "platform/vcl/components/TApplication.h"
+#include "platform/vcl/layout/Exceptions.h"
 
 #include <QFile>
 #include <QStringList>

@@ -6,7 +6,6 @@
 // them) and the set-up that makes it for each test, a timer source that
 // counts its starts, and the recorded error boxes.
 
-#include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/components/LayoutLoader.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
@@ -16,6 +15,7 @@
 #include "platform/vcl/components/TSpeedButton.h"
 #include "platform/vcl/components/TTimer.h"
 #include "platform/vcl/components/TimerSource.h"
+#include "platform/vcl/layout/Exceptions.h"
 #include "player/SoundPlayer.h"
 #include "tests/support/ManualTimers.h"
 

@@ -3,10 +3,10 @@
 // test fills, and every handler logs its name and runs the test's hook for
 // it, if any.
 
-#include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/components/LayoutLoader.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
+#include "platform/vcl/layout/Exceptions.h"
 
 #include <functional>
 #include <map>

@@ -4,10 +4,10 @@
 // plain stand-in for the window that opens a dialog; and a modal wait driven
 // from inside.
 
-#include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/components/LayoutLoader.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
+#include "platform/vcl/layout/Exceptions.h"
 #include "tests/support/CurrentFolder.h"
 #include "tests/support/ErrorBoxRecorder.h"
 

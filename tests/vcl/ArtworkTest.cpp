@@ -5,9 +5,9 @@
 
 #include "tests/support/TestForm.h"
 
-#include "platform/vcl/qt/BitBtnWidget.h"
 #include "platform/vcl/components/TBitBtn.h"
 #include "platform/vcl/components/TImage.h"
+#include "platform/vcl/qt/BitBtnWidget.h"
 
 #include <QIcon>
 #include <QImage>

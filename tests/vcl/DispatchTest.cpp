@@ -9,10 +9,10 @@
 #include "tests/support/ManualTimers.h"
 #include "tests/support/TestForm.h"
 
-#include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/components/TGauge.h"
 #include "platform/vcl/components/TMenuItem.h"
 #include "platform/vcl/components/TRadioButton.h"
+#include "platform/vcl/layout/Exceptions.h"
 
 #include <QAction>
 #include <QApplication>

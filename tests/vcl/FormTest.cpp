@@ -4,10 +4,10 @@
 #include "tests/support/ManualTimers.h"
 #include "tests/support/TestForm.h"
 
-#include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/components/TButton.h"
 #include "platform/vcl/components/TTimer.h"
 #include "platform/vcl/components/TimerSource.h"
+#include "platform/vcl/layout/Exceptions.h"
 #include "tests/support/HangGuard.h"
 
 #include <QApplication>

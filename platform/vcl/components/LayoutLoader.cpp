@@ -1,9 +1,9 @@
 #include "platform/vcl/components/LayoutLoader.h"
 
 #include "platform/vcl/components/ClassRegistry.h"
+#include "platform/vcl/components/TForm.h"
 #include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/layout/LayoutReader.h"
-#include "platform/vcl/components/TForm.h"
 
 #include <QFile>
 

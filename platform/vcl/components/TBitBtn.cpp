@@ -2,9 +2,9 @@
 
 #include "platform/vcl/qt/BitBtnWidget.h"
 
-#include "platform/vcl/qt/ArtworkPreloader.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
+#include "platform/vcl/qt/ArtworkPreloader.h"
 
 #include <QGuiApplication>
 #include <QIcon>

@@ -1,9 +1,9 @@
 #include "platform/vcl/components/TButton.h"
 
 #include "platform/vcl/components/Dispatch.h"
-#include "platform/vcl/qt/QtGlue.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
+#include "platform/vcl/qt/QtGlue.h"
 
 #include <QPushButton>
 

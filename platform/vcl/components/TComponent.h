@@ -6,8 +6,8 @@
 // destroyed itself, the last created first, so that a control always goes
 // before the control it was placed on.
 
-#include "platform/vcl/layout/LayoutValue.h"
 #include "platform/vcl/components/Types.h"
+#include "platform/vcl/layout/LayoutValue.h"
 
 #include <functional>
 #include <map>

@@ -1,9 +1,9 @@
 #include "platform/vcl/components/TControl.h"
 
-#include "platform/vcl/services/Accessibility.h"
+#include "platform/vcl/components/TForm.h"
 #include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/components/TForm.h"
+#include "platform/vcl/services/Accessibility.h"
 
 #include <QEvent>
 #include <QPalette>

@@ -1,14 +1,14 @@
 #include "platform/vcl/components/TForm.h"
 
 #include "platform/vcl/components/Dispatch.h"
-#include "platform/vcl/layout/Exceptions.h"
-#include "platform/vcl/qt/FormWindow.h"
 #include "platform/vcl/components/LayoutLoader.h"
-#include "platform/vcl/layout/LayoutReader.h"
-#include "platform/vcl/qt/ModalWindows.h"
-#include "platform/vcl/qt/QtGlue.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TPopupMenu.h"
+#include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/layout/LayoutReader.h"
+#include "platform/vcl/qt/FormWindow.h"
+#include "platform/vcl/qt/ModalWindows.h"
+#include "platform/vcl/qt/QtGlue.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,10 +1,10 @@
 #include "platform/vcl/components/TImage.h"
 
-#include "platform/vcl/qt/ArtworkPreloader.h"
+#include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/qt/ArtworkPreloader.h"
 #include "platform/vcl/qt/PaintedWidget.h"
 #include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/components/TApplication.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,9 +1,9 @@
 #include "platform/vcl/components/TMemo.h"
 
-#include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/components/MemoFile.h"
-#include "platform/vcl/qt/QtGlue.h"
 #include "platform/vcl/components/TTabbedNotebook.h"
+#include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/qt/QtGlue.h"
 
 #include <QContextMenuEvent>
 #include <QFontMetricsF>

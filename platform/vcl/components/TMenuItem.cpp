@@ -1,9 +1,9 @@
 #include "platform/vcl/components/TMenuItem.h"
 
 #include "platform/vcl/components/Dispatch.h"
+#include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/components/TApplication.h"
 
 #include <QMenu>
 

@@ -1,10 +1,10 @@
 #include "platform/vcl/components/TOpenDialog.h"
 
+#include "platform/vcl/components/TApplication.h"
+#include "platform/vcl/components/TForm.h"
 #include "platform/vcl/qt/ModalWindows.h"
 #include "platform/vcl/qt/OpenDialogWidget.h"
 #include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/components/TApplication.h"
-#include "platform/vcl/components/TForm.h"
 
 #include <QDir>
 

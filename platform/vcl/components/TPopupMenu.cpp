@@ -1,8 +1,8 @@
 #include "platform/vcl/components/TPopupMenu.h"
 
+#include "platform/vcl/components/TMenuItem.h"
 #include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/components/TMenuItem.h"
 
 #include <QMenu>
 

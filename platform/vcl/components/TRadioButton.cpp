@@ -1,8 +1,8 @@
 #include "platform/vcl/components/TRadioButton.h"
 
 #include "platform/vcl/components/Dispatch.h"
-#include "platform/vcl/qt/QtGlue.h"
 #include "platform/vcl/components/TApplication.h"
+#include "platform/vcl/qt/QtGlue.h"
 
 #include <QRadioButton>
 

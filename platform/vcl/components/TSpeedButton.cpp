@@ -1,9 +1,9 @@
 #include "platform/vcl/components/TSpeedButton.h"
 
 #include "platform/vcl/components/Dispatch.h"
+#include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/qt/PaintedWidget.h"
 #include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/components/TApplication.h"
 
 #include <QIcon>
 #include <QKeyEvent>

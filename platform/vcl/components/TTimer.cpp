@@ -1,9 +1,9 @@
 #include "platform/vcl/components/TTimer.h"
 
 #include "platform/vcl/components/Dispatch.h"
-#include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TimerSource.h"
+#include "platform/vcl/layout/Exceptions.h"
 
 #include <cstdint>
 #include <cstdio>

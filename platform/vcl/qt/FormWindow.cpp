@@ -1,11 +1,11 @@
 #include "platform/vcl/qt/FormWindow.h"
 
 #include "platform/vcl/components/Dispatch.h"
-#include "platform/vcl/services/FileDrop.h"
-#include "platform/vcl/qt/ModalWindows.h"
-#include "platform/vcl/qt/QtGlue.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
+#include "platform/vcl/qt/ModalWindows.h"
+#include "platform/vcl/qt/QtGlue.h"
+#include "platform/vcl/services/FileDrop.h"
 
 #include <QApplication>
 #include <QCloseEvent>

@@ -7,8 +7,8 @@
 // shows changes; composing tells where it changed, so that a new percentage
 // repaints only the bar's edge and the text rather than the whole gauge.
 
-#include "platform/vcl/qt/GaugeText.h"
 #include "platform/vcl/components/TGauge.h"
+#include "platform/vcl/qt/GaugeText.h"
 
 #include <QColor>
 #include <QFont>

@@ -1,9 +1,9 @@
 #include "platform/vcl/qt/ModalWindows.h"
 
-#include "platform/vcl/qt/FixedSizeWindow.h"
-#include "platform/vcl/qt/FormWindow.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
+#include "platform/vcl/qt/FixedSizeWindow.h"
+#include "platform/vcl/qt/FormWindow.h"
 #include "platform/vcl/qt/X11Atoms.h"
 
 #include <QApplication>

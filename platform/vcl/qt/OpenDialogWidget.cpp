@@ -1,9 +1,9 @@
 #include "platform/vcl/qt/OpenDialogWidget.h"
 
-#include "platform/mci/DeviceTable.h"
+#include "platform/mci/Mci.h"
+#include "platform/vcl/components/TOpenDialog.h"
 #include "platform/vcl/qt/FramePlacement.h"
 #include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/components/TOpenDialog.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>
@@ -169,7 +169,7 @@ QStringList OpenDialogWidget::NameFilters(const std::string& filter) {
 
 QString OpenDialogWidget::SoundFilesEntry() {
     QStringList patterns;
-    for (const std::string& ext : mci::device_table::extensions())
+    for (const std::string& ext : mci::supported_extensions())
         patterns << "*." + Q(ext);
     return "All Sound Files (" + patterns.join(' ') + ")";
 }

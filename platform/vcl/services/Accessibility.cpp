@@ -1,9 +1,6 @@
 #include "platform/vcl/services/Accessibility.h"
 
 #include "platform/vcl/components/Dispatch.h"
-#include "platform/vcl/qt/FormWindow.h"
-#include "platform/vcl/qt/OpenDialogWidget.h"
-#include "platform/vcl/qt/QtGlue.h"
 #include "platform/vcl/components/TForm.h"
 #include "platform/vcl/components/TGauge.h"
 #include "platform/vcl/components/TImage.h"
@@ -14,6 +11,9 @@
 #include "platform/vcl/components/TRadioGroup.h"
 #include "platform/vcl/components/TSpeedButton.h"
 #include "platform/vcl/components/TTabbedNotebook.h"
+#include "platform/vcl/qt/FormWindow.h"
+#include "platform/vcl/qt/OpenDialogWidget.h"
+#include "platform/vcl/qt/QtGlue.h"
 
 #include <QAbstractButton>
 #include <QAccessible>

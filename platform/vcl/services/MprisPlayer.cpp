@@ -1,13 +1,13 @@
 #include "platform/vcl/services/MprisPlayer.h"
 
 #include "platform/vcl/components/Dispatch.h"
-#include "platform/vcl/services/FileUri.h"
-#include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/services/SessionBusAddress.h"
-#include "platform/vcl/services/SoundMimeTypes.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
 #include "platform/vcl/components/TMediaPlayer.h"
+#include "platform/vcl/qt/QtGlue.h"
+#include "platform/vcl/services/FileUri.h"
+#include "platform/vcl/services/SessionBusAddress.h"
+#include "platform/vcl/services/SoundMimeTypes.h"
 
 #include <QCoreApplication>
 #include <QDBusAbstractAdaptor>
