@@ -4,7 +4,7 @@
 
 #include "tests/support/PlayerFixtures.h"
 
-#include "platform/vcl/services/FileDrop.h"
+#include "platform/vcl/qt/FileDrop.h"
 
 #include <QDir>
 #include <QDragEnterEvent>

@@ -10,10 +10,11 @@ The component library (platform/vcl/) stands in four rooms, lowest first:
                ...), the one dispatch point, the class table and the layout
                loader; no Qt header and no Qt type
   qt/          the Qt back end: the widgets and adapters that show the
-               components, the timers of the desktop, the sound layer's
-               mailbox to the UI thread
-  services/    the desktop's services: MPRIS, accessibility, files dropped,
-               file URIs, the bus's address
+               components, what a screen reader reads of them, the files
+               dropped on a window, the timers of the desktop, the sound
+               layer's mailbox to the UI thread
+  services/    the desktop's services: MPRIS, file URIs, the sound MIME
+               types, the bus's address
 
 A file includes only from its own room or a lower one. Every file of the
 library stands in a room. forms/, player/ and clock/ include only the rooms

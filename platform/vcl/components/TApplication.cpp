@@ -4,10 +4,10 @@
 #include "platform/vcl/components/TBitBtn.h"
 #include "platform/vcl/components/TForm.h"
 #include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/qt/Accessibility.h"
 #include "platform/vcl/qt/ArtworkPreloader.h"
 #include "platform/vcl/qt/ModalWindows.h"
 #include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/services/Accessibility.h"
 
 #include <QApplication>
 #include <QFileInfo>

@@ -2,8 +2,8 @@
 
 #include "platform/vcl/components/TForm.h"
 #include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/qt/Accessibility.h"
 #include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/services/Accessibility.h"
 
 #include <QEvent>
 #include <QPalette>

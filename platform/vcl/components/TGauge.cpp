@@ -2,10 +2,10 @@
 
 #include "platform/vcl/components/Dispatch.h"
 #include "platform/vcl/components/TApplication.h"
+#include "platform/vcl/qt/Accessibility.h"
 #include "platform/vcl/qt/GaugePicture.h"
 #include "platform/vcl/qt/PaintedWidget.h"
 #include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/services/Accessibility.h"
 
 #include <QHelpEvent>
 #include <QKeyEvent>

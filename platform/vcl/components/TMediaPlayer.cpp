@@ -4,11 +4,11 @@
 #include "platform/vcl/components/Dispatch.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/qt/Accessibility.h"
 #include "platform/vcl/qt/MediaPlayerGlyphs.h"
 #include "platform/vcl/qt/PaintedWidget.h"
 #include "platform/vcl/qt/QtGlue.h"
 #include "platform/vcl/qt/SoundMailbox.h"
-#include "platform/vcl/services/Accessibility.h"
 #include "platform/vcl/services/MprisPlayer.h"
 
 #include <QKeyEvent>

@@ -3,9 +3,9 @@
 #include "platform/vcl/components/Dispatch.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
+#include "platform/vcl/qt/FileDrop.h"
 #include "platform/vcl/qt/ModalWindows.h"
 #include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/services/FileDrop.h"
 
 #include <QApplication>
 #include <QCloseEvent>

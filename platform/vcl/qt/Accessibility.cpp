@@ -1,4 +1,4 @@
-#include "platform/vcl/services/Accessibility.h"
+#include "platform/vcl/qt/Accessibility.h"
 
 #include "platform/vcl/components/Dispatch.h"
 #include "platform/vcl/components/TForm.h"

@@ -1,4 +1,4 @@
-#include "platform/vcl/services/FileDrop.h"
+#include "platform/vcl/qt/FileDrop.h"
 
 #include "platform/vcl/components/Dispatch.h"
 #include "platform/vcl/components/TApplication.h"
