@@ -56,7 +56,7 @@ expect_failure "a component includes the Qt back end" platform/vcl/components/TL
 expect_failure "the layout language includes a component" platform/vcl/layout/LayoutReader.cpp \
   '#include "platform/vcl/components/TForm.h"\n' layout/LayoutReader.cpp components/TForm.h
 expect_failure "the Qt back end includes a service" platform/vcl/qt/FormWindow.cpp \
-  '#include "platform/vcl/qt/FileDrop.h"\n' qt/FormWindow.cpp services/FileDrop.h
+  '#include "platform/vcl/services/MprisPlayer.h"\n' qt/FormWindow.cpp services/MprisPlayer.h
 expect_failure "a component includes a Qt header" platform/vcl/components/TPanel.cpp \
   '#include <QPainter>\n' components/TPanel.cpp '<QPainter>'
 expect_failure "a component names a Qt type" platform/vcl/components/TPanel.h \
