@@ -3,6 +3,7 @@
 #include "diagnostics/PositionTrace.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
 
@@ -19,6 +20,9 @@ void OpenChosenFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGa
     // timer sleeps (Enabled stays True); whatever the strip does next, a play,
     // a seek, the end of a play, wakes it.
     strip.OnChange = [&progressTimer] { progressTimer.Wake(); };
+    // The tooltip's time played changes every second; the tick may be asleep
+    // until the next whole percent, many seconds away in a long sound.
+    gauge.OnHintShown = [&progressTimer] { progressTimer.Wake(); };
     // The tooltip is made when it is read, from what the gauge shows.
     gauge.SetHintSource([&strip, &gauge] {
         return strip.DeviceID() ? PlayingText(strip.FileName, gauge.Progress(), gauge.MaxValue())
@@ -62,8 +66,23 @@ void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TTimer& pro
         trace.Record(position, strip.DeviceID());
     gauge.SetProgress(position);
     gauge.HintChanged();
-    if (strip.ObservedMode() != vcl::TMPModes::mpPlaying)
+    if (strip.ObservedMode() != vcl::TMPModes::mpPlaying) {
         progressTimer.Sleep();
+        return;
+    }
+    // A tick that shows nothing new costs a wake-up, and a long sound moves
+    // its gauge's whole percent only every few seconds: the timer sleeps
+    // until the sound, playing on, reaches the next one (and the next whole
+    // second while the tooltip shows the time played). The position trace
+    // records every tick.
+    if (trace.Enabled() || position < 0 || gauge.Progress() != position)
+        return;
+    std::int64_t next = gauge.NextChangeAt();
+    if (gauge.HintShown())
+        next = std::min<std::int64_t>(next, (std::int64_t(position) / 1000 + 1) * 1000);
+    const std::int64_t wait = next - position;
+    if (wait > progressTimer.Interval())
+        progressTimer.SleepFor(int(wait));
 }
 
 void GaugeSeek(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, int value) {

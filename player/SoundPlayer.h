@@ -30,7 +30,10 @@ void MediaButtonClicked(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TMPBt
 // The progress tick: copies the strip's position into the gauge (and into
 // the position trace, when DALVO_CLOCK_TRACE_POSITION asks for one); the
 // gauge's tooltip, made when it is read, names what is playing. While
-// nothing plays the tick puts its timer to sleep until the strip changes.
+// nothing plays the tick puts its timer to sleep until the strip changes;
+// while a sound plays it skips the ticks that would change nothing on the
+// gauge (before its next whole percent, or the tooltip's next second while it
+// is shown), waking at once when the strip changes or the tooltip comes up.
 void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TTimer& progressTimer);
 // The user asked the gauge for a place in the sound: while a sound is open
 // it moves there, keeping its state, and the gauge shows the new place at

@@ -9,15 +9,19 @@
 #include "tests/support/HangGuard.h"
 
 #include <QTemporaryDir>
+#include <QToolTip>
 #include <QWidget>
 #include <QtTest>
+
+#include <algorithm>
+#include <cstdint>
 
 using namespace vcl;
 using fixtures::Buttons;
 
 namespace {
 
-constexpr int kLongMs = 20000, kMediumMs = 1500;
+constexpr int kMinuteMs = 60000, kLongMs = 20000, kMediumMs = 1500;
 
 class NoTimers : public TimerSource {
 public:
@@ -35,17 +39,35 @@ class SoundPlayerTest : public QObject, private fixtures::PlayerWindow {
     Q_OBJECT
 private:
     QTemporaryDir dir;
-    QString longWav, mediumWav, badWav, tune;
+    QString minuteWav, longWav, mediumWav, badWav, tune;
 
     // One progress tick, as the timer delivers it.
     int Tick() {
         timers.TickAll();
         return gauge().Progress();
     }
+    // The interval of the progress timer running now (one runs while a
+    // sound plays).
+    int Interval() {
+        if (timers.intervals.size() != 1)
+            return -1;
+        return timers.intervals.begin()->second;
+    }
+    // Whether the tick just run set its timer for the gauge's next change (or
+    // the tooltip's next second while it shows), and no sooner than the
+    // Interval: the wait the rule gives for what the gauge shows.
+    bool WaitsForTheNextChange() {
+        std::int64_t next = gauge().NextChangeAt();
+        if (gauge().HintShown())
+            next = std::min<std::int64_t>(next, (gauge().Progress() / 1000 + 1) * 1000);
+        return Interval() == std::max<std::int64_t>(100, next - gauge().Progress());
+    }
 
 private slots:
     void initTestCase() {
         QVERIFY(dir.isValid());
+        minuteWav = dir.filePath("minute.wav");
+        QVERIFY(fixtures::WriteWav(minuteWav, kMinuteMs));
         longWav = dir.filePath("long.wav");
         mediumWav = dir.filePath("medium.wav");
         badWav = dir.filePath("bad.wav");
@@ -185,11 +207,56 @@ private slots:
         QVERIFY(fixtures::boxes.empty());
     }
 
+    // A minute's sound moves its gauge's whole percent every 600 ms: each
+    // tick sets the timer for the place where the gauge can next change, the
+    // Interval at the least, and the strip's changes and the tooltip, whose
+    // time played changes every second, wake it at once.
+    void a_playing_sound_ticks_when_its_gauge_can_change() {
+        TTimer& timer = *form->Timer;
+        ClickOpen(minuteWav);
+        ClickMedia(TMPBtnType::btPlay);
+        bool rule = true;
+        QTRY_VERIFY_WITH_TIMEOUT(
+            (Tick(), rule &= WaitsForTheNextChange(), gauge().Progress() > 0 && Interval() > 100),
+            testsupport::kHangGuardMs);
+        QVERIFY(rule);
+        QVERIFY(timer.Sleeping());
+        QVERIFY(timer.Enabled());
+        QCOMPARE(timer.Interval(), 100);
+
+        ClickMedia(TMPBtnType::btPause);
+        QVERIFY(!timer.Sleeping());
+        QCOMPARE(Interval(), 100);
+        Tick();
+        QVERIFY(timers.ticks.empty());
+
+        ClickMedia(TMPBtnType::btPlay);
+        QTRY_VERIFY_WITH_TIMEOUT((Tick(), rule &= WaitsForTheNextChange(), Interval() > 100),
+                                 testsupport::kHangGuardMs);
+        QVERIFY(rule);
+        QHelpEvent help(QEvent::ToolTip, QPoint(10, 10),
+                        gauge().Widget()->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(gauge().Widget(), &help);
+        QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), testsupport::kHangGuardMs);
+        QVERIFY(gauge().HintShown());
+        QVERIFY(!timer.Sleeping());
+        QCOMPARE(Interval(), 100);
+        for (int i = 0; i < 5; ++i) {
+            Tick();
+            QVERIFY(WaitsForTheNextChange());
+            QVERIFY(Interval() <= 1000);
+        }
+        QToolTip::hideText();
+        QVERIFY(fixtures::boxes.empty());
+    }
+
     void opening_another_file_while_playing() {
         ClickOpen(longWav);
         ClickMedia(TMPBtnType::btPlay);
-        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, testsupport::kHangGuardMs);
+        // At a tick that keeps the timer at its Interval, as a short sound's do.
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0 && !form->Timer->Sleeping(), testsupport::kHangGuardMs);
         const mci::device_id previous = strip().DeviceID();
+        const int starts = timers.starts;
         ClickOpen(mediumWav);
         mci::device_mode m;
         QCOMPARE(mci::mode(previous, m), mci::error::invalid_device);
@@ -197,7 +264,7 @@ private slots:
         QCOMPARE(gauge().Progress(), 0);
         QCOMPARE(Buttons(strip()), QString("100"));
         // The running timer is not started again.
-        QCOMPARE(timers.starts, 1);
+        QCOMPARE(timers.starts, starts);
         QVERIFY(form->Timer->Enabled());
     }
 
@@ -216,7 +283,9 @@ private slots:
     void a_failed_open_after_a_good_one() {
         ClickOpen(longWav);
         ClickMedia(TMPBtnType::btPlay);
-        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, testsupport::kHangGuardMs);
+        // At a tick that keeps the timer at its Interval, so that it runs on.
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0 && !form->Timer->Sleeping(), testsupport::kHangGuardMs);
+        const int starts = timers.starts;
         ClickMedia(TMPBtnType::btPause);
         const int progress = gauge().Progress();
         const mci::device_id previous = strip().DeviceID();
@@ -233,7 +302,7 @@ private slots:
         QCOMPARE(gauge().MaxValue(), kLongMs);
         QCOMPARE(gauge().Progress(), progress);
         QVERIFY(form->Timer->Enabled());
-        QCOMPARE(timers.starts, 1);
+        QCOMPARE(timers.starts, starts);
         // The tick goes on without a device and raises nothing.
         QCOMPARE(Tick(), progress);
         QCOMPARE(fixtures::boxes.size(), size_t(1));

@@ -212,7 +212,45 @@ private slots:
         QCOMPARE(g.PercentDone(), percent);
     }
 
-    // At 50% the bar fills the left half of the inner area; the text over it
+    // Where the picture next changes as Progress moves up: the first value
+    // whose percentage differs, and nothing before it paints anything.
+    void the_next_change_lies_at_the_next_percentage_data() {
+        QTest::addColumn<int>("minValue");
+        QTest::addColumn<int>("maxValue");
+        QTest::addColumn<int>("progress");
+        QTest::addColumn<int>("next");
+        QTest::newRow("a minute's sound at its start") << 0 << 60000 << 0 << 600;
+        QTest::newRow("just before a percentage") << 0 << 60000 << 599 << 600;
+        QTest::newRow("at a percentage") << 0 << 60000 << 600 << 1200;
+        QTest::newRow("a length that 100 does not divide") << 0 << 150 << 1 << 2;
+        QTest::newRow("shorter than a hundred") << 0 << 7 << 3 << 4;
+        QTest::newRow("the last percentage ends at the maximum") << 0 << 150 << 149 << 150;
+        QTest::newRow("at the maximum there is none") << 0 << 300 << 300 << 300;
+        QTest::newRow("an empty range has none") << 0 << 0 << 0 << 0;
+        QTest::newRow("counted from the minimum") << -100 << 100 << -100 << -98;
+        QTest::newRow("the largest figures") << 0 << INT_MAX << INT_MAX - 2 << INT_MAX;
+        QTest::newRow("the widest range") << INT_MIN << INT_MAX << 0 << 42949673;
+    }
+    void the_next_change_lies_at_the_next_percentage() {
+        QFETCH(int, minValue);
+        QFETCH(int, maxValue);
+        QFETCH(int, progress);
+        QFETCH(int, next);
+        TGauge& g = *gauge();
+        g.SetMinValue(minValue);
+        g.SetMaxValue(maxValue);
+        g.SetProgress(progress);
+        QCOMPARE(g.Progress(), progress);
+        QCOMPARE(g.NextChangeAt(), next);
+        if (next == progress)
+            return;
+        const int before = g.PaintCount();
+        g.SetProgress(next - 1);
+        QCOMPARE(g.PaintCount(), before);
+        g.SetProgress(next);
+        QCOMPARE(g.PaintCount(), before + 1);
+    }
+
     // shows in the complement of what lies beneath, in the bar and beside it.
     void bar_and_inverted_text() {
         TGauge& g = *gauge();

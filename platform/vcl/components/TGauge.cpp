@@ -26,6 +26,7 @@ public:
     std::function<bool(QKeyEvent*)> key;
     std::function<std::string()> hint;
     std::function<void()> hidden;
+    std::function<void()> shown;
     // Whether the tooltip on screen is this gauge's, where it was asked for,
     // and its text.
     bool tipShown = false;
@@ -48,6 +49,8 @@ protected:
         if (e->type() == QEvent::ToolTip) {
             tipAt = static_cast<QHelpEvent*>(e)->globalPos();
             ShowHint(hint ? hint() : std::string());
+            if (tipShown && shown)
+                shown();
             return true;
         }
         if (e->type() == QEvent::Leave)
@@ -77,6 +80,10 @@ TGauge::TGauge(TComponent* owner) : TControl(owner), picture_(std::make_unique<G
     box->hint = [this] { return Hint(); };
     // A gauge hidden during a drag gets no release.
     box->hidden = [this] { CancelDrag(); };
+    box->shown = [this] {
+        if (OnHintShown)
+            OnHintShown();
+    };
     box->setFocusPolicy(Qt::TabFocus);
     box->press = [this, box](QMouseEvent* e) {
         if (e->button() != Qt::LeftButton || !OnSeek) {
@@ -195,6 +202,11 @@ void TGauge::HintChanged() {
     }
 }
 
+bool TGauge::HintShown() const {
+    const auto* box = static_cast<const GaugeBox*>(Widget());
+    return box && box->tipShown && QToolTip::isVisible();
+}
+
 void TGauge::Refresh() {
     // Drawn now rather than at the next paint event, so the gauge shows the
     // value it holds even while the handler that wrote it is still running.
@@ -268,6 +280,16 @@ std::int64_t TGauge::PercentDone() const {
         return 0;
     // C++ division truncates toward zero, as the percentage must.
     return (std::int64_t(progress_) - min_) * 100 / range;
+}
+
+int TGauge::NextChangeAt() const {
+    const std::int64_t range = std::int64_t(max_) - min_;
+    const std::int64_t done = std::int64_t(progress_) - min_;
+    if (range <= 0 || done < 0 || done >= range)
+        return progress_;
+    // The least n above done with n * 100 / range past done's percentage.
+    const std::int64_t next = ((done * 100 / range + 1) * range + 99) / 100;
+    return int(min_ + std::min(next, range));
 }
 
 std::int64_t TGauge::ShownPercent() const {

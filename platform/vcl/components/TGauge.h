@@ -56,6 +56,11 @@ public:
     // zero; 0 when MaxValue equals MinValue. Outside 0..100 only when a
     // MinValue or MaxValue write has left Progress outside the range.
     std::int64_t PercentDone() const;
+    // The least value above Progress whose percentage differs from
+    // Progress's: a Progress that moves up changes nothing on the picture
+    // before it reaches it. Progress itself where that cannot be told or is
+    // none (MaxValue not above MinValue, Progress outside them or at MaxValue).
+    int NextChangeAt() const;
     // What the bar shows: Progress, or while a drag is held the value under
     // the pointer.
     int ShownProgress() const { return seeking_ ? askedValue_ : progress_; }
@@ -95,6 +100,11 @@ public:
     // the source's text may have changed: a tooltip on screen follows.
     void SetHintSource(std::function<std::string()> source);
     void HintChanged();
+    // Whether the tooltip is on the screen; OnHintShown (not a layout event)
+    // runs each time it comes up, so that a source's text that follows the
+    // sound is kept up to date while it is read.
+    bool HintShown() const;
+    std::function<void()> OnHintShown;
 
 private:
     // Repaints at once, as a value write asks for.

@@ -84,6 +84,20 @@ void TTimer::Sleep() {
     }
 }
 
+void TTimer::SleepFor(int ms) {
+    if (!id_ || sleeping_ || ms <= 0)
+        return;
+    Sleep();
+    id_ = CurrentTimerSource().StartPrecise(ms, [this] {
+        // Back to a tick every Interval first, then the tick waited for.
+        Dispatch(this, EventSource::Program, [this] { UpdateTimer(); });
+        Tick();
+    });
+    // Without a timer for the wait the ticks go on as before.
+    if (id_ == 0)
+        UpdateTimer();
+}
+
 void TTimer::Wake() {
     if (sleeping_)
         UpdateTimer();

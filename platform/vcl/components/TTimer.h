@@ -25,7 +25,14 @@ public:
     // no sound plays) then costs no wake-up. Setting Enabled, Interval or
     // OnTimer wakes it too.
     void Sleep();
+    // Skips the ticks of the next `ms` milliseconds: one tick comes when they
+    // have passed, on time, and from it on one every Interval again. For a
+    // tick that knows when it next has something to show (the progress
+    // gauge's next whole percent). Wake ends the wait at once, as it ends a
+    // Sleep; a timer that does not run is left as it is.
+    void SleepFor(int ms);
     void Wake();
+    // Asleep, with or without a wake-up set.
     bool Sleeping() const { return sleeping_; }
     // Runs one tick as the loop would deliver it (for tests driving time).
     void Tick();

@@ -22,6 +22,12 @@ public:
             ticks_[id] = std::move(tick);
         return id;
     }
+    int StartPrecise(int intervalMs, std::function<void()> tick) override {
+        int id = startTimer(intervalMs, Qt::PreciseTimer);
+        if (id != 0)
+            ticks_[id] = std::move(tick);
+        return id;
+    }
     int StartOnSecond(int seconds, std::function<void()> tick) override {
         return -wall_.Start(seconds, std::move(tick));
     }

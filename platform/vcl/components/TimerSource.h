@@ -20,6 +20,13 @@ public:
     virtual int StartOnSecond(int seconds, std::function<void()> tick) {
         return Start(seconds * 1000, std::move(tick));
     }
+    // Starts a repeating timer that keeps to its interval, for a wait whose
+    // end shows something: an ordinary timer may come a twentieth of its
+    // interval early or late, bundled with other wake-ups. Returns its id, or
+    // 0; Stop ends it. A source without such timers starts an ordinary one.
+    virtual int StartPrecise(int intervalMs, std::function<void()> tick) {
+        return Start(intervalMs, std::move(tick));
+    }
     virtual void Stop(int id) = 0;
 };
 
