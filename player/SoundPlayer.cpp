@@ -23,6 +23,14 @@ void OpenChosenFile(vcl::TOpenDialog& dialog, vcl::TMediaPlayer& strip, vcl::TGa
     // The tooltip's time played changes every second; the tick may be asleep
     // until the next whole percent, many seconds away in a long sound.
     gauge.OnHintShown = [&progressTimer] { progressTimer.Wake(); };
+    // A gauge off the screen shows nothing, and its tick sleeps; it is
+    // brought up to date as it comes on.
+    gauge.OnShown = [&strip, &gauge, &progressTimer] {
+        if (!progressTimer.Sleeping())
+            return;
+        progressTimer.Wake();
+        ProgressTick(strip, gauge, progressTimer);
+    };
     // The tooltip is made when it is read, from what the gauge shows.
     gauge.SetHintSource([&strip, &gauge] {
         return strip.DeviceID() ? PlayingText(strip.FileName, gauge.Progress(), gauge.MaxValue())
@@ -73,10 +81,14 @@ void ProgressTick(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TTimer& pro
     // A tick that shows nothing new costs a wake-up, and a long sound moves
     // its gauge's whole percent only every few seconds: the timer sleeps
     // until the sound, playing on, reaches the next one (and the next whole
-    // second while the tooltip shows the time played). The position trace
-    // records every tick.
+    // second while the tooltip shows the time played), or, off the screen,
+    // until the gauge comes on again. The position trace records every tick.
     if (trace.Enabled() || position < 0 || gauge.Progress() != position)
         return;
+    if (!gauge.Showing()) {
+        progressTimer.Sleep();
+        return;
+    }
     std::int64_t next = gauge.NextChangeAt();
     if (gauge.HintShown())
         next = std::min<std::int64_t>(next, (std::int64_t(position) / 1000 + 1) * 1000);

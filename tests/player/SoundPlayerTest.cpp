@@ -250,6 +250,38 @@ private slots:
         QVERIFY(fixtures::boxes.empty());
     }
 
+    // A window hidden while its sound plays on (the clock's other design
+    // shown instead) shows nothing: the first tick off the screen puts the
+    // timer to sleep, the end of the play wakes it to show the end, and the
+    // gauge is brought up to date as the window comes back, before it is
+    // painted.
+    void a_gauge_off_the_screen_ticks_no_more() {
+        TTimer& timer = *form->Timer;
+        ClickOpen(minuteWav);
+        ClickMedia(TMPBtnType::btPlay);
+        QTRY_VERIFY_WITH_TIMEOUT(Tick() > 0, testsupport::kHangGuardMs);
+        form->Hide();
+        QVERIFY(!gauge().Showing());
+        const int hidden = Tick();
+        QVERIFY(timer.Sleeping());
+        QVERIFY(timers.ticks.empty());
+        QTRY_VERIFY_WITH_TIMEOUT(strip().Position() > hidden + 100, testsupport::kHangGuardMs);
+        form->Show();
+        QVERIFY(gauge().Showing());
+        QVERIFY(gauge().Progress() > hidden + 100);
+        QVERIFY(WaitsForTheNextChange());
+
+        form->Hide();
+        Tick();
+        QVERIFY(timers.ticks.empty());
+        strip().Seek(kMinuteMs - 300);
+        QVERIFY(!timers.ticks.empty());
+        QTRY_COMPARE_WITH_TIMEOUT(Buttons(strip()), QString("100"), testsupport::kHangGuardMs);
+        QCOMPARE(Tick(), kMinuteMs);
+        QVERIFY(timers.ticks.empty());
+        QVERIFY(fixtures::boxes.empty());
+    }
+
     void opening_another_file_while_playing() {
         ClickOpen(longWav);
         ClickMedia(TMPBtnType::btPlay);

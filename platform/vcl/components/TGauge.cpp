@@ -27,6 +27,7 @@ public:
     std::function<std::string()> hint;
     std::function<void()> hidden;
     std::function<void()> shown;
+    std::function<void()> cameOn;
     // Whether the tooltip on screen is this gauge's, where it was asked for,
     // and its text.
     bool tipShown = false;
@@ -57,6 +58,8 @@ protected:
             tipShown = false;
         if (e->type() == QEvent::Hide && hidden)
             hidden();
+        if (e->type() == QEvent::Show && cameOn)
+            cameOn();
         return PaintedWidget::event(e);
     }
     void keyPressEvent(QKeyEvent* e) override {
@@ -83,6 +86,10 @@ TGauge::TGauge(TComponent* owner) : TControl(owner), picture_(std::make_unique<G
     box->shown = [this] {
         if (OnHintShown)
             OnHintShown();
+    };
+    box->cameOn = [this] {
+        if (OnShown)
+            Dispatch(this, EventSource::Program, [this] { OnShown(); });
     };
     box->setFocusPolicy(Qt::TabFocus);
     box->press = [this, box](QMouseEvent* e) {
@@ -205,6 +212,10 @@ void TGauge::HintChanged() {
 bool TGauge::HintShown() const {
     const auto* box = static_cast<const GaugeBox*>(Widget());
     return box && box->tipShown && QToolTip::isVisible();
+}
+
+bool TGauge::Showing() const {
+    return Widget() && Widget()->isVisible();
 }
 
 void TGauge::Refresh() {

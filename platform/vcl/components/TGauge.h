@@ -105,6 +105,11 @@ public:
     // sound is kept up to date while it is read.
     bool HintShown() const;
     std::function<void()> OnHintShown;
+    // Whether the gauge is on the screen (its window shown); OnShown (not a
+    // layout event) runs each time it comes on, before it is painted, so
+    // that what it shows can be brought up to date first.
+    bool Showing() const;
+    std::function<void()> OnShown;
 
 private:
     // Repaints at once, as a value write asks for.
