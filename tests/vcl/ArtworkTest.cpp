@@ -89,7 +89,8 @@ private slots:
 
     void pictures_draw_their_file() {
         // The first window's pictures are decoded ahead on another thread;
-        // those of the windows after it when they are first drawn.
+        // those of the windows after it when they are first drawn, and again
+        // after their window has been hidden.
         layouts["Main"] = WithBody("Main", Picture("I", "banner"));
         layouts["Other"] = WithBody("Other", Picture("I", "lanterns"));
         Application->CreateForm(Main);
@@ -99,6 +100,10 @@ private slots:
         for (const auto& [form, file] : cases) {
             form->Show();
             QWidget* box = Find<TImage>(form, "I")->Widget();
+            QCOMPARE(Rgb(box->grab().toImage()), Rgb(QImage(file)));
+            // A window hidden lets its pictures go, and draws them again when shown.
+            form->Hide();
+            form->Show();
             QCOMPARE(Rgb(box->grab().toImage()), Rgb(QImage(file)));
         }
     }

@@ -44,6 +44,20 @@ QString SharpFile(const QString& file) {
     return QString(file).replace(".png", "@2x.png");
 }
 
+// The image's widget: a paint box that lets its picture go while it is
+// hidden.
+class ImageBox : public PaintedWidget {
+public:
+    std::function<void()> hidden;
+
+protected:
+    bool event(QEvent* e) override {
+        if (e->type() == QEvent::Hide && hidden)
+            hidden();
+        return PaintedWidget::event(e);
+    }
+};
+
 } // namespace
 
 // The picture's size comes from its file's header when the layout names it;
@@ -51,7 +65,8 @@ QString SharpFile(const QString& file) {
 // screen wants, so a window that is not shown decodes nothing. The pictures
 // of the first window, which is shown as soon as the windows exist, are
 // read ahead by the application's preloader while the other windows are
-// created.
+// created. A window hidden lets its pictures go (the chooser's, once a clock
+// is shown) and decodes them again when it is next painted.
 struct TImage::Art {
     QString file;
     QSize size;
@@ -74,7 +89,7 @@ struct TImage::Art {
             // Waits for the preloader if it is still reading this file.
             QImage image = Application ? Application->Artwork().Take(name) : QImage();
             if (image.isNull())
-                image = QImage(name);
+                image = ArtworkPreloader::Read(name);
             pixmap = QPixmap::fromImage(std::move(image));
             pixmap.setDevicePixelRatio(sharp ? 2.0 : 1.0);
             pixmapRatio = ratio;
@@ -85,7 +100,11 @@ struct TImage::Art {
 
 TImage::TImage(TComponent* owner) : TControl(owner), art_(std::make_unique<Art>()) {
     parentColor_ = true;
-    auto* box = new PaintedWidget;
+    auto* box = new ImageBox;
+    box->hidden = [this] {
+        art_->pixmap = QPixmap();
+        art_->pixmapRatio = 0;
+    };
     box->paint = [this, box](QPainter& p) {
         if (art_->size.isEmpty())
             return;

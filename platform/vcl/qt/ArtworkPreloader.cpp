@@ -1,17 +1,21 @@
 #include "platform/vcl/qt/ArtworkPreloader.h"
 
+#include <QImageReader>
+
 namespace vcl {
 
-namespace {
-
-QImage Read(const QString& file) {
-    QImage image(file);
+QImage ArtworkPreloader::Read(const QString& file) {
+    // The artwork is PNG, read by Qt's own PNG reader alone: left to find
+    // the format itself, the image reader first loads every image format
+    // plug-in (SVG with its library, JPEG, GIF ...), which then stay loaded
+    // for as long as the program runs.
+    QImageReader reader(file, "png");
+    reader.setAutoDetectImageFormat(false);
+    QImage image = reader.read();
     if (image.hasAlphaChannel())
         image.convertTo(QImage::Format_ARGB32_Premultiplied);
     return image;
 }
-
-} // namespace
 
 ArtworkPreloader::~ArtworkPreloader() {
     Wait();

@@ -39,6 +39,9 @@ public:
     QImage Take(const QString& file);
     // Waits for every thread started so far.
     void Wait();
+    // Reads one file of the artwork (PNG) as the preloader does, on the
+    // calling thread: a null image when it cannot be read.
+    static QImage Read(const QString& file);
 
 private:
     std::mutex lock_;
