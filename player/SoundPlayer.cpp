@@ -56,7 +56,7 @@ void OpenDroppedFile(const std::string& fileName, vcl::TOpenDialog& dialog,
     dialog.FileName = fileName;
     OpenChosenFile(dialog, strip, gauge, progressTimer);
     if (strip.ButtonEnabled(vcl::TMPBtnType::btPlay))
-        strip.ClickButton(vcl::TMPBtnType::btPlay);
+        strip.PressButton(vcl::TMPBtnType::btPlay, vcl::EventSource::Program);
 }
 
 void MediaButtonClicked(vcl::TMediaPlayer& strip, vcl::TGauge& gauge, vcl::TMPBtnType button) {

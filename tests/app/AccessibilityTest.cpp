@@ -173,7 +173,7 @@ private slots:
         int roleWhileModal = -1;
         QTimer::singleShot(0, [&] {
             roleWhileModal = int(Of(ReadMe)->role());
-            ReadMe->BitBtn1->Click();
+            ReadMe->BitBtn1->Press();
         });
         ReadMe->ShowModal();
         QCOMPARE(roleWhileModal, int(QAccessible::Dialog));

@@ -39,12 +39,12 @@ private slots:
         if (second)
             FrmOpts->RB2->SetChecked(true);
         QCOMPARE(FrmOpts->RB1->Checked(), !second);
-        FrmOpts->Button1->Click();
+        FrmOpts->Button1->Press();
         QVERIFY(!FrmOpts->Visible());
         QCOMPARE(Design1->Visible(), !second);
         QCOMPARE(Design2->Visible(), second);
         // Back through the menu: the choice is kept.
-        (second ? Design2->Options1 : Design1->Options1)->Click();
+        (second ? Design2->Options1 : Design1->Options1)->Press();
         QVERIFY(FrmOpts->Visible() && !Design1->Visible() && !Design2->Visible());
         QCOMPARE(FrmOpts->RB2->Checked(), second);
     }
@@ -69,9 +69,9 @@ private slots:
         bool chooserRefused = false;
         QTimer::singleShot(0, [&] {
             chooserRefused = !FrmOpts->Enabled() && ReadMe->Visible() && ReadMe->Modal();
-            ReadMe->BitBtn1->Click();
+            ReadMe->BitBtn1->Press();
         });
-        FrmOpts->BitBtn2->Click();
+        FrmOpts->BitBtn2->Press();
         QVERIFY(chooserRefused);
         QVERIFY(!ReadMe->Visible());
         QVERIFY(FrmOpts->Enabled());
@@ -96,8 +96,8 @@ private slots:
 
     void a_moved_chooser_comes_back_where_it_was_left() {
         FrmOpts->SetBounds(10, 20, FrmOpts->Width(), FrmOpts->Height());
-        FrmOpts->Button1->Click();
-        Design1->Options1->Click();
+        FrmOpts->Button1->Press();
+        Design1->Options1->Press();
         QCOMPARE(FrmOpts->Left(), 10);
         QCOMPARE(FrmOpts->Top(), 20);
     }

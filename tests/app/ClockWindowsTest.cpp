@@ -95,9 +95,9 @@ private slots:
         QFETCH(QString, before);
         QFETCH(QString, after);
         QFETCH(bool, player);
-        FrmOpts->Button1->Click();
+        FrmOpts->Button1->Press();
         if (player)
-            Design1->Player1->Click();
+            Design1->Player1->Press();
         Design1->Time->SetEnabled(false);
         QWidget* window = Design1->Widget()->window();
         QTRY_VERIFY_WITH_TIMEOUT(window->isVisible() && Design1->Label3->PaintCount() > 0,
@@ -147,7 +147,7 @@ private slots:
         QFETCH(int, ch);
         if (design == 2)
             FrmOpts->RB2->SetChecked(true);
-        FrmOpts->Button1->Click();
+        FrmOpts->Button1->Press();
         vcl::TForm* window = design == 1 ? static_cast<vcl::TForm*>(Design1) : Design2;
         vcl::TMenuItem* playerItem = design == 1 ? Design1->Player1 : Design2->Player2;
         vcl::TMenuItem* titleItem = design == 1 ? Design1->TitleBar1 : Design2->TitleBar2;
@@ -173,13 +173,13 @@ private slots:
     }
 
     void main_screen_round_trip_keeps_toggles_size_and_place() {
-        FrmOpts->Button1->Click();
-        Design1->Player1->Click();
-        Design1->TitleBar1->Click();
+        FrmOpts->Button1->Press();
+        Design1->Player1->Press();
+        Design1->TitleBar1->Press();
         Design1->SetBounds(50, 60, Design1->Width(), Design1->Height());
-        Design1->Options1->Click();
+        Design1->Options1->Press();
         QVERIFY(!Design1->Visible() && FrmOpts->Visible());
-        FrmOpts->Button1->Click();
+        FrmOpts->Button1->Press();
         QVERIFY(Design1->Player1->Checked() && !Design1->TitleBar1->Checked());
         CheckSize(Design1, {221, 266, 221, 266});
         QCOMPARE(Design1->Left(), 50);
@@ -201,8 +201,8 @@ private slots:
         vcl::TForm* form = design == 1 ? static_cast<vcl::TForm*>(Design1) : Design2;
         if (design == 2)
             FrmOpts->RB2->SetChecked(true);
-        FrmOpts->Button1->Click();
-        (design == 1 ? Design1->Player1 : Design2->Player2)->Click();
+        FrmOpts->Button1->Press();
+        (design == 1 ? Design1->Player1 : Design2->Player2)->Press();
         QWidget* target = form->Widget();
         if (!control.isEmpty())
             target =
@@ -222,9 +222,9 @@ private slots:
         QFETCH(int, design);
         ReadMe->Show();
         if (design == 1)
-            Design1->Exit1->Click();
+            Design1->Exit1->Press();
         else
-            Design2->Exit2->Click();
+            Design2->Exit2->Press();
         vcl::Application->ProcessMessages();
         QVERIFY(vcl::Application->Terminated());
     }
@@ -241,7 +241,7 @@ private slots:
         QFETCH(int, design);
         if (design == 2)
             FrmOpts->RB2->SetChecked(true);
-        FrmOpts->Button1->Click();
+        FrmOpts->Button1->Press();
         vcl::TForm* window = design == 1 ? static_cast<vcl::TForm*>(Design1) : Design2;
         vcl::TTimer* timer = design == 1 ? Design1->Time : Design2->Time2;
         vcl::TMenuItem* about = design == 1 ? Design1->About1 : Design2->About1;
@@ -265,8 +265,8 @@ private slots:
     }
 
     void read_me_from_the_menu_is_modeless() {
-        FrmOpts->Button1->Click();
-        Design1->ReadMe1->Click();
+        FrmOpts->Button1->Press();
+        Design1->ReadMe1->Press();
         QVERIFY(ReadMe->Visible() && !ReadMe->Modal());
         QVERIFY(Design1->Enabled() && Design1->Visible());
     }

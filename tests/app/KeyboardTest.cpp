@@ -131,7 +131,7 @@ private slots:
         if (shown == "ReadMe")
             WhenModal(ReadMe, [&] {
                 readMeModal = ReadMe->Visible() && ReadMe->Modal() && !FrmOpts->Enabled();
-                ReadMe->BitBtn1->Click();
+                ReadMe->BitBtn1->Press();
             });
         Type(FrmOpts, keys);
         QCOMPARE(Design1->Visible(), shown == "Design1");
@@ -206,7 +206,7 @@ private slots:
                 form->Close();
         });
         if (box == "about") {
-            FrmOpts->Button1->Click();
+            FrmOpts->Button1->Press();
             AboutBox->ShowModal();
         } else {
             ReadMe->ShowModal();
@@ -232,7 +232,7 @@ private slots:
         vcl::TMenuItem* player = design == 1 ? Design1->Player1 : Design2->Player2;
         if (design == 2)
             FrmOpts->RB2->SetChecked(true);
-        FrmOpts->Button1->Click();
+        FrmOpts->Button1->Press();
         Activate(form);
         Type(form, keys);
         QTRY_VERIFY_WITH_TIMEOUT(form->PopupMenu()->IsOpen(), testsupport::kHangGuardMs);
@@ -270,12 +270,12 @@ private slots:
         vcl::TGauge* gauge = design == 1 ? Design1->Gauge1 : Design2->Gauge2;
         if (design == 2)
             FrmOpts->RB2->SetChecked(true);
-        FrmOpts->Button1->Click();
+        FrmOpts->Button1->Press();
         Activate(form);
         Type(form, "tab");
         QVERIFY(!Focus() || Focus()->window() != form->Widget());
 
-        player->Click();
+        player->Press();
         Type(form, "tab");
         QCOMPARE(Focus(), strip->Widget());
         Type(form, "tab");
@@ -299,12 +299,12 @@ private slots:
         QCOMPARE(dialogs, 1);
 
         // Hiding the row takes the focus away from it.
-        player->Click();
+        player->Press();
         QVERIFY(!Focus() || Focus()->window() != form->Widget());
         Type(form, "tab");
         QVERIFY(!Focus() || Focus()->window() != form->Widget());
 
-        player->Click();
+        player->Press();
         QTest::mouseClick(strip->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
         QVERIFY(Focus() != strip->Widget());
     }
@@ -312,9 +312,9 @@ private slots:
     // In the strip Left and Right move the focus mark between the buttons,
     // and Space presses the marked one when it takes clicks.
     void the_strip_is_worked_from_the_keyboard() {
-        FrmOpts->Button1->Click();
+        FrmOpts->Button1->Press();
         Activate(Design1);
-        Design1->Player1->Click();
+        Design1->Player1->Press();
         Type(Design1, "tab");
         vcl::TMediaPlayer* strip = Design1->MediaPlayer1;
         QCOMPARE(Focus(), strip->Widget());

@@ -33,7 +33,7 @@ class PlayerFilesTest : public QObject {
     // The chooser's Run, as the user clicks it, for design 1 or 2.
     void Run(int design) {
         (design == 1 ? FrmOpts->RB1 : FrmOpts->RB2)->SetChecked(true);
-        FrmOpts->Button1->Click();
+        FrmOpts->Button1->Press();
     }
     void Request(std::initializer_list<QString> paths) {
         std::vector<std::string> list;
@@ -80,7 +80,7 @@ private slots:
         Request({low});
         QVERIFY(Plays(Design1->MediaPlayer1, low));
         // Back to the chooser, then design 2: the next file goes there.
-        Design1->Options1->Click();
+        Design1->Options1->Press();
         Run(2);
         QCoreApplication::processEvents();
         Request({high});
@@ -92,7 +92,7 @@ private slots:
     void while_the_chooser_is_back_a_file_waits_for_the_next_clock_window() {
         Run(1);
         QCoreApplication::processEvents();
-        Design1->Options1->Click();
+        Design1->Options1->Press();
         QVERIFY(FrmOpts->Visible());
         Request({low});
         // A later request replaces the one that waits.

@@ -133,7 +133,7 @@ private slots:
         program.Stop();
     }
 
-    // The first window's open button's handler: every other dialog confirms
+    // The first window's open button pressed: every other dialog confirms
     // the WAV file, which the strip opens; the others are cancelled.
     void dialogs_cancelled_and_confirmed() {
         vcl::TOpenDialog::ExecuteHook = nullptr;
@@ -141,7 +141,7 @@ private slots:
             int answered = 0;
             const bool confirm = i % 2 == 0;
             AnswerNextDialog(confirm ? wav : QString(), &answered);
-            Design1->SpeedButton1Click(nullptr);
+            Design1->SpeedButton1->Press();
             QCoreApplication::processEvents();
             return answered == 1 && Design1->OpenDialog1->FileName == wav.toStdString() &&
                    Design1->MediaPlayer1->DeviceID() != 0;

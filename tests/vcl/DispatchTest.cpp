@@ -3,15 +3,20 @@
 // a key, the close box, a timer tick, a seek, a window's creation, a modal
 // window's close query) shows the standard error box and leaves the program
 // working; a window disabled by a modal wait refuses the user's events but
-// not the program's own.
+// not the program's own. The controls' public presses, which the desktop's
+// services and the tests use, go through the same point.
 
 #include "tests/support/ErrorBoxRecorder.h"
 #include "tests/support/ManualTimers.h"
 #include "tests/support/TestForm.h"
 
+#include "platform/vcl/components/TBitBtn.h"
+#include "platform/vcl/components/TButton.h"
 #include "platform/vcl/components/TGauge.h"
+#include "platform/vcl/components/TMediaPlayer.h"
 #include "platform/vcl/components/TMenuItem.h"
 #include "platform/vcl/components/TRadioButton.h"
+#include "platform/vcl/components/TSpeedButton.h"
 #include "platform/vcl/layout/Exceptions.h"
 
 #include <QAction>
@@ -91,6 +96,38 @@ std::string Body(const QString& kind) {
     return kButton;
 }
 
+// A control with a public press, in a layout of its own.
+std::string PressBody(const QString& control) {
+    if (control == "bit button")
+        return "  object B: TBitBtn\n    Caption = 'Go'\n    OnClick = Click\n  end\n";
+    if (control == "speed button")
+        return Body("speed button click");
+    if (control == "menu item")
+        return Body("menu item action");
+    if (control == "media player button")
+        return "  object P: TMediaPlayer\n  end\n";
+    return kButton;
+}
+
+// The control's public press, as a test or the desktop's services use it.
+bool Press(const QString& control) {
+    if (control == "speed button")
+        return dynamic_cast<TSpeedButton*>(Main->FindComponent("S"))->Press();
+    if (control == "menu item")
+        return dynamic_cast<TMenuItem*>(Main->FindComponent("Item1"))->Press();
+    if (control == "media player button")
+        return dynamic_cast<TMediaPlayer*>(Main->FindComponent("P"))
+            ->PressButton(TMPBtnType::btPlay);
+    return dynamic_cast<TButton*>(Main->FindComponent("B"))->Press();
+}
+
+void AddPressRows() {
+    QTest::addColumn<QString>("control");
+    for (const char* control :
+         {"button", "bit button", "speed button", "menu item", "media player button"})
+        QTest::newRow(control) << control;
+}
+
 std::string Handler(const QString& kind) {
     if (kind == "close box")
         return "Main.FormCloseQuery";
@@ -108,6 +145,20 @@ class DispatchTest : public QObject {
 
     ErrorBoxRecorder recorder;
     ManualTimers timers;
+
+    void CreatePressWindow(const QString& control) {
+        layouts["Main"] = Window(PressBody(control));
+        Application->CreateForm(Main);
+        // The strip's OnClick has its own signature; it reaches the window's
+        // Click and declines the button's own action, which needs a device.
+        if (auto* strip = dynamic_cast<TMediaPlayer*>(Main->FindComponent("P")))
+            strip->OnClick = [](TObject* sender, TMPBtnType, bool& doDefault) {
+                doDefault = false;
+                Main->Click(sender);
+            };
+        Main->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(Main->Widget()));
+    }
 
 private slots:
     void init() {
@@ -156,6 +207,29 @@ private slots:
         QVERIFY2(std::find(events.begin(), events.end(), handler) != events.end(),
                  qPrintable(kind));
         QCOMPARE(recorder.boxes.size(), size_t(1));
+    }
+
+    void a_press_reaches_no_handler_while_the_window_is_disabled_data() { AddPressRows(); }
+    void a_press_reaches_no_handler_while_the_window_is_disabled() {
+        QFETCH(QString, control);
+        CreatePressWindow(control);
+        // As a modal wait or a box disables it.
+        const auto disabled = Application->DisableVisibleWindows(nullptr);
+        QVERIFY(!Press(control));
+        Application->EnableWindows(disabled);
+        QCOMPARE(events, std::vector<std::string>{});
+        QVERIFY(Press(control));
+        QCOMPARE(events, std::vector<std::string>{"Main.Click"});
+    }
+
+    void a_failing_handler_reached_by_a_press_shows_the_error_box_data() { AddPressRows(); }
+    void a_failing_handler_reached_by_a_press_shows_the_error_box() {
+        QFETCH(QString, control);
+        CreatePressWindow(control);
+        hooks["Main.Click"] = [] { throw EInvalidOperation("Main.Click failed"); };
+        QVERIFY(Press(control));
+        QCOMPARE(recorder.Texts(), std::vector<std::string>{"Main.Click failed."});
+        QVERIFY(Main->Visible() && Main->Enabled());
     }
 
     void a_failing_oncreate_shows_the_error_box_and_the_window_is_made() {

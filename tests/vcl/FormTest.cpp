@@ -145,7 +145,7 @@ private slots:
             QVERIFY(Third->Enabled());
             QTRY_VERIFY_WITH_TIMEOUT(ticks >= 3, testsupport::kHangGuardMs);
             checked = true;
-            static_cast<TButton*>(Other->FindComponent("OK"))->Click();
+            static_cast<TButton*>(Other->FindComponent("OK"))->Press();
         });
         QCOMPARE(Other->ShowModal(), mrOk);
         QVERIFY(checked);

@@ -150,7 +150,7 @@ private slots:
         QCOMPARE(QString::fromStdString(strip().BusService()), QString());
         // The player works as ever.
         Open(longWav);
-        strip().ClickButton(TMPBtnType::btPlay);
+        strip().PressButton(TMPBtnType::btPlay);
         QVERIFY(strip().Mode() == TMPModes::mpPlaying);
         QVERIFY(fixtures::boxes.empty());
     }
@@ -401,7 +401,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(strip().ButtonEnabled(TMPBtnType::btPlay),
                                      testsupport::kHangGuardMs);
             // The gauge shows the end; the desktop, where a play starts again.
-            form->TimerTimer(nullptr);
+            form->Timer->Tick();
             QCOMPARE(form->Gauge1->PercentDone(), 100);
         } else if (moment == "seek") {
             strip().Seek(1000);

@@ -21,7 +21,6 @@ public:
     explicit TBitBtn(TComponent* owner);
     TBitBtnKind Kind() const { return kind_; }
     void SetKind(TBitBtnKind k);
-    void Click() override;
     void Loaded() override;
     void BeforeFirstShow() override;
     // Pixels from the left edge to the glyph (-1: glyph and caption centred
@@ -36,6 +35,10 @@ public:
     // first window's showing; a button whose glyph was not read ahead reads
     // it itself.
     static std::vector<std::string> GlyphFiles();
+
+protected:
+    // A Close button closes its window instead of running OnClick.
+    void Click() override;
 
 private:
     TBitBtn(TComponent* owner, BitBtnWidget* widget);

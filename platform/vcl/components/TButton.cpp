@@ -14,8 +14,7 @@ TButton::TButton(TComponent* owner) : TButton(owner, new QPushButton) {}
 TButton::TButton(TComponent* owner, QPushButton* button) : TControl(owner), button_(button) {
     button_->setFocusPolicy(Qt::StrongFocus);
     button_->setAutoDefault(false);
-    QObject::connect(button_, &QPushButton::clicked,
-                     [this] { Dispatch(this, EventSource::User, [this] { Click(); }); });
+    QObject::connect(button_, &QPushButton::clicked, [this] { Press(); });
     AttachWidget(button_);
     SetBounds(0, 0, 75, 25);
     RegisterInt("ModalResult", [this](int v) { modalResult_ = v; });
@@ -31,6 +30,10 @@ bool TButton::Accelerate() {
     SetFocus();
     Click();
     return true;
+}
+
+bool TButton::Press() {
+    return Dispatch(this, EventSource::User, [this] { Click(); });
 }
 
 void TButton::Click() {

@@ -16,11 +16,17 @@ public:
     bool IsDefault() const override { return default_; }
     bool CanFocus() const override { return Visible() && Enabled(); }
     bool Accelerate() override;
-    // What a click does, by mouse, key or accelerator.
-    virtual void Click();
+    // A click on the button, by its widget, the desktop's accessibility
+    // action or a test: it reaches Click through the dispatch point, so it
+    // does nothing while the window is disabled and the handler's errors go
+    // to the error box. False when the window refused it.
+    bool Press();
     TNotifyEvent OnClick;
 
 protected:
+    // What a click does, by mouse, key or accelerator; run only inside the
+    // dispatch point.
+    virtual void Click();
     // For kinds of button that draw their own face; the control owns it.
     TButton(TComponent* owner, QPushButton* button);
     void CaptionChanged() override;

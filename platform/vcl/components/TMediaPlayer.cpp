@@ -176,7 +176,7 @@ TMediaPlayer::TMediaPlayer(TComponent* owner)
         down_ = false;
         Redraw();
         if (over)
-            Dispatch(this, EventSource::User, [this, button] { ClickButton(button); });
+            PressButton(button);
     };
     AttachWidget(box);
     SetBounds(0, 0, 253, 30);
@@ -538,6 +538,10 @@ void TMediaPlayer::PauseRequested(bool pause) {
     }
 }
 
+bool TMediaPlayer::PressButton(TMPBtnType b, EventSource source) {
+    return Dispatch(this, source, [this, b] { ClickButton(b); });
+}
+
 void TMediaPlayer::ClickButton(TMPBtnType b) {
     // Any press of a button, by the user or the desktop, overrides the server's pause.
     pausedForServer_ = false;
@@ -750,7 +754,7 @@ bool TMediaPlayer::KeyDown(int key) {
         // A button that takes no clicks takes no key either.
         const auto b = static_cast<TMPBtnType>(current);
         if (ButtonEnabled(b))
-            Dispatch(this, EventSource::User, [this, b] { ClickButton(b); });
+            PressButton(b);
         return true;
     }
     default:

@@ -24,6 +24,7 @@
 // Lifetime: the device is closed when the strip is destroyed. A completion
 // notification that arrives after that finds the strip gone and does nothing.
 
+#include "platform/vcl/components/Dispatch.h"
 #include "platform/vcl/components/MediaPlayerButtons.h"
 #include "platform/vcl/components/TControl.h"
 
@@ -133,8 +134,14 @@ public:
     // Whether it is on the bus, and under which name.
     std::string BusService() const;
 
-    // A completed click on a button, as the mouse makes it.
-    void ClickButton(TMPBtnType b);
+    // A completed click on a button, as the mouse makes it, by the strip's
+    // widget, a key, the desktop (its accessibility action, the media keys)
+    // or a test: it reaches OnClick and the button's action through the
+    // dispatch point, so a press from the user does nothing while the window
+    // is disabled, and the errors go to the error box. The program's own
+    // press (a dropped file played at once) comes from EventSource::Program.
+    // False when the window refused it.
+    bool PressButton(TMPBtnType b, EventSource source = EventSource::User);
     // The button that carries the keyboard's focus mark, -1 with none shown.
     int FocusedButton() const;
     bool CanFocus() const override { return Visible() && Enabled() && !Layout().empty(); }
@@ -151,6 +158,9 @@ public:
     void BeforeFirstShow() override;
 
 private:
+    // The click itself: OnClick, the button's action unless OnClick declines
+    // it, OnPostClick; only inside the dispatch point.
+    void ClickButton(TMPBtnType b);
     struct Slot {
         TMPBtnType button;
         int left, width;

@@ -41,6 +41,10 @@ void TMenuItem::InsertChild(TComponent* child) {
     items_.push_back(item);
 }
 
+bool TMenuItem::Press() {
+    return Dispatch(this, EventSource::User, [this] { Click(); });
+}
+
 void TMenuItem::Click() {
     if (OnClick)
         OnClick(this);
@@ -72,7 +76,7 @@ void TMenuItem::AddTo(QMenu* menu) {
         QObject::connect(action_, &QAction::triggered, [this] {
             // Qt toggles a checkable action itself; the mark is the handler's.
             UpdateAction();
-            Dispatch(this, EventSource::User, [this] { Click(); });
+            Press();
         });
     }
     UpdateAction();

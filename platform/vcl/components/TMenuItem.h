@@ -20,8 +20,10 @@ public:
     void SetChecked(bool v);
     const std::vector<TMenuItem*>& Items() const { return items_; }
     void InsertChild(TComponent* child) override;
-    // Chooses the item, as a click on it would.
-    void Click();
+    // Chooses the item, as a click on it in its menu does: through the
+    // dispatch point, so it does nothing while the window is disabled and the
+    // handler's errors go to the error box. False when the window refused it.
+    bool Press();
     TNotifyEvent OnClick;
 
     // Adds the item (and its submenu) to a Qt menu; the menu builds itself
@@ -31,6 +33,8 @@ public:
     QAction* Action() const { return action_; }
 
 private:
+    // Runs OnClick; only inside the dispatch point.
+    void Click();
     void UpdateAction();
     std::string caption_;
     bool checked_ = false;

@@ -54,7 +54,7 @@ protected:
 TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
     auto* box = new SpeedBox;
     box->setFocusPolicy(Qt::TabFocus);
-    box->pressed = [this] { Dispatch(this, EventSource::User, [this] { Click(); }); };
+    box->pressed = [this] { Press(); };
     // The folder glyph is read from the resources once, at its first paint;
     // the icon keeps its drawn sizes and looks from then on.
     box->paint = [this, box, folder = std::optional<QIcon>()](QPainter& p) mutable {
@@ -102,7 +102,7 @@ TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
         down_ = false;
         box->update();
         if (over)
-            Dispatch(this, EventSource::User, [this] { Click(); });
+            Press();
     };
     AttachWidget(box);
     SetBounds(0, 0, 25, 25);
@@ -111,6 +111,10 @@ TSpeedButton::TSpeedButton(TComponent* owner) : TControl(owner) {
 
 void TSpeedButton::CaptionChanged() {
     Repaint();
+}
+
+bool TSpeedButton::Press() {
+    return Dispatch(this, EventSource::User, [this] { Click(); });
 }
 
 void TSpeedButton::Click() {

@@ -12,7 +12,11 @@ namespace vcl {
 class TSpeedButton : public TControl {
 public:
     explicit TSpeedButton(TComponent* owner);
-    void Click();
+    // A click on the button, by its widget, a key, the desktop's
+    // accessibility action or a test: through the dispatch point, so it does
+    // nothing while the window is disabled and the handler's errors go to the
+    // error box. False when the window refused it.
+    bool Press();
     bool CanFocus() const override { return Visible() && Enabled(); }
     TNotifyEvent OnClick;
 
@@ -20,6 +24,8 @@ protected:
     void CaptionChanged() override;
 
 private:
+    // Runs OnClick; only inside the dispatch point.
+    void Click();
     bool down_ = false;
 };
 

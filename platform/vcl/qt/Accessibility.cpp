@@ -110,7 +110,7 @@ public:
     void doAction(const QString& action) override {
         auto* b = dynamic_cast<TSpeedButton*>(Control());
         if (action == pressAction() && b && widget()->isEnabled())
-            Dispatch(b, EventSource::User, [b] { b->Click(); });
+            b->Press();
         else
             ControlAccessible::doAction(action);
     }
@@ -303,8 +303,7 @@ public:
         TMediaPlayer* p = Player();
         if (action != pressAction() || !p || !p->ButtonEnabled(button_) || !strip_->isEnabled())
             return;
-        const TMPBtnType b = button_;
-        Dispatch(p, EventSource::User, [p, b] { p->ClickButton(b); });
+        p->PressButton(button_);
     }
     QStringList keyBindingsForAction(const QString&) const override { return {}; }
 

@@ -282,7 +282,7 @@ void MprisPlayer::Press(int button) {
     // As with the mouse, a button that takes no clicks ignores the press.
     if (!strip_.ButtonEnabled(b))
         return;
-    Dispatch(&strip_, EventSource::User, [this, b] { strip_.ClickButton(b); });
+    strip_.PressButton(b);
 }
 
 void MprisPlayer::Pause() {
