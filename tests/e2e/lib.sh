@@ -330,6 +330,19 @@ window_shows_line() {
   window_text "$1" | grep -qF -- "$2"
 }
 
+# window_says ID WORDS: true when the window's text, its lines joined, holds
+# WORDS at one of the enlargements OCR is tried at (one of them may read "a"
+# as "2"); the text last read is left in WINDOW_TEXT. For a window that no
+# longer changes, such as a box.
+window_says() {
+  local scale
+  for scale in "${WINDOW_TEXT_SCALES[@]}"; do
+    WINDOW_TEXT=$(window_text "$1" "$scale" | tr '\n' ' ' | tr -s ' ')
+    grep -qF -- "$2" <<<"$WINDOW_TEXT" && return 0
+  done
+  return 1
+}
+
 # wait_for_text ID TIMEOUT WHAT GREP-ARGS...: waits until the window's text
 # (as window_text reads it) matches grep's GREP-ARGS (-F 'x.wav', -iE 'a|b');
 # fails with WHAT and the text last read when TIMEOUT seconds pass first.

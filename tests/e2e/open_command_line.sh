@@ -26,11 +26,10 @@ quit_clock() {
 # box_reads TEXT: waits for the error box, checks that it shows TEXT and
 # closes it.
 box_reads() {
-  local box text
+  local box
   box=$(wait_for_window "Dalvo Clock" 10)
-  text=$(window_text "$box")
-  e2e_log "the box reads: $(printf '%s' "$text" | tr '\n' ' ')"
-  printf '%s\n' "$text" | tr '\n' ' ' | tr -s ' ' | grep -qF -- "$1" || e2e_fail "the box does not show '$1'"
+  window_says "$box" "$1" || e2e_fail "the box does not show '$1'; it reads: $WINDOW_TEXT"
+  e2e_log "the box reads: $WINDOW_TEXT"
   send_keys "$box" Return
   wait_for_unmapped "$box" 5
 }

@@ -56,9 +56,8 @@ for bad in "missing.wav:does not exist" "folder.wav:is a folder" "pipe.wav:is a 
   call org.mpris.MediaPlayer2.Player.OpenUri "$(uri "$dir/work/${bad%%:*}")"
   assert_eq "$CALL_RC:$CALL_OUT" "0:()" "OpenUri of ${bad%%:*}"
   box=$(wait_for_window "Dalvo Clock" 10)
-  text=$(window_text "$box" | tr '\n' ' ' | tr -s ' ')
-  e2e_log "the box reads: $text"
-  grep -qF -- "${bad#*:}" <<<"$text" || e2e_fail "the box for ${bad%%:*} does not say '${bad#*:}'"
+  window_says "$box" "${bad#*:}" || e2e_fail "the box for ${bad%%:*} does not say '${bad#*:}'; it reads: $WINDOW_TEXT"
+  e2e_log "the box reads: $WINDOW_TEXT"
   if [ "${bad%%:*}" = pipe.wav ]; then
     # With the box open the window takes no file.
     call org.mpris.MediaPlayer2.Player.OpenUri "$(uri "$dir/work/tone one.wav")"
