@@ -5,10 +5,8 @@
 source "$(dirname "$0")/lib.sh"
 
 dir=$(e2e_make_dir)
-write_readme_files "$dir/work"
-start_app "$dir"
-
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
+start_chooser "$dir"
+chooser=$CHOOSER
 
 # The chooser's designed outer size is 435 x 258; its client area is that
 # less the component layer's sizeable-frame metrics (8 wider, 27 taller),
@@ -38,9 +36,8 @@ assert_eq "$(find_windows "Dalvo Clock v1.0")" "" "design 1 mapped before Run"
 
 # The first activation gives the focus to the Run button, so Enter runs the
 # chosen design, design 1 after a fresh start.
-send_keys "$chooser" Return
-clock=$(wait_for_window "Dalvo Clock v1.0" 10)
-wait_for_unmapped "$chooser" 5
+run_design1 "$chooser"
+clock=$CLOCK
 read -r _ _ cw ch < <(window_client_geometry "$clock")
 assert_eq "$cw x $ch" "219 x 232" "design 1 client size after start-up"
 # The clock window has a title bar: openbox gave it a frame with one.

@@ -61,8 +61,7 @@ send_keys "$chooser" alt+h
 readme=$(wait_for_window "Read Me" 10)
 heading=$(head -n 1 "$path/Intro.Txt" | tr -d '\r')
 wait_for_text "$readme" 30 "the read-me window does not show '$heading'" -F -- "$heading"
-send_keys "$readme" Return
-wait_for_unmapped "$readme" 5
+dismiss_box "$readme"
 send_keys "$chooser" alt+F4
 wait_app_exit 60
 assert_eq "$APP_RC" 0 "exit code"

@@ -6,7 +6,7 @@
 source "$(dirname "$0")/sound_lib.sh"
 source "$(dirname "$0")/windows_lib.sh"
 
-command -v strace >/dev/null || e2e_fail "strace is missing (Debian: strace)"
+need_command strace strace
 dir=$(e2e_make_dir)
 write_readme_files "$dir/work"
 # No bus address and no per-user bus socket, and the accessibility bridge
@@ -30,12 +30,11 @@ only_the_program_started() {
 
 chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
 only_the_program_started "at start-up"
-send_keys "$chooser" Return
-clock=$(wait_for_window "Dalvo Clock v1.0" 10)
+run_design1 "$chooser"
+clock=$CLOCK
 clock_menu "$clock" h a
 about=$(wait_for_window "About" 10)
-send_keys "$about" Return
-wait_for_unmapped "$about" 5
+dismiss_box "$about"
 show_player "$clock" 219 266
 click_client "$clock" $D1_OPEN >/dev/null
 dialog=$(wait_for_window "Open Sound File" 10)

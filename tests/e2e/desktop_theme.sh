@@ -17,9 +17,8 @@ custom_palette=true
 style=Fusion
 CONF
 export QT_QPA_PLATFORMTHEME=qt6ct
-write_readme_files "$dir/work"
-start_app "$dir"
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
+start_chooser "$dir"
+chooser=$CHOOSER
 
 # focus_marked ID: the Run button (client 240,152, 185x33) is drawn with the
 # focus outline, the one pixel of its frame in the highlight's blue; without

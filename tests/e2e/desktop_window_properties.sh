@@ -33,16 +33,14 @@ check_window "$chooser" "Dalvo Clock (version 1.0)"
 send_keys "$chooser" alt+h
 readme=$(wait_for_window "Read Me" 10)
 check_window "$readme" "Read Me"
-send_keys "$readme" Return
-wait_for_unmapped "$readme" 5
-send_keys "$chooser" Return
-clock=$(wait_for_window "Dalvo Clock v1.0" 10)
+dismiss_box "$readme"
+run_design1 "$chooser"
+clock=$CLOCK
 check_window "$clock" "Dalvo Clock v1.0"
 clock_menu "$clock" h a
 about=$(wait_for_window "About" 10)
 check_window "$about" "About"
-send_keys "$about" Return
-wait_for_unmapped "$about" 5
+dismiss_box "$about"
 show_player "$clock" 219 266
 click_client "$clock" $D1_OPEN >/dev/null
 dialog=$(wait_for_window "Open Sound File" 10)

@@ -9,22 +9,15 @@ dir=$(e2e_make_dir)
 make_tone "$dir/work/Tone.wav" 1 440
 # The session's own tools (the window lookups) need none of these.
 unset XDG_RUNTIME_DIR PULSE_RUNTIME_PATH PULSE_SERVER
-start_clock "$dir" 1
-clock=$CLOCK
-show_player "$clock" 219 266
+start_player "$dir"
 
 open_sound "$clock" "$D1_OPEN" "$dir/work/Tone.wav"
 box=$(wait_for_window "Dalvo Clock" 10)
 wait_for_text "$box" 30 "the box does not say that there is no sound output" -iE "sound (output|server)"
 e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
-send_keys "$box" Return
-wait_for_unmapped "$box" 5
+dismiss_box "$box"
 
-open_menu "$clock"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$clock"
 
-left=$(cd "$dir/config" && find . -mindepth 1 | sort | tr '\n' ' ')
-assert_eq "$left" "" "what the program left in its configuration folder"
+assert_folder_empty "$dir/config" "what the program left in its configuration folder"
 e2e_pass

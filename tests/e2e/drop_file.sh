@@ -44,7 +44,7 @@ record_start_timed "$dir/rec.wav"
 dropped=$(now_ms)
 assert_eq "$(drag "$clock" 100 100 --uri "$(uri "$dir/work/tone one.wav")" --drop)" "accepted dropped" "one file dropped"
 show_player "$clock" 219 266
-poll_until 10 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "the dropped sound did not end"
+poll_until 10 play_enabled "$clock" || e2e_fail "the dropped sound did not end"
 record_stop
 read -r first last total < <(sound_span "$dir/rec.wav")
 [ "$first" != none ] || e2e_fail "the dropped file was not heard"
@@ -54,11 +54,8 @@ assert_float "$(sound_frequency "$dir/rec.wav")" ">" 400 "frequency heard"
 assert_eq "$(gauge_text "$clock" "$D1_GAUGE")" 100 "gauge after the dropped sound"
 
 # Design 2, through the chooser.
-open_menu "$clock"
-menu_keys m
-wait_for_unmapped "$clock" 5
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 10)
-run_design "$chooser" 2
+back_to_chooser "$clock"
+run_design "$CHOOSER" 2
 clock2=$CLOCK
 assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$dir/work/x.wav")" --drop)" "accepted dropped" "a damaged file dropped"
 box=$(wait_for_window "Dalvo Clock" 10)
@@ -66,8 +63,7 @@ wait_for_text "$box" 30 "the box does not name x.wav" -F "x.wav"
 e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
 # While the box is open the window takes no drop.
 assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$dir/work/other.wav")" --drop)" refused "a drop while the box is open"
-send_keys "$box" Return
-wait_for_unmapped "$box" 5
+dismiss_box "$box"
 # Gone between the hover and the drop: the drop is taken and says so.
 for becomes in nothing folder fifo; do
   gone="$dir/work/gone_$becomes.wav"
@@ -82,8 +78,7 @@ for becomes in nothing folder fifo; do
   box=$(wait_for_window "Dalvo Clock" 10)
   wait_for_text "$box" 30 "the box does not name gone_$becomes.wav" -F "gone_$becomes.wav"
   e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
-  send_keys "$box" Return
-  wait_for_unmapped "$box" 5
+  dismiss_box "$box"
 done
 # The program goes on: a good file dropped now plays.
 record_start "$dir/rec2.wav"
@@ -97,8 +92,5 @@ poll_until 10 status2_is Stopped || e2e_fail "the good file did not play to its 
 record_stop
 assert_float "$(sound_frequency "$dir/rec2.wav")" ">" 800 "frequency heard after the box"
 
-open_menu "$clock2"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$clock2"
 e2e_pass

@@ -6,11 +6,7 @@ source "$(dirname "$0")/sound_lib.sh"
 
 dir=$(e2e_make_dir)
 make_tone "$dir/work/tone.wav" 30 440
-start_clock "$dir" 1
-clock=$CLOCK
-show_player "$clock" 219 266
-open_sound "$clock" "$D1_OPEN" "$dir/work/tone.wav"
-poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play is not enabled after the open"
+start_player "$dir" "$dir/work/tone.wav"
 click_client "$clock" $D1_PLAY >/dev/null
 read -r ax ay < <(client_point "$clock" 172 248)
 timeout 5 xdotool mousemove "$ax" "$ay" >/dev/null
@@ -50,8 +46,5 @@ tip_moved_on() {
 }
 poll_until 20 tip_moved_on || e2e_fail "the tooltip's time played stayed at $start s while the sound played"
 
-open_menu "$clock"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$clock"
 e2e_pass

@@ -48,6 +48,27 @@ assert_float() {
     exit ok ? 0 : 1 }' || e2e_fail "$4: got $1, expected $2 $3"
 }
 
+# assert_folder_empty DIR WHAT: nothing at all lies in DIR.
+assert_folder_empty() {
+  assert_eq "$(cd "$1" && find . -mindepth 1 | sort | tr '\n' ' ')" "" "$2"
+}
+
+# need_command NAME PACKAGE: fails the test at once when NAME is not installed.
+need_command() {
+  command -v "$1" >/dev/null || e2e_fail "$1 is missing (Debian: $2)"
+}
+
+# need_session_bus: fails the test at once when the session has no bus.
+need_session_bus() {
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || e2e_fail "the session has no bus"
+}
+
+# need_players_on_bus: playerctl and the session bus it reaches the players on.
+need_players_on_bus() {
+  need_command playerctl playerctl
+  need_session_bus
+}
+
 # --- polling ----------------------------------------------------------------------
 
 # poll_until TIMEOUT CMD...: runs CMD every 50 ms until it succeeds; returns 1
@@ -100,6 +121,29 @@ start_app() {
   (cd "$d/work" && exec env XDG_CONFIG_HOME="$d/config" HOME="$d/home" "$DC_APP" "$@") >"$APP_LOG" 2>&1 &
   APP_PID=$!
   e2e_log "started $DC_APP as $APP_PID in $d/work"
+}
+
+# start_chooser DIR [ARG...]: writes the read-me files into DIR/work (from
+# e2e_make_dir), starts the program there with ARG... and sets CHOOSER to the
+# chooser's id once it is mapped. Not to be called in $(...): APP_PID must
+# stay in this shell.
+CHOOSER=''
+start_chooser() {
+  local d=$1
+  shift
+  write_readme_files "$d/work"
+  start_app "$d" "$@"
+  CHOOSER=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
+}
+
+# run_design1 CHOOSER: Enter runs design 1, the choice at start-up, since Run
+# has the focus; sets CLOCK once the clock window is mapped and the chooser
+# gone.
+CLOCK=''
+run_design1() {
+  send_keys "$1" Return
+  CLOCK=$(wait_for_window "Dalvo Clock v1.0" 10)
+  wait_for_unmapped "$1" 5
 }
 
 # wait_app_exit TIMEOUT: waits for the program to end and sets APP_RC to its
@@ -195,6 +239,20 @@ wait_for_unmapped() {
   poll_until "$2" window_is_unmapped "$1" || e2e_fail "window $1 was still mapped after $2 s"
 }
 
+# client_size_is ID W H: the window's client area is W x H.
+client_size_is() {
+  local w h
+  read -r _ _ w h < <(window_client_geometry "$1") || return 1
+  [ "$w $h" = "$2 $3" ]
+}
+
+# dismiss_box ID: Enter closes the box or window (by its default button); fails
+# when it is still mapped 5 s later.
+dismiss_box() {
+  send_keys "$1" Return
+  wait_for_unmapped "$1" 5
+}
+
 # window_title ID
 window_title() {
   timeout 5 xdotool getwindowname "$1" 2>/dev/null
@@ -285,7 +343,7 @@ image_size() {
 # The picture is taken once the window has stopped changing (see
 # settled_screenshot).
 window_text() {
-  command -v tesseract >/dev/null || e2e_fail "tesseract is missing (Debian: tesseract-ocr tesseract-ocr-eng)"
+  need_command tesseract "tesseract-ocr tesseract-ocr-eng"
   local shot
   shot=$(mktemp "${DC_SESSION_DIR:-${TMPDIR:-/tmp}}/ocr.XXXXXX.png")
   settled_screenshot "$shot" "$1"

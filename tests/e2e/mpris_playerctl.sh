@@ -7,20 +7,17 @@
 # recorded from the sink and the changes followed as the bus announces them.
 source "$(dirname "$0")/sound_lib.sh"
 
-command -v playerctl >/dev/null || e2e_fail "playerctl is missing (Debian: playerctl)"
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || e2e_fail "the session has no bus"
+need_players_on_bus
 
 dir=$(e2e_make_dir)
 make_tone "$dir/work/tone.wav" 6 440
 start_clock "$dir" 1
 clock=$CLOCK
-pc() { timeout 10 playerctl -p dalvoclock.design1 "$@" 2>>"$dir/playerctl.log"; }
-listed() { timeout 10 playerctl -l 2>/dev/null | grep -qx dalvoclock.design1; }
-status_is() { [ "$(pc status)" = "$1" ]; }
+PLAYERCTL_LOG=$dir/playerctl.log
 # position_ms: playerctl's position (seconds, fractional) in milliseconds.
 position_ms() { pc position | awk '{ printf "%d\n", $1 * 1000 + 0.5 }'; }
 
-poll_until 10 listed || e2e_fail "playerctl does not list dalvoclock.design1: $(playerctl -l 2>&1)"
+poll_until 10 player_listed || e2e_fail "playerctl does not list dalvoclock.design1: $(playerctl -l 2>&1)"
 assert_eq "$(pc status)" Stopped "status with nothing open"
 # Nothing to play: play changes nothing.
 pc play || true
@@ -31,8 +28,7 @@ timeout 60 playerctl -p dalvoclock.design1 --follow status >"$dir/follow" 2>/dev
 follow_pid=$!
 
 show_player "$clock" 219 266
-open_sound "$clock" "$D1_OPEN" "$dir/work/tone.wav"
-poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play is not enabled after the open"
+open_ready "$clock" "$dir/work/tone.wav"
 assert_eq "$(pc metadata xesam:title)" tone.wav "title"
 assert_eq "$(pc metadata mpris:length)" 6000000 "length in microseconds"
 pc metadata mpris:trackid | grep -q "^'\?/org/dalvoclock/DalvoClock/track/" || e2e_fail "no track id: $(pc metadata mpris:trackid)"
@@ -42,7 +38,7 @@ started=$(now_ms)
 pc play || e2e_fail "playerctl play failed"
 poll_until 5 status_is Playing || e2e_fail "not playing after play: $(pc status)"
 # The play button is pressed: it is disabled while the sound plays.
-poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play is still enabled"
+poll_until 5 play_disabled "$clock" || e2e_fail "play is still enabled"
 # assert_within ACTUAL LOW HIGH WHAT (integers)
 assert_within() {
   [ "$1" -ge "$2" ] && [ "$1" -le "$3" ] || e2e_fail "$4: got $1, expected $2 to $3"
@@ -108,17 +104,11 @@ tr '\n' ' ' <"$dir/follow" | grep -q 'Stopped Playing Paused Playing Stopped Pla
   e2e_fail "the changes announced: $(tr '\n' ' ' <"$dir/follow")"
 
 # Design 2's player joins the list once design 2 is shown; design 1's stays.
-open_menu "$clock"
-menu_keys m
-wait_for_unmapped "$clock" 5
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 10)
-run_design "$chooser" 2
+back_to_chooser "$clock"
+run_design "$CHOOSER" 2
 both_listed() { [ "$(timeout 10 playerctl -l 2>/dev/null | grep -c '^dalvoclock\.design[12]$')" = 2 ]; }
 poll_until 10 both_listed || e2e_fail "playerctl does not list both players: $(playerctl -l 2>&1)"
 assert_eq "$(timeout 10 playerctl -p dalvoclock.design2 status 2>/dev/null)" Stopped "design 2's status"
 
-open_menu "$CLOCK"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$CLOCK"
 e2e_pass

@@ -6,16 +6,14 @@
 # player begins on a new stream.
 source "$(dirname "$0")/sound_lib.sh"
 
-command -v playerctl >/dev/null || e2e_fail "playerctl is missing (Debian: playerctl)"
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || e2e_fail "the session has no bus"
+need_players_on_bus
 
 dir=$(e2e_make_dir)
 make_tone "$dir/work/tone.wav" 4 440
 start_clock "$dir" 1
 clock=$CLOCK
-pc() { timeout 10 playerctl -p dalvoclock.design1 "$@" 2>>"$dir/playerctl.log"; }
-listed() { timeout 10 playerctl -l 2>/dev/null | grep -qx dalvoclock.design1; }
-poll_until 10 listed || e2e_fail "playerctl does not list dalvoclock.design1"
+PLAYERCTL_LOG=$dir/playerctl.log
+poll_until 10 player_listed || e2e_fail "playerctl does not list dalvoclock.design1"
 
 # The clock's stream on the server, and its volume in percent as pactl shows it.
 stream_index() {
@@ -33,8 +31,7 @@ stream_is_at() { [ "$(stream_percent)" = "$1" ]; }
 volume_is() { pc volume | awk -v want="$1" '{ d = $1 - want; exit !(d < 0.005 && d > -0.005) }'; }
 
 show_player "$clock" 219 266
-open_sound "$clock" "$D1_OPEN" "$dir/work/tone.wav"
-poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play is not enabled after the open"
+open_ready "$clock" "$dir/work/tone.wav"
 poll_until 5 eval '[ -n "$(stream_index)" ]' || e2e_fail "the clock has no stream on the server"
 start_level=$(stream_percent)
 e2e_log "the stream starts at $start_level% in the mixer; Volume reads $(pc volume)"
@@ -51,8 +48,7 @@ poll_until 5 stream_is_at 50 || e2e_fail "the stream is at $(stream_percent)% af
 poll_until 5 volume_is 0.5 || e2e_fail "Volume reads $(pc volume) after it was set to 0.5"
 
 # A change in the mixer while the sound plays: Volume reads it, the bus announces it.
-click_client "$clock" $D1_PLAY >/dev/null
-poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "the sound did not start"
+press_play "$clock" >/dev/null
 timeout 5 pactl set-sink-input-volume "$(stream_index)" 30% || e2e_fail "pactl could not set the stream's volume"
 poll_until 5 volume_is 0.3 || e2e_fail "Volume reads $(pc volume) after the mixer set 30%"
 announced() { awk -v want="$1" '{ d = $1 - want; if (d < 0.005 && d > -0.005) found = 1 } END { exit !found }' "$dir/follow"; }
@@ -61,16 +57,12 @@ poll_until 5 announced 0.3 ||
 
 # Stopped and played again: the new stream keeps the level.
 click_client "$clock" $D1_STOP >/dev/null
-poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play was not enabled after stop"
-click_client "$clock" $D1_PLAY >/dev/null
-poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "the second play did not start"
+poll_until 5 play_enabled "$clock" || e2e_fail "play was not enabled after stop"
+press_play "$clock" >/dev/null
 poll_until 5 stream_is_at 30 || e2e_fail "the stream of the next play is at $(stream_percent)%, not 30%"
 volume_is 0.3 || e2e_fail "Volume reads $(pc volume) during the next play, not 0.3"
 
 kill "$follow_pid" 2>/dev/null || true
 wait "$follow_pid" 2>/dev/null || true
-open_menu "$clock"
-menu_keys x
-wait_app_exit 10
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$clock" 10
 e2e_pass

@@ -17,10 +17,7 @@ mkfifo "$dir/work/pipe.wav"
 
 # quit_clock: ends the program from the clock window's menu.
 quit_clock() {
-  open_menu "$CLOCK"
-  menu_keys x
-  wait_app_exit 60
-  assert_eq "$APP_RC" 0 "exit code"
+  exit_from_menu "$CLOCK"
 }
 
 # box_reads TEXT: waits for the error box, checks that it shows TEXT and
@@ -30,8 +27,7 @@ box_reads() {
   box=$(wait_for_window "Dalvo Clock" 10)
   window_says "$box" "$1" || e2e_fail "the box does not show '$1'; it reads: $WINDOW_TEXT"
   e2e_log "the box reads: $WINDOW_TEXT"
-  send_keys "$box" Return
-  wait_for_unmapped "$box" 5
+  dismiss_box "$box"
 }
 
 # One file, by its absolute path with a space in its name: nothing plays
@@ -47,7 +43,7 @@ record_start_timed "$dir/rec.wav"
 run_design "$chooser" 1
 shown=$(now_ms)
 show_player "$CLOCK" 219 266
-poll_until 10 client_pixel_is "$CLOCK" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "the sound did not end"
+poll_until 10 play_enabled "$CLOCK" || e2e_fail "the sound did not end"
 record_stop
 read -r first last _ < <(sound_span "$dir/rec.wav")
 [ "$first" != none ] || e2e_fail "the file on the command line was not heard"

@@ -12,7 +12,7 @@ source "$(dirname "$0")/sound_lib.sh"
 
 [ -n "${DC_BUILD_DIR:-}" ] || e2e_fail "DC_BUILD_DIR does not name the build tree"
 for tool in gio xdg-open xdg-mime gdbus playerctl; do
-  command -v "$tool" >/dev/null || e2e_fail "$tool is missing (Debian: libglib2.0-bin xdg-utils playerctl)"
+  need_command "$tool" "libglib2.0-bin xdg-utils playerctl"
 done
 dir=$(e2e_make_dir)
 prefix="$dir/prefix"
@@ -45,7 +45,6 @@ program_pid() {
     sed -n 's/^(uint32 \([0-9]*\),)$/\1/p'
 }
 has_program() { [ -n "$(program_pid)" ]; }
-status_is() { [ "$(timeout 10 playerctl -p dalvoclock.design1 status 2>/dev/null)" = "$1" ]; }
 title_is() { [ "$(timeout 10 playerctl -p dalvoclock.design1 metadata xesam:title 2>/dev/null)" = "$1" ]; }
 # quit PID: ends the program from design 1's menu and waits for it.
 quit() {

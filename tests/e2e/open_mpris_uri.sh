@@ -7,8 +7,8 @@
 # open's error box; while the box is open the call is refused.
 source "$(dirname "$0")/sound_lib.sh"
 
-command -v gdbus >/dev/null || e2e_fail "gdbus is missing (Debian: libglib2.0-bin)"
-command -v playerctl >/dev/null || e2e_fail "playerctl is missing (Debian: playerctl)"
+need_command gdbus libglib2.0-bin
+need_command playerctl playerctl
 dir=$(e2e_make_dir)
 make_tone "$dir/work/tone one.wav" 2 880
 mkdir "$dir/work/folder.wav"
@@ -23,7 +23,6 @@ call() {
   CALL_OUT=$(timeout 10 gdbus call --session --dest org.mpris.MediaPlayer2.dalvoclock.design1 \
     --object-path /org/mpris/MediaPlayer2 --method "$method" "$@" 2>&1) || CALL_RC=$?
 }
-status_is() { [ "$(timeout 10 playerctl -p dalvoclock.design1 status 2>/dev/null)" = "$1" ]; }
 
 start_clock "$dir" 1
 call org.freedesktop.DBus.Properties.Get org.mpris.MediaPlayer2 SupportedUriSchemes
@@ -64,12 +63,8 @@ for bad in "missing.wav:does not exist" "folder.wav:is a folder" "pipe.wav:is a 
     [ "$CALL_RC" != 0 ] || e2e_fail "OpenUri while the box is open answered $CALL_OUT"
     grep -qF "box is open" <<<"$CALL_OUT" || e2e_fail "OpenUri while the box is open: $CALL_OUT"
   fi
-  send_keys "$box" Return
-  wait_for_unmapped "$box" 5
+  dismiss_box "$box"
 done
 
-open_menu "$CLOCK"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$CLOCK"
 e2e_pass

@@ -8,8 +8,7 @@
 # its own after the wait and says why.
 source "$(dirname "$0")/sound_lib.sh"
 
-command -v playerctl >/dev/null || e2e_fail "playerctl is missing (Debian: playerctl)"
-[ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || e2e_fail "the session has no bus"
+need_players_on_bus
 
 dir=$(e2e_make_dir)
 write_readme_files "$dir/work"
@@ -61,7 +60,7 @@ assert_float "$(sound_frequency "$dir/rec1.wav")" "<" 600 "frequency heard (the 
 
 # With design 2 shown behind another program's window: the file plays
 # there, and the window comes forward.
-command -v xlogo >/dev/null || e2e_fail "xlogo is missing (Debian: x11-apps)"
+need_command xlogo x11-apps
 xlogo -geometry 300x300+0+0 &
 other_pid=$!
 other=$(wait_for_window xlogo 10)
@@ -79,10 +78,7 @@ poll_until 10 status_is 2 Stopped ||
 record_stop
 assert_float "$(sound_frequency "$dir/rec2.wav")" ">" 800 "frequency heard (the 880 Hz tone)"
 kill "$other_pid"
-open_menu "$CLOCK"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$CLOCK"
 
 # Two starts at the same moment: one program, one chooser.
 start_app "$dir" "$dir/work/low.wav"

@@ -8,9 +8,8 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windows_lib.sh"
 
 dir=$(e2e_make_dir)
-write_readme_files "$dir/work"
-start_app "$dir"
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
+start_chooser "$dir"
+chooser=$CHOOSER
 
 a_clock_window() { [ -n "$(find_windows "Dalvo Clock v1.0")" ]; }
 
@@ -67,9 +66,8 @@ clock=$(wait_for_window "Dalvo Clock v1.0" 10)
 wait_for_unmapped "$chooser" 5
 clock_menu "$clock" m
 wait_for_window "Dalvo Clock (version 1.0)" 10 >/dev/null
-send_keys "$chooser" Return
-clock=$(wait_for_window "Dalvo Clock v1.0" 10)
-wait_for_unmapped "$chooser" 5
+run_design1 "$chooser"
+clock=$CLOCK
 poll_until 5 client_size_is "$clock" 219 232 || e2e_fail "the clock window is not design 1: $(window_client_geometry "$clock")"
 
 # Help > About from the clock's menu shows the About box modally.
@@ -84,8 +82,7 @@ if poll_until 2 menu_count_is 1; then
   e2e_fail "the clock window's menu opened while the About box was open"
 fi
 # OK has the focus when the box first opens: Enter closes it.
-send_keys "$about" Return
-wait_for_unmapped "$about" 5
+dismiss_box "$about"
 # The clock window works again: its menu opens and Exit ends the program.
 clock_menu "$clock" x
 wait_app_exit 60

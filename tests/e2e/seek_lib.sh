@@ -10,17 +10,11 @@ source "$(dirname "${BASH_SOURCE[0]}")/sound_lib.sh"
 # open_for_seeking DIR FILE: starts design 1 in DIR (from e2e_make_dir) with
 # the position trace in DIR/trace, shows the player and opens FILE; sets clock
 # to the clock window's id once Play is enabled. Not to be called in $(...).
-clock=''
 seek_dir=''
 open_for_seeking() {
   seek_dir=$1
   export DALVO_CLOCK_TRACE_POSITION=$seek_dir/trace
-  start_clock "$seek_dir" 1
-  clock=$CLOCK
-  show_player "$clock" 219 266
-  open_sound "$clock" "$D1_OPEN" "$2"
-  poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-    e2e_fail "play is not enabled after the open"
+  start_player "$seek_dir" "$2"
 }
 
 # gauge_x FRACTION: the client x of that fraction of the gauge's inner area,
@@ -39,4 +33,36 @@ band_of() {
   band_rms "$seek_dir/part.wav" "$4"
 }
 # True once Play is enabled again: the play is over.
-play_ended() { client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN"; }
+play_ended() { play_enabled "$clock"; }
+
+# heard_after REC MARK WHAT LEFT TOLERANCE SPAN LOUD_HZ QUIET_HZ: in REC (from
+# record_start_timed) the sound went on for LEFT ms (within TOLERANCE) after
+# MARK (epoch ms of the WHAT: "click", "release"), and in the SPAN seconds
+# from 0.2 s after MARK the band of LOUD_HZ sounded and that of QUIET_HZ did
+# not: the play went on from where MARK sent it. Sets HEARD_FIRST to the
+# epoch ms of the first sound in REC.
+HEARD_FIRST=''
+heard_after() {
+  local rec=$1 mark=$2 what=$3 first last from loud quiet
+  read -r first last _ < <(sound_span "$rec")
+  [ "$first" != none ] || e2e_fail "nothing was heard after the $what"
+  HEARD_FIRST=$(rec_ms_to_epoch "$first")
+  last=$(rec_ms_to_epoch "$last")
+  e2e_log "the $what at +$((mark - REC_T0)) ms; sound from +$((HEARD_FIRST - REC_T0)) to +$((last - REC_T0)) ms"
+  assert_near "$((last - mark))" "$4" "$5" "ms heard after the $what"
+  from=$(awk -v a="$((mark - REC_T0))" 'BEGIN { printf "%.3f\n", a / 1000 + 0.2 }')
+  loud=$(band_of "$rec" "$from" "$6" "$7")
+  quiet=$(band_of "$rec" "$from" "$6" "$8")
+  e2e_log "after the $what: $7 Hz band $loud, $8 Hz band $quiet"
+  assert_float "$loud" ">" 0.1 "$7 Hz after the $what"
+  assert_float "$quiet" "<" 0.02 "$8 Hz after the $what"
+}
+
+# position_after MARK MS TOLERANCE WHAT [MARGIN]: the first position the
+# progress tick read after MARK (see trace_after) is MS, within TOLERANCE.
+position_after() {
+  local position
+  poll_until 10 trace_has_after "$1" "${5:-150}" || e2e_fail "no position was read after the $4"
+  position=$(trace_after "$1" "${5:-150}")
+  assert_near "${position:-0}" "$2" "$3" "position read after the $4"
+}

@@ -118,6 +118,20 @@ fail_start() {
   exit 2
 }
 
+# wait_for_daemon NAME PID LOG CHECK...: runs CHECK every 50 ms until it
+# succeeds, for 60 s at the most; gives up, showing the daemon's LOG, when the
+# daemon PID ends first or the time is up.
+wait_for_daemon() {
+  local name=$1 pid=$2 log=$3 i
+  shift 3
+  for ((i = 0; i < 1200; i++)); do
+    "$@" && return 0
+    kill -0 "$pid" 2>/dev/null || fail_start "$name exited before it was ready" "$log"
+    sleep 0.05
+  done
+  fail_start "$name was not ready within 60 s" "$log"
+}
+
 # Each daemon runs in its own process group, so teardown reaches its children
 # too, and with a parent-death signal, so even a session killed by SIGKILL
 # (a test runner's hard timeout) leaves no server behind.
@@ -132,13 +146,11 @@ daemon() {
 daemon Xvfb -displayfd 3 -screen 0 1024x768x24 -dpi 96 -nolisten tcp -noreset \
   3>"$session_dir/display" 2>"$session_dir/xvfb.log"
 xvfb_pid=$!
-for ((i = 0; i < 1200; i++)); do
+display_written() {
   display_no=$(tr -dc '0-9' <"$session_dir/display")
-  [ -n "$display_no" ] && break
-  kill -0 "$xvfb_pid" 2>/dev/null || fail_start "Xvfb exited before it was ready" "$session_dir/xvfb.log"
-  sleep 0.05
-done
-[ -n "$display_no" ] || fail_start "Xvfb was not ready within 60 s" "$session_dir/xvfb.log"
+  [ -n "$display_no" ]
+}
+wait_for_daemon Xvfb "$xvfb_pid" "$session_dir/xvfb.log" display_written
 export DISPLAY=":$display_no"
 unset XAUTHORITY WAYLAND_DISPLAY
 
@@ -163,16 +175,8 @@ openbox_pid=$!
 # openbox announces itself by setting _NET_SUPPORTING_WM_CHECK on the root
 # window once it manages the screen; windows mapped before that would not be
 # framed or placed by it.
-wm_ready=0
-for ((i = 0; i < 1200; i++)); do
-  if timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; then
-    wm_ready=1
-    break
-  fi
-  kill -0 "$openbox_pid" 2>/dev/null || fail_start "openbox exited before it managed the screen" "$session_dir/openbox.log"
-  sleep 0.05
-done
-[ "$wm_ready" = 1 ] || fail_start "openbox did not manage the screen within 60 s" "$session_dir/openbox.log"
+wm_manages_screen() { timeout 2 xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id'; }
+wait_for_daemon openbox "$openbox_pid" "$session_dir/openbox.log" wm_manages_screen
 
 # --- session bus ------------------------------------------------------------------
 # A desktop always has a session bus, and every Qt program asks it at start-up
@@ -184,12 +188,7 @@ if command -v dbus-daemon >/dev/null 2>&1; then
   daemon dbus-daemon --session --nofork --nopidfile --address="unix:path=$bus_socket" \
     >"$session_dir/bus.log" 2>&1
   bus_pid=$!
-  for ((i = 0; i < 1200; i++)); do
-    [ -S "$bus_socket" ] && break
-    kill -0 "$bus_pid" 2>/dev/null || fail_start "dbus-daemon exited before it was ready" "$session_dir/bus.log"
-    sleep 0.05
-  done
-  [ -S "$bus_socket" ] || fail_start "dbus-daemon was not ready within 60 s" "$session_dir/bus.log"
+  wait_for_daemon dbus-daemon "$bus_pid" "$session_dir/bus.log" test -S "$bus_socket"
   bus_address="unix:path=$bus_socket"
 fi
 
@@ -207,15 +206,8 @@ export PULSE_SINK=dc_null
 
 # wait_for_sink NAME PID LOG: waits for dc_null to be served on the socket,
 # giving up when the daemon PID ends (its LOG is shown).
-wait_for_sink() {
-  local name=$1 pid=$2 log=$3 i
-  for ((i = 0; i < 1200; i++)); do
-    timeout 2 pactl list short sinks 2>/dev/null | grep -q 'dc_null' && return 0
-    kill -0 "$pid" 2>/dev/null || fail_start "$name exited before it was ready" "$log"
-    sleep 0.05
-  done
-  fail_start "$name was not ready within 60 s" "$log"
-}
+sink_served() { timeout 2 pactl list short sinks 2>/dev/null | grep -q 'dc_null'; }
+wait_for_sink() { wait_for_daemon "$1" "$2" "$3" sink_served; }
 
 # The two PulseAudio servers run without module loading from the session bus
 # or the system (no D-Bus, no autospawn, no user configuration).
@@ -317,12 +309,7 @@ CONF
       XDG_DATA_HOME="$session_dir/wireplumber" DISABLE_RTKIT=1)
     daemon "${pw_env[@]}" pipewire >"$session_dir/pipewire.log" 2>&1
     pipewire_pid=$!
-    for ((i = 0; i < 1200; i++)); do
-      [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] && break
-      kill -0 "$pipewire_pid" 2>/dev/null || fail_start "pipewire exited before it was ready" "$session_dir/pipewire.log"
-      sleep 0.05
-    done
-    [ -S "$XDG_RUNTIME_DIR/pipewire-0" ] || fail_start "pipewire was not ready within 60 s" "$session_dir/pipewire.log"
+    wait_for_daemon pipewire "$pipewire_pid" "$session_dir/pipewire.log" test -S "$XDG_RUNTIME_DIR/pipewire-0"
     daemon "${pw_env[@]}" wireplumber >"$session_dir/wireplumber.log" 2>&1
     wireplumber_pid=$!
     daemon "${pw_env[@]}" pipewire-pulse >"$session_dir/pulse.log" 2>&1

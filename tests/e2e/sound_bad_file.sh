@@ -6,9 +6,7 @@ source "$(dirname "$0")/sound_lib.sh"
 
 dir=$(e2e_make_dir)
 head -c 4096 /dev/urandom >"$dir/work/x.wav"
-start_clock "$dir" 1
-clock=$CLOCK
-show_player "$clock" 219 266
+start_player "$dir"
 open_sound "$clock" "$D1_OPEN" "$dir/work/x.wav"
 
 box=$(wait_for_window "Dalvo Clock" 10)
@@ -18,8 +16,7 @@ box=$(wait_for_window "Dalvo Clock" 10)
 wait_for_text "$box" 30 "the box does not name x.wav" -F "x.wav"
 e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
 wait_for_text "$box" 30 "the box names no cause" -iE "not a sound file|damaged"
-send_keys "$box" Return
-wait_for_unmapped "$box" 5
+dismiss_box "$box"
 
 # Nothing is open: play stays disabled, the gauge at 0%, and nothing sounds.
 assert_eq "$(find_windows "Dalvo Clock v1.0")" "$clock" "the clock window after the box"
@@ -29,13 +26,8 @@ assert_eq "$(gauge_text "$clock" "$D1_GAUGE")" 0 "gauge after the failed open"
 
 # The player still works: a real sound opens and plays after the failure.
 make_tone "$dir/work/tone.wav" 1 440
-open_sound "$clock" "$D1_OPEN" "$dir/work/tone.wav"
-poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-  e2e_fail "play is not enabled after opening a good file"
+open_ready "$clock" "$dir/work/tone.wav"
 assert_eq "$(find_windows "Dalvo Clock")" "" "an error box for the good file"
 
-open_menu "$clock"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$clock"
 e2e_pass

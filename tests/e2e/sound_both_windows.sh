@@ -7,24 +7,15 @@ source "$(dirname "$0")/sound_lib.sh"
 dir=$(e2e_make_dir)
 make_tone "$dir/work/low.wav" 12 440
 make_tone "$dir/work/high.wav" 3 1000
-start_clock "$dir" 1
-design1=$CLOCK
-show_player "$design1" 219 266
-open_sound "$design1" "$D1_OPEN" "$dir/work/low.wav"
-poll_until 5 client_pixel_is "$design1" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-  e2e_fail "play is not enabled in design 1"
+start_player "$dir" "$dir/work/low.wav"
+design1=$clock
 
 record_start "$dir/rec.wav"
 click_client "$design1" $D1_PLAY >/dev/null
 
-# Main Screen hides design 1 (its sound goes on) and shows the chooser.
-open_menu "$design1"
-menu_keys m
-wait_for_unmapped "$design1" 5
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 5)
-run_design "$chooser" 2
+# Main Screen hides design 1 (its sound goes on); design 2 from the chooser.
+show_design2_player "$design1"
 design2=$CLOCK
-show_player "$design2" 398 109
 open_sound "$design2" "$D2_OPEN" "$dir/work/high.wav"
 click_client "$design2" $D2_PLAY >/dev/null
 # Design 2's gauge has no border and a silver bar on grey; at 100% the
@@ -58,8 +49,5 @@ assert_float "$between" "<" 0.02 "sound between the two tones"
 # mixer neither dropped one nor halved both.
 assert_float "$(sound_peak "$dir/both.wav")" ">" 0.6 "peak of the mix"
 
-open_menu "$design2"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$design2"
 e2e_pass

@@ -29,16 +29,22 @@ D2_GAUGE="301 72 89 33"
 # --- the program ----------------------------------------------------------------
 
 # start_clock DIR [DESIGN]: starts the program in DIR (from e2e_make_dir) and
-# runs DESIGN (1 by default) from the chooser; sets CLOCK to the clock
-# window's id. Not to be called in $(...): APP_PID must stay in this shell.
-CLOCK=''
-CHOOSER=''
+# runs DESIGN (1 by default) from the chooser; sets CHOOSER and CLOCK to the
+# windows' ids. Not to be called in $(...): APP_PID must stay in this shell.
 start_clock() {
-  local d=$1 design=${2:-1}
-  write_readme_files "$d/work"
-  start_app "$d"
-  CHOOSER=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
-  run_design "$CHOOSER" "$design"
+  start_chooser "$1"
+  run_design "$CHOOSER" "${2:-1}"
+}
+
+# start_player DIR [PATH]: start_clock with design 1, whose player is then
+# shown, and PATH opened in it (open_ready) when given; sets clock (and
+# CLOCK) to its window's id. Not to be called in $(...).
+clock=''
+start_player() {
+  start_clock "$1" 1
+  clock=$CLOCK
+  show_player "$clock" 219 266
+  [ $# -lt 2 ] || open_ready "$clock" "$2"
 }
 
 # run_design CHOOSER DESIGN: picks the design's radio button and runs it;
@@ -46,15 +52,40 @@ start_clock() {
 run_design() {
   local chooser=$1 design=$2
   if [ "$design" = 1 ]; then
-    # Design 1 is the choice at start-up, and the Run button has the focus.
-    send_keys "$chooser" Return
-  else
-    # A click on the radio button gives it the focus, so Enter would not
-    # reach Run any more; Alt+R is Run's own key.
-    click_client "$chooser" 8 $((168 + 24 * (design - 1))) >/dev/null
-    send_keys "$chooser" alt+r
+    run_design1 "$chooser"
+    return
   fi
+  # A click on the radio button gives it the focus, so Enter would not reach
+  # Run any more; Alt+R is Run's own key.
+  click_client "$chooser" 8 $((168 + 24 * (design - 1))) >/dev/null
+  send_keys "$chooser" alt+r
   CLOCK=$(wait_for_clock_window 10)
+}
+
+# back_to_chooser ID: Main Screen from the clock window's menu hides it (its
+# sound plays on) and shows the chooser; sets CHOOSER.
+back_to_chooser() {
+  open_menu "$1"
+  menu_keys m
+  wait_for_unmapped "$1" 5
+  CHOOSER=$(wait_for_window "Dalvo Clock (version 1.0)" 10)
+}
+
+# show_design2_player FROM: back to the chooser from the clock window FROM,
+# design 2 run and its player shown; sets CLOCK to design 2's id.
+show_design2_player() {
+  back_to_chooser "$1"
+  run_design "$CHOOSER" 2
+  show_player "$CLOCK" 398 109
+}
+
+# exit_from_menu ID [TIMEOUT]: Exit from the clock window's menu ends the
+# program with code 0 within TIMEOUT seconds (60 by default).
+exit_from_menu() {
+  open_menu "$1"
+  menu_keys x
+  wait_app_exit "${2:-60}"
+  assert_eq "$APP_RC" 0 "exit code"
 }
 
 # wait_for_clock_window TIMEOUT: both designs carry the same title; the one
@@ -119,12 +150,6 @@ show_player() {
     e2e_fail "the player did not show: client $(window_client_geometry "$id"), expected $2 x $3"
 }
 
-client_size_is() {
-  local w h
-  read -r _ _ w h < <(window_client_geometry "$1") || return 1
-  [ "$w $h" = "$2 $3" ]
-}
-
 # open_sound ID "X Y" PATH: clicks the open button at client X Y, types PATH
 # into the dialog's name box (which has the focus) and confirms it.
 open_sound() {
@@ -140,6 +165,56 @@ open_sound() {
   timeout 5 xdotool key Return || e2e_fail "could not confirm the dialog"
   wait_for_unmapped "$dialog" 10
 }
+
+# open_ready ID PATH: opens PATH in design 1's player and waits for Play to be
+# enabled.
+open_ready() {
+  open_sound "$1" "$D1_OPEN" "$2"
+  poll_until 30 play_enabled "$1" || e2e_fail "play is not enabled after opening $2"
+}
+
+# press_play ID [WHAT]: clicks design 1's Play and waits for it to be disabled,
+# as it is while the sound plays; prints the time of the click in ms since
+# the epoch. WHAT names the play in the failure ("the sound" by default).
+press_play() {
+  local t
+  t=$(click_client "$1" $D1_PLAY)
+  poll_until 10 play_disabled "$1" || e2e_fail "${2:-the sound} did not start: play stayed enabled"
+  echo "$t"
+}
+
+# play_to_the_end ID: presses design 1's Play, then waits for the gauge's bar
+# to reach its right end and for Play to be enabled again: the sound played
+# out.
+play_to_the_end() {
+  press_play "$1" >/dev/null
+  poll_until 10 client_pixel_is "$1" "$D1_GAUGE_RIGHT" "$COLOUR_YELLOW" ||
+    e2e_fail "the gauge's bar did not reach its right end"
+  poll_until 10 play_enabled "$1" || e2e_fail "play was not enabled again at the end of the sound"
+}
+
+# play_recorded ID FILE REC: opens FILE in design 1's player and plays it to
+# its end while recording the sink into REC (from record_start_timed).
+play_recorded() {
+  open_ready "$1" "$2"
+  record_start_timed "$3"
+  press_play "$1" "$2" >/dev/null
+  poll_until 10 play_enabled "$1" || e2e_fail "$2 did not end: play was not enabled again"
+  record_stop
+}
+
+# --- the players on the session bus, through playerctl ------------------------------
+
+# pc ARG...: playerctl on design 1's player; what it says on standard error
+# goes to PLAYERCTL_LOG.
+PLAYERCTL_LOG=/dev/null
+pc() { timeout 10 playerctl -p dalvoclock.design1 "$@" 2>>"$PLAYERCTL_LOG"; }
+
+# status_is STATUS: design 1's player is Playing, Paused or Stopped.
+status_is() { [ "$(pc status)" = "$1" ]; }
+
+# player_listed: playerctl lists design 1's player.
+player_listed() { timeout 10 playerctl -l 2>/dev/null | grep -qx dalvoclock.design1; }
 
 # --- reading the screen ---------------------------------------------------------
 
@@ -259,6 +334,18 @@ sound_span() {
     END { if (first == "") print "none none", t; else printf "%.4f %.4f %.4f\n", first, last, t }'
 }
 
+# heard_for REC HEARD SHORTEST LONGEST WHAT: HEARD is the recording REC
+# without the silence around the sound (sound_trim), and it lasts from
+# SHORTEST to LONGEST seconds; WHAT names the sound in the log.
+heard_for() {
+  local heard
+  sound_trim "$1" "$2"
+  heard=$(sound_length "$2")
+  e2e_log "heard ${heard} s of $5"
+  assert_float "$heard" ">=" "$3" "length of the sound heard"
+  assert_float "$heard" "<=" "$4" "length of the sound heard"
+}
+
 # band_rms FILE HZ: RMS of the recording's first channel in a 50 Hz band
 # around HZ. The filter's transition band must be narrow too (20 Hz), or
 # neighbouring notes leak through at nearly full strength.
@@ -284,6 +371,11 @@ client_pixel_is() {
 }
 
 client_pixel_is_not() { ! client_pixel_is "$@"; }
+
+# play_enabled ID, play_disabled ID: design 1's Play glyph is green (enabled)
+# or not (a grey outline while the sound plays, or with nothing open).
+play_enabled() { client_pixel_is "$1" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN"; }
+play_disabled() { ! play_enabled "$1"; }
 
 # --- timing ---------------------------------------------------------------------
 

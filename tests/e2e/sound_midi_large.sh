@@ -9,22 +9,13 @@ dir=$(e2e_make_dir)
 make_tone "$dir/work/low.wav" 16 440
 make_midi_flood "$dir/work/flood.mid" 13000000
 export DALVO_CLOCK_TRACE_POSITION=$dir/trace
-start_clock "$dir" 1
-design1=$CLOCK
-show_player "$design1" 219 266
-open_sound "$design1" "$D1_OPEN" "$dir/work/low.wav"
-poll_until 5 client_pixel_is "$design1" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-  e2e_fail "play is not enabled in design 1"
+start_player "$dir" "$dir/work/low.wav"
+design1=$clock
 record_start_timed "$dir/rec.wav"
 click_client "$design1" $D1_PLAY >/dev/null
 
-open_menu "$design1"
-menu_keys m
-wait_for_unmapped "$design1" 5
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 5)
-run_design "$chooser" 2
+show_design2_player "$design1"
 design2=$CLOCK
-show_player "$design2" 398 109
 begun=$(now_ms)
 open_sound "$design2" "$D2_OPEN" "$dir/work/flood.mid"
 opened=$(now_ms)
@@ -63,8 +54,5 @@ done
 e2e_log "design 1's tone: the quietest quarter second at band RMS $quietest"
 assert_float "$quietest" ">" 0.1 "design 1's tone while design 2 played the large file"
 
-open_menu "$design2"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$design2"
 e2e_pass

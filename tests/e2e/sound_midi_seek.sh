@@ -27,8 +27,7 @@ PY
 open_for_seeking "$dir" "$dir/work/two notes.mid"
 
 record_start_timed "$dir/rec.wav"
-played=$(click_client "$clock" $D1_PLAY)
-poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play did not start"
+played=$(press_play "$clock")
 # Each part plays on for the span the recording is looked at after its click
 # (a quarter of a second, then 0.45 s), as the position read tells.
 poll_until 10 trace_reached "$played" 400 || e2e_fail "the play did not reach 0.4 s"
@@ -41,9 +40,8 @@ poll_until 5 play_ended || e2e_fail "play was not enabled after stop"
 record_more 0.2
 record_stop
 
-poll_until 3 trace_has_after "$back" || e2e_fail "no position was read after the second click"
-assert_near "$(trace_after "$forward")" 4500 400 "position read after the click at 75%"
-assert_near "$(trace_after "$back")" 1500 400 "position read after the click at 25%"
+position_after "$forward" 4500 400 "click at 75%"
+position_after "$back" 1500 400 "click at 25%"
 
 check_part() { # NAME CLICK_EPOCH_MS LOUD_HZ QUIET_HZ
   local from loud quiet
@@ -57,8 +55,5 @@ check_part() { # NAME CLICK_EPOCH_MS LOUD_HZ QUIET_HZ
 check_part "click at 75%" "$forward" 330 262
 check_part "click at 25%" "$back" 262 330
 
-open_menu "$clock"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$clock"
 e2e_pass

@@ -8,7 +8,7 @@
 # stopped after it.
 source "$(dirname "$0")/sound_lib.sh"
 
-command -v playerctl >/dev/null || e2e_fail "playerctl is missing (Debian: playerctl)"
+need_command playerctl playerctl
 timeout 5 pactl list short modules | grep -q module-role-cork ||
   e2e_fail "the sound server does not cork music for a call (no module-role-cork)"
 
@@ -17,15 +17,12 @@ make_tone "$dir/work/music.wav" 30 440
 make_tone "$dir/work/call.wav" 1 660
 start_clock "$dir" 1
 clock=$CLOCK
-pc() { timeout 10 playerctl -p dalvoclock.design1 "$@" 2>>"$dir/playerctl.log"; }
-status_is() { [ "$(pc status)" = "$1" ]; }
-listed() { timeout 10 playerctl -l 2>/dev/null | grep -qx dalvoclock.design1; }
-poll_until 10 listed || e2e_fail "playerctl does not list dalvoclock.design1"
+PLAYERCTL_LOG=$dir/playerctl.log
+poll_until 10 player_listed || e2e_fail "playerctl does not list dalvoclock.design1"
 position_ms() { pc position | awk '{ printf "%d\n", $1 * 1000 + 0.5 }'; }
 
 show_player "$clock" 219 266
-open_sound "$clock" "$D1_OPEN" "$dir/work/music.wav"
-poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" || e2e_fail "play is not enabled after the open"
+open_ready "$clock" "$dir/work/music.wav"
 
 # call: a stream of the phone role, played to its end in the background.
 call() {
@@ -39,13 +36,11 @@ poll_until 5 status_is Playing || e2e_fail "not playing after play: $(pc status)
 call
 poll_until 5 status_is Paused || e2e_fail "the player did not pause for the call: $(pc status)"
 # Paused as by its button: play is offered again.
-poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-  e2e_fail "play is not enabled while paused for the call"
+poll_until 5 play_enabled "$clock" || e2e_fail "play is not enabled while paused for the call"
 held=$(position_ms)
 wait "$call_pid" || e2e_fail "paplay failed"
 poll_until 5 status_is Playing || e2e_fail "the player did not go on after the call: $(pc status)"
-poll_until 5 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-  e2e_fail "play is still enabled after the call"
+poll_until 5 play_disabled "$clock" || e2e_fail "play is still enabled after the call"
 # From where it was paused, not from the start.
 after=$(position_ms)
 assert_float "$after" ">=" "$held" "position after the call against the position paused at"
@@ -62,8 +57,5 @@ if poll_until 2 status_is Playing; then
 fi
 assert_eq "$(pc status)" Stopped "status after the call that was stopped through"
 
-open_menu "$clock"
-menu_keys x
-wait_app_exit 10
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$clock" 10
 e2e_pass

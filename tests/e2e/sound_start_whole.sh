@@ -61,9 +61,8 @@ play_and_measure() {
   local what="$1 on $sink" rec="$dir/rec-$sink-$2.wav" heard onset_peak
   record "$sink" "$rec"
   click_client "$clock" $D1_PLAY >/dev/null
-  poll_until 30 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-    e2e_fail "$what: the tone did not start"
-  poll_until 60 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+  poll_until 30 play_disabled "$clock" || e2e_fail "$what: the tone did not start"
+  poll_until 60 play_enabled "$clock" ||
     e2e_fail "$what: the tone did not end"
   # The end is shown once the last frame has been heard; the recording gets
   # it a fragment later.
@@ -107,13 +106,9 @@ for sink in dc_null dc_ahead; do
     e2e_log "paplay on $sink: heard $peer s of the $seconds s tone"
   fi
   export DALVO_CLOCK_TRACE_POSITION=$dir/trace-$sink
-  start_clock "$dir" 1
-  clock=$CLOCK
-  show_player "$clock" 219 266
+  start_player "$dir"
   for r in 48000 44100; do
-    open_sound "$clock" "$D1_OPEN" "$dir/work/tone$r.wav"
-    poll_until 30 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-      e2e_fail "play is not enabled after opening the $r Hz tone"
+    open_ready "$clock" "$dir/work/tone$r.wav"
     play_and_measure "the $r Hz tone, first play after the open" "$r-open"
     play_and_measure "the $r Hz tone, played again after its end" "$r-again"
     # Stopped in the middle, then played from the start.
@@ -122,8 +117,7 @@ for sink in dc_null dc_ahead; do
     poll_until 60 trace_reached "$since" 600 ||
       e2e_fail "the $r Hz tone did not play on to 0.6 s (last traced: $(tail -n 1 "$DALVO_CLOCK_TRACE_POSITION" 2>/dev/null))"
     click_client "$clock" $D1_STOP >/dev/null
-    poll_until 30 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-      e2e_fail "play was not enabled after stop"
+    poll_until 30 play_enabled "$clock" || e2e_fail "play was not enabled after stop"
     play_and_measure "the $r Hz tone, played after a stop" "$r-stop"
   done
   # After the sink has fallen idle: a server that suspends an idle sink does
@@ -135,10 +129,7 @@ for sink in dc_null dc_ahead; do
     poll_until 30 sink_is_suspended || e2e_fail "the idle sink $sink was not suspended (it is $(sink_state))"
     play_and_measure "the 48000 Hz tone, played on a suspended sink" 48000-suspended
   fi
-  open_menu "$clock"
-  menu_keys x
-  wait_app_exit 60
-  assert_eq "$APP_RC" 0 "exit code"
+  exit_from_menu "$clock"
 done
 assert_eq "$failures" 0 "plays whose start was not heard whole"
 e2e_pass

@@ -48,8 +48,5 @@ for r in 44100 48000; do
   assert_float "$peak" "<" 0.001 "loudest sample heard of the $r Hz file's silent start after the stop"
 done
 
-open_menu "$clock"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$clock"
 e2e_pass

@@ -9,20 +9,14 @@ source "$(dirname "$0")/sound_lib.sh"
 dir=$(e2e_make_dir)
 export DALVO_CLOCK_TRACE_POSITION=$dir/trace
 make_tone "$dir/work/long.wav" 60 440
-start_clock "$dir" 1
-clock=$CLOCK
-show_player "$clock" 219 266
-open_sound "$clock" "$D1_OPEN" "$dir/work/long.wav"
-poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-  e2e_fail "play is not enabled after the open"
+start_player "$dir" "$dir/work/long.wav"
 
 record_start_timed "$dir/rec.wav"
 played=$(click_client "$clock" $D1_PLAY)
 # A second in, well before the 60 s tone ends, however busy the machine.
 poll_until 60 trace_reached "$played" 1000 || e2e_fail "the play did not go on to 1 s"
 stopped=$(click_client "$clock" $D1_STOP)
-poll_until 10 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-  e2e_fail "play was not enabled again after stop"
+poll_until 10 play_enabled "$clock" || e2e_fail "play was not enabled again after stop"
 enabled=$(now_ms)
 record_stop
 
@@ -40,8 +34,5 @@ assert_float "$((silence - stopped))" ">=" -50 "ms from the click on stop to sil
 assert_eq "$(gauge_text "$clock" "$D1_GAUGE")" 0 "gauge after stop"
 assert_eq "$(client_pixel "$clock" 130 235)" "$COLOUR_NAVY" "gauge's left end after stop (no bar)"
 
-open_menu "$clock"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$clock"
 e2e_pass

@@ -7,12 +7,7 @@ source "$(dirname "$0")/sound_lib.sh"
 
 dir=$(e2e_make_dir)
 make_tone "$dir/work/named tone.wav" 10 440
-start_clock "$dir" 1
-clock=$CLOCK
-show_player "$clock" 219 266
-open_sound "$clock" "$D1_OPEN" "$dir/work/named tone.wav"
-poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-  e2e_fail "play is not enabled after the open"
+start_player "$dir" "$dir/work/named tone.wav"
 click_client "$clock" $D1_PLAY >/dev/null
 
 stream_listed() { timeout 5 pactl list sink-inputs 2>/dev/null | grep -q 'application.name = "Dalvo Clock"'; }
@@ -31,10 +26,7 @@ assert_eq "$map" "front-left,front-right" "the stream's channel map"
 count=$(echo "$inputs" | grep -c '^Sink Input #')
 assert_eq "$count" 1 "streams of the program"
 
-open_menu "$clock"
-menu_keys x
-wait_app_exit 60
-assert_eq "$APP_RC" 0 "exit code"
+exit_from_menu "$clock"
 left=$(timeout 5 pactl list short sink-inputs | wc -l)
 assert_eq "$left" 0 "streams left after the program ended"
 e2e_pass

@@ -31,22 +31,16 @@ worst_snr=1000
 for sink in dc_null:48000 dc_null44:44100; do
   name=${sink%%:*} sink_rate=${sink##*:}
   export PULSE_SINK=$name
-  start_clock "$dir" 1
-  clock=$CLOCK
-  show_player "$clock" 219 266
+  start_player "$dir"
   for r in "${rates[@]}"; do
-    open_sound "$clock" "$D1_OPEN" "$dir/work/tone$r.wav"
-    poll_until 5 client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-      e2e_fail "play is not enabled after opening the $r Hz tone"
+    open_ready "$clock" "$dir/work/tone$r.wav"
     rec="$dir/rec-$sink_rate-$r.wav"
     parec --latency-msec=20 -d "$name.monitor" --file-format=wav \
       --format=float32le --rate="$sink_rate" --channels=2 "$rec" &
     REC_PID=$! REC_FILE=$rec
     poll_until 10 recording_is_connected || e2e_fail "parec did not connect to $name.monitor"
-    click_client "$clock" $D1_PLAY >/dev/null
-    poll_until 10 client_pixel_is_not "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
-      e2e_fail "the $r Hz tone did not start"
-    poll_until $((seconds + 10)) client_pixel_is "$clock" "$D1_PLAY_GLYPH" "$COLOUR_PLAY_GREEN" ||
+    press_play "$clock" >/dev/null
+    poll_until $((seconds + 10)) play_enabled "$clock" ||
       e2e_fail "the $r Hz tone did not end"
     record_more 0.3
     record_stop
@@ -72,9 +66,6 @@ for sink in dc_null:48000 dc_null44:44100; do
     assert_float "$snr" ">=" 80 "SNR of the $r Hz tone on the $sink_rate Hz sink"
     assert_float "$click" "<=" -60 "loudest sample besides the $r Hz tone on the $sink_rate Hz sink"
   done
-  open_menu "$clock"
-  menu_keys x
-  wait_app_exit 60
-  assert_eq "$APP_RC" 0 "exit code"
+  exit_from_menu "$clock"
 done
 e2e_pass

@@ -17,7 +17,7 @@ WL_TRACE=''
 # start_weston: starts the compositor with a runtime folder of its own and
 # waits until its socket is there and its desktop is up.
 start_weston() {
-  command -v weston >/dev/null || e2e_fail "weston is missing (Debian: weston)"
+  need_command weston weston
   WESTON_RUN="$DC_SESSION_DIR/wayland"
   mkdir -p "$WESTON_RUN"
   chmod 700 "$WESTON_RUN"

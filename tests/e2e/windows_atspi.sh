@@ -44,9 +44,8 @@ $TREE"
 
 export QT_LINUX_ACCESSIBILITY_ALWAYS_ON=1
 dir=$(e2e_make_dir)
-write_readme_files "$dir/work"
-start_app "$dir"
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
+start_chooser "$dir"
+chooser=$CHOOSER
 
 tree_with '^frame\|Dalvo Clock \(version 1\.0\)\|.*showing'
 has_line "$TREE" "^radio button\|1:'Night Carousel'\|(.*,)?checked," "design 1"
@@ -65,8 +64,8 @@ $(focused_lines)"
 }
 check_focused_once "the chooser's tree"
 
-send_keys "$chooser" Return
-clock=$(wait_for_window "Dalvo Clock v1.0" 10)
+run_design1 "$chooser"
+clock=$CLOCK
 tree_with '^frame\|Dalvo Clock v1\.0\|.*showing'
 has_line "$TREE" '^label\|[0-9]{1,2}:[0-9]{2}:[0-9]{2}( ?[A-Za-z.]+)?\|' "the time display"
 for b in Play Pause Stop; do
@@ -97,8 +96,7 @@ clock_menu "$clock" h a
 about=$(wait_for_window "About" 10)
 tree_with '^dialog\|About\|.*modal'
 has_line "$TREE" '^image\|Dalvo Clock icon\|' "the About box's icon"
-send_keys "$about" Return
-wait_for_unmapped "$about" 5
+dismiss_box "$about"
 
 # The gauge reads the percentage of the sound played: 100 at its end (the
 # sound is 2000 ms long).
@@ -114,8 +112,7 @@ done
 has_line "$TREE" '^page tab list\|Pages\|' "the read-me window's tab row, named for what it holds"
 has_line "$TREE" '^page tab\|Introduction\|.*selected' "the read-me window's first tab, selected"
 check_focused_once "the read-me window's tree"
-send_keys "$readme" Return
-wait_for_unmapped "$readme" 5
+dismiss_box "$readme"
 
 clock_menu "$clock" x
 wait_app_exit 60

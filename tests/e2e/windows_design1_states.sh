@@ -7,15 +7,12 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windows_lib.sh"
 
 dir=$(e2e_make_dir)
-write_readme_files "$dir/work"
-start_app "$dir"
-
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
+start_chooser "$dir"
+chooser=$CHOOSER
 window_shot chooser.png "$chooser"
 
-send_keys "$chooser" Return
-clock=$(wait_for_window "Dalvo Clock v1.0" 10)
-wait_for_unmapped "$chooser" 5
+run_design1 "$chooser"
+clock=$CLOCK
 
 # After start-up: title bar shown, player row hidden, the frame's top-left
 # at the window's designed place.

@@ -7,13 +7,12 @@ source "$(dirname "$0")/lib.sh"
 source "$(dirname "$0")/windows_lib.sh"
 
 dir=$(e2e_make_dir)
-write_readme_files "$dir/work"
-start_app "$dir"
+start_chooser "$dir"
+chooser=$CHOOSER
 
 # "2" moves the focus to the second design's radio button (the Run button
 # that has the focus takes no text, so the plain letter is the accelerator),
 # Space checks it, Alt+R runs it.
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
 send_keys "$chooser" 2 space alt+r
 clock=$(wait_for_window "Dalvo Clock v1.0" 10)
 wait_for_unmapped "$chooser" 5

@@ -18,12 +18,10 @@ key_menu() {
 }
 
 dir=$(e2e_make_dir)
-write_readme_files "$dir/work"
-start_app "$dir"
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
-send_keys "$chooser" Return
-clock=$(wait_for_window "Dalvo Clock v1.0" 10)
-wait_for_unmapped "$chooser" 5
+start_chooser "$dir"
+chooser=$CHOOSER
+run_design1 "$chooser"
+clock=$CLOCK
 
 key_menu "$clock" shift+F10
 timeout 5 xdotool key Escape || e2e_fail "xdotool could not type Escape"

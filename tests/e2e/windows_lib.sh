@@ -67,13 +67,6 @@ window_has_title_bar() {
   [ "$t" -gt "$b" ] && [ "$oh" = $((ch + t + b)) ] && [ "$ow" = $((cw + l + r)) ]
 }
 
-# client_size_is ID W H
-client_size_is() {
-  local w h
-  read -r _ _ w h < <(window_client_geometry "$1") || return 1
-  [ "$w $h" = "$2 $3" ]
-}
-
 # --- pop-up menus ---------------------------------------------------------------------
 
 # menu_windows: ids (decimal) of the program's pop-up menus on the screen.

@@ -30,9 +30,8 @@ click_disabled() {
 }
 
 dir=$(e2e_make_dir)
-write_readme_files "$dir/work"
-start_app "$dir"
-chooser=$(wait_for_window "Dalvo Clock (version 1.0)" 30)
+start_chooser "$dir"
+chooser=$CHOOSER
 check_eq "$(window_type "$chooser")" NORMAL "chooser: window type"
 check_eq "$(skips_taskbar "$chooser")" no "chooser: in the task list"
 
@@ -41,13 +40,11 @@ send_keys "$chooser" alt+h
 readme=$(wait_for_window "Read Me" 10)
 check_dialog_of "$readme" "$chooser" "read-me window shown by Help"
 click_disabled "$chooser" "$readme" "read-me window shown by Help"
-send_keys "$readme" Return
-wait_for_unmapped "$readme" 5
+dismiss_box "$readme"
 
 # Run design 1 and open the About box from its menu.
-send_keys "$chooser" Return
-clock=$(wait_for_window "Dalvo Clock v1.0" 10)
-wait_for_unmapped "$chooser" 5
+run_design1 "$chooser"
+clock=$CLOCK
 
 # The file dialog of the player row is a dialog of the clock window.
 clock_menu "$clock" o p
@@ -81,8 +78,7 @@ send_keys "$chooser" alt+h
 box=$(wait_for_window "Dalvo Clock" 10)
 check_dialog_of "$box" "$chooser" "error box"
 click_disabled "$chooser" "$box" "error box"
-send_keys "$box" Return
-wait_for_unmapped "$box" 5
+dismiss_box "$box"
 
 send_keys "$chooser" alt+x
 wait_app_exit 60

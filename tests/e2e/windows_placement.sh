@@ -36,8 +36,7 @@ about_shown() {
   ABOUT=$(wait_for_window "About" 10)
 }
 about_closed() {
-  send_keys "$ABOUT" Return
-  wait_for_unmapped "$ABOUT" 5
+  dismiss_box "$ABOUT"
 }
 about_shown
 expect_frame "$ABOUT" "the About box, first shown" 359 264
