@@ -18,7 +18,7 @@ constexpr QPointF kSun(372, 45);
 constexpr double kShore = 62; // where the hills meet the lake
 
 // A filled band under a ridgeline y(x), from the ridge down to `bottom`.
-template <typename Ridge> QPainterPath ridgeArea(Ridge ridge, double bottom, double step = 0.5) {
+template <typename Ridge> QPainterPath RidgeArea(Ridge ridge, double bottom, double step = 0.5) {
     QPainterPath p;
     p.moveTo(-2, bottom);
     for (double x = -2; x <= kW + 2; x += step)
@@ -28,7 +28,7 @@ template <typename Ridge> QPainterPath ridgeArea(Ridge ridge, double bottom, dou
     return p;
 }
 
-void paintSky(QPainter& p) {
+void PaintSky(QPainter& p) {
     QLinearGradient sky(0, 0, 0, kShore);
     sky.setColorAt(0.0, QColor(46, 98, 186));
     sky.setColorAt(0.35, QColor(96, 150, 218));
@@ -40,9 +40,9 @@ void paintSky(QPainter& p) {
 
 // Cumulus banks: clusters of overlapping puffs with flat bases, their tops
 // lit by the low sun and their undersides in a cool grey, softened a little.
-void paintClouds(Canvas& c) {
-    QImage layer = c.layer();
-    auto p = c.painterOn(layer);
+void PaintClouds(Canvas& c) {
+    QImage layer = c.Layer();
+    auto p = c.PainterOn(layer);
     p->setPen(Qt::NoPen);
     struct Bank {
         double x, y, w, h;
@@ -57,14 +57,14 @@ void paintClouds(Canvas& c) {
         p->setClipRect(box);
         const int puffs = int(b.w / 3.5);
         for (int i = 0; i < puffs; ++i) {
-            const double t = fx::hash01(i, 0, b.seed);
+            const double t = fx::Hash01(i, 0, b.seed);
             const double px = b.x + (t - 0.5) * b.w;
             // Puffs are tallest in the middle of the bank.
             const double hump = std::sin(t * M_PI);
-            const double r = (0.35 + 0.65 * hump) * b.h * (0.45 + 0.55 * fx::hash01(i, 2, b.seed));
-            const double py = b.y - r * 0.35 - hump * b.h * 0.35 * fx::hash01(i, 3, b.seed);
+            const double r = (0.35 + 0.65 * hump) * b.h * (0.45 + 0.55 * fx::Hash01(i, 2, b.seed));
+            const double py = b.y - r * 0.35 - hump * b.h * 0.35 * fx::Hash01(i, 3, b.seed);
             const double warm = std::clamp(1.0 - std::abs(px - kSun.x()) / 240, 0.0, 1.0);
-            p->setBrush(fx::mix(QColor(255, 255, 255, 235), QColor(255, 238, 214, 240), warm));
+            p->setBrush(fx::Mix(QColor(255, 255, 255, 235), QColor(255, 238, 214, 240), warm));
             p->drawEllipse(QPointF(px, py), r * 1.15, r * 0.9);
         }
         // The shaded underside, drawn only over the puffs themselves.
@@ -76,14 +76,14 @@ void paintClouds(Canvas& c) {
         p->restore();
     }
     p.reset();
-    c.blur(layer, 0.7);
-    c.composite(layer, QPainter::CompositionMode_SourceOver, 0.92);
+    c.Blur(layer, 0.7);
+    c.Composite(layer, QPainter::CompositionMode_SourceOver, 0.92);
 }
 
-void paintSun(Canvas& c) {
-    QImage glow = c.layer();
+void PaintSun(Canvas& c) {
+    QImage glow = c.Layer();
     {
-        auto p = c.painterOn(glow);
+        auto p = c.PainterOn(glow);
         QRadialGradient g(kSun, 90);
         g.setColorAt(0.0, QColor(255, 236, 190, 230));
         g.setColorAt(0.08, QColor(255, 220, 160, 170));
@@ -94,44 +94,44 @@ void paintSun(Canvas& c) {
         p->setBrush(QColor(255, 252, 236));
         p->drawEllipse(kSun, 5.5, 5.5);
     }
-    c.composite(glow, QPainter::CompositionMode_Screen);
+    c.Composite(glow, QPainter::CompositionMode_Screen);
 }
 
 // Far mountains: a few real peaks, broken up by smaller crags.
-double farRidge(double x) {
-    const double peaks = std::max(0.0, fx::fbm(x / 34.0 + 3.1, 21) + 0.15);
-    return 48 - 13 * peaks * peaks - 2.2 * fx::fbm(x / 8.0, 22, 3);
+double FarRidge(double x) {
+    const double peaks = std::max(0.0, fx::Fbm(x / 34.0 + 3.1, 21) + 0.15);
+    return 48 - 13 * peaks * peaks - 2.2 * fx::Fbm(x / 8.0, 22, 3);
 }
-double midRidge(double x) {
-    return 55.5 - 3.5 * fx::fbm(x / 55.0 + 7.3, 31) - 0.8 * fx::fbm(x / 6.0, 32, 2);
+double MidRidge(double x) {
+    return 55.5 - 3.5 * fx::Fbm(x / 55.0 + 7.3, 31) - 0.8 * fx::Fbm(x / 6.0, 32, 2);
 }
 
-void paintHills(QPainter& p) {
+void PaintHills(QPainter& p) {
     p.setPen(Qt::NoPen);
     // Far mountains fade into the haze of the horizon.
     QLinearGradient far(0, 36, 0, kShore);
     far.setColorAt(0, QColor(128, 140, 186));
     far.setColorAt(1, QColor(196, 190, 206));
     p.setBrush(far);
-    p.drawPath(ridgeArea(farRidge, kShore + 1));
+    p.drawPath(RidgeArea(FarRidge, kShore + 1));
 
     QLinearGradient mid(0, 48, 0, kShore);
     mid.setColorAt(0, QColor(98, 146, 82));
     mid.setColorAt(0.6, QColor(74, 124, 66));
     mid.setColorAt(1, QColor(58, 100, 58));
     p.setBrush(mid);
-    p.drawPath(ridgeArea(midRidge, kShore + 1));
+    p.drawPath(RidgeArea(MidRidge, kShore + 1));
 
     // Sunlit flanks: the side of each hill that faces the sun is warmer.
     QLinearGradient lit(kSun.x() - 300, 0, kSun.x(), 0);
     lit.setColorAt(0, QColor(255, 220, 150, 0));
     lit.setColorAt(1, QColor(255, 210, 130, 70));
     p.setBrush(lit);
-    p.drawPath(ridgeArea(midRidge, kShore + 1));
+    p.drawPath(RidgeArea(MidRidge, kShore + 1));
 }
 
-void paintLake(Canvas& c) {
-    auto p = c.painter();
+void PaintLake(Canvas& c) {
+    auto p = c.Painter();
     p->setPen(Qt::NoPen);
     QLinearGradient water(0, kShore, 0, kH);
     water.setColorAt(0, QColor(196, 206, 222));
@@ -140,34 +140,34 @@ void paintLake(Canvas& c) {
     p->fillRect(QRectF(0, kShore, kW, kH - kShore), water);
 
     // The hills mirrored in the water, darker and a little blurred.
-    QImage mirror = c.layer();
+    QImage mirror = c.Layer();
     {
-        auto m = c.painterOn(mirror);
+        auto m = c.PainterOn(mirror);
         m->setPen(Qt::NoPen);
         m->translate(0, 2 * kShore);
         m->scale(1, -1);
         m->setBrush(QColor(40, 78, 56, 150));
-        m->drawPath(ridgeArea(midRidge, kShore));
+        m->drawPath(RidgeArea(MidRidge, kShore));
     }
-    c.blur(mirror, 0.8);
+    c.Blur(mirror, 0.8);
     p->drawImage(QRectF(0, 0, kW, kH), mirror);
 
     // Ripples: thin light and dark streaks, denser towards the shore.
     for (int i = 0; i < 140; ++i) {
-        const double y = kShore + 1 + std::pow(fx::hash01(i, 0, 41), 1.6) * (kH - kShore);
-        const double x = fx::hash01(i, 1, 41) * kW;
-        const double len = 4 + 18 * fx::hash01(i, 2, 41);
-        const bool light = fx::hash01(i, 3, 41) < 0.6;
+        const double y = kShore + 1 + std::pow(fx::Hash01(i, 0, 41), 1.6) * (kH - kShore);
+        const double x = fx::Hash01(i, 1, 41) * kW;
+        const double len = 4 + 18 * fx::Hash01(i, 2, 41);
+        const bool light = fx::Hash01(i, 3, 41) < 0.6;
         p->setPen(QPen(light ? QColor(235, 240, 250, 70) : QColor(20, 50, 100, 60), 0.35));
         p->drawLine(QPointF(x, y), QPointF(x + len, y));
     }
     // The sun's glitter path straight below it.
     for (int i = 0; i < 90; ++i) {
-        const double t = fx::hash01(i, 0, 43);
+        const double t = fx::Hash01(i, 0, 43);
         const double y = kShore + 0.8 + t * (kH - kShore);
         const double spread = 3 + t * 10;
-        const double x = kSun.x() + (fx::hash01(i, 1, 43) - 0.5) * 2 * spread;
-        const double len = 1.5 + 5 * fx::hash01(i, 2, 43) * (1 - t * 0.5);
+        const double x = kSun.x() + (fx::Hash01(i, 1, 43) - 0.5) * 2 * spread;
+        const double len = 1.5 + 5 * fx::Hash01(i, 2, 43) * (1 - t * 0.5);
         p->setPen(QPen(QColor(255, 240, 200, int(230 * (1 - t * 0.6))), 0.5));
         p->drawLine(QPointF(x - len / 2, y), QPointF(x + len / 2, y));
     }
@@ -177,7 +177,7 @@ void paintLake(Canvas& c) {
 }
 
 // A fir: stacked drooping tiers narrowing to a point.
-void fir(QPainter& p, double x, double base, double h, const QColor& col) {
+void Fir(QPainter& p, double x, double base, double h, const QColor& col) {
     QPainterPath path;
     const int tiers = 5;
     const double w = h * 0.42;
@@ -202,21 +202,21 @@ void fir(QPainter& p, double x, double base, double h, const QColor& col) {
 }
 
 // A broadleaf tree: a round crown of clumps over a short trunk.
-void broadleaf(QPainter& p, double x, double base, double h, const QColor& col, quint32 seed) {
-    p.setBrush(fx::scaled(col, 0.8));
+void Broadleaf(QPainter& p, double x, double base, double h, const QColor& col, quint32 seed) {
+    p.setBrush(fx::Scaled(col, 0.8));
     p.drawRect(QRectF(x - 0.6, base - h * 0.4, 1.2, h * 0.4));
     for (int i = 0; i < 7; ++i) {
-        const double a = fx::hash01(i, 0, seed) * 2 * M_PI;
-        const double d = fx::hash01(i, 1, seed) * h * 0.18;
-        const double r = h * (0.2 + 0.1 * fx::hash01(i, 2, seed));
+        const double a = fx::Hash01(i, 0, seed) * 2 * M_PI;
+        const double d = fx::Hash01(i, 1, seed) * h * 0.18;
+        const double r = h * (0.2 + 0.1 * fx::Hash01(i, 2, seed));
         const QPointF cpt(x + std::cos(a) * d * 1.3, base - h * 0.62 + std::sin(a) * d);
         // Clumps facing the sun catch a little light.
-        p.setBrush(cpt.x() > x ? fx::mix(col, QColor(150, 150, 70), 0.25) : col);
+        p.setBrush(cpt.x() > x ? fx::Mix(col, QColor(150, 150, 70), 0.25) : col);
         p.drawEllipse(cpt, r, r * 0.9);
     }
 }
 
-void paintShores(QPainter& p) {
+void PaintShores(QPainter& p) {
     p.setPen(Qt::NoPen);
     const QColor dark(30, 62, 40);
     const QColor darker(20, 44, 32);
@@ -225,7 +225,7 @@ void paintShores(QPainter& p) {
     QPainterPath bank;
     bank.moveTo(-2, kH + 2);
     for (double x = -2; x <= 130; x += 0.5)
-        bank.lineTo(x, leftBank(x) + 0.6 * fx::fbm(x / 4, 51, 2));
+        bank.lineTo(x, leftBank(x) + 0.6 * fx::Fbm(x / 4, 51, 2));
     bank.lineTo(130, kH + 2);
     bank.closeSubpath();
     QLinearGradient g(0, 62, 0, kH);
@@ -236,9 +236,9 @@ void paintShores(QPainter& p) {
 
     const double firs[][2] = {{4, 21}, {11, 17}, {19, 24}, {27, 15}, {34, 19}, {47, 12}, {56, 9}};
     for (const auto& f : firs)
-        fir(p, f[0], leftBank(f[0]) + 1, f[1], f[0] < 30 ? darker : dark);
-    broadleaf(p, 40, leftBank(40) + 1, 13, QColor(44, 84, 46), 61);
-    broadleaf(p, 66, leftBank(66) + 1, 8, QColor(54, 96, 52), 62);
+        Fir(p, f[0], leftBank(f[0]) + 1, f[1], f[0] < 30 ? darker : dark);
+    Broadleaf(p, 40, leftBank(40) + 1, 13, QColor(44, 84, 46), 61);
+    Broadleaf(p, 66, leftBank(66) + 1, 8, QColor(54, 96, 52), 62);
 
     // Right: a low spit of land with a few small trees far away.
     auto rightBank = [](double x) { return 63.6 - std::max(0.0, (x - 395) / 30) * 2.2; };
@@ -250,13 +250,13 @@ void paintShores(QPainter& p) {
     spit.closeSubpath();
     p.setBrush(QColor(52, 84, 56));
     p.drawPath(spit);
-    broadleaf(p, 408, rightBank(408) + 0.5, 7, QColor(50, 86, 54), 63);
-    fir(p, 417, rightBank(417) + 0.5, 10, QColor(40, 72, 48));
-    fir(p, 422, rightBank(422) + 0.5, 8, QColor(40, 72, 48));
+    Broadleaf(p, 408, rightBank(408) + 0.5, 7, QColor(50, 86, 54), 63);
+    Fir(p, 417, rightBank(417) + 0.5, 10, QColor(40, 72, 48));
+    Fir(p, 422, rightBank(422) + 0.5, 8, QColor(40, 72, 48));
 }
 
-void paintTitle(Canvas& c) {
-    QFont font = fonts::serifBoldItalic(57);
+void PaintTitle(Canvas& c) {
+    QFont font = fonts::SerifBoldItalic(57);
     QPainterPath text;
     text.addText(0, 0, font, QStringLiteral("Dalvo Clock"));
     const QRectF box = text.boundingRect();
@@ -266,29 +266,29 @@ void paintTitle(Canvas& c) {
     text.translate(at);
 
     // A soft dark shadow lifts the letters off the sky.
-    QImage shadow = c.layer();
+    QImage shadow = c.Layer();
     {
-        auto p = c.painterOn(shadow);
+        auto p = c.PainterOn(shadow);
         p->setPen(Qt::NoPen);
         p->setBrush(QColor(10, 20, 60, 170));
         p->drawPath(text.translated(2.2, 2.4));
     }
-    c.blur(shadow, 1.6);
-    c.composite(shadow, QPainter::CompositionMode_SourceOver);
+    c.Blur(shadow, 1.6);
+    c.Composite(shadow, QPainter::CompositionMode_SourceOver);
 
     // A light halo outline so the blue reads over both sky and water.
-    QImage halo = c.layer();
+    QImage halo = c.Layer();
     {
-        auto p = c.painterOn(halo);
+        auto p = c.PainterOn(halo);
         p->setPen(
             QPen(QColor(255, 255, 255, 235), 3.2, Qt::SolidLine, Qt::RoundCap, Qt::RoundJoin));
         p->setBrush(Qt::white);
         p->drawPath(text);
     }
-    c.blur(halo, 0.35);
-    c.composite(halo, QPainter::CompositionMode_SourceOver);
+    c.Blur(halo, 0.35);
+    c.Composite(halo, QPainter::CompositionMode_SourceOver);
 
-    auto p = c.painter();
+    auto p = c.Painter();
     const QRectF tb = text.boundingRect();
     QLinearGradient fill(0, tb.top(), 0, tb.bottom());
     fill.setColorAt(0.0, QColor(88, 140, 255));
@@ -311,25 +311,25 @@ void paintTitle(Canvas& c) {
 
 } // namespace
 
-QImage paintBanner(int scale) {
+QImage PaintBanner(int scale) {
     Canvas c(QSize(kW, kH), scale);
     {
-        auto p = c.painter();
-        paintSky(*p);
+        auto p = c.Painter();
+        PaintSky(*p);
     }
-    paintSun(c);
-    paintClouds(c);
+    PaintSun(c);
+    PaintClouds(c);
     {
-        auto p = c.painter();
-        paintHills(*p);
+        auto p = c.Painter();
+        PaintHills(*p);
     }
-    paintLake(c);
+    PaintLake(c);
     {
-        auto p = c.painter();
-        paintShores(*p);
+        auto p = c.Painter();
+        PaintShores(*p);
     }
-    paintTitle(c);
-    QImage out = c.finish().convertToFormat(QImage::Format_RGB32);
-    fx::grain(out, 3, 101 + scale);
+    PaintTitle(c);
+    QImage out = c.Finish().convertToFormat(QImage::Format_RGB32);
+    fx::Grain(out, 3, 101 + scale);
     return out.convertToFormat(QImage::Format_RGB888);
 }

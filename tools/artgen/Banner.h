@@ -4,4 +4,4 @@
 
 #include <QImage>
 
-QImage paintBanner(int scale);
+QImage PaintBanner(int scale);

@@ -10,13 +10,13 @@ Canvas::Canvas(QSize units, int scale, int oversample, QColor fill)
     image_.fill(fill);
 }
 
-QImage Canvas::layer() const {
+QImage Canvas::Layer() const {
     QImage img(image_.size(), QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
     return img;
 }
 
-std::unique_ptr<QPainter> Canvas::painterOn(QImage& img) const {
+std::unique_ptr<QPainter> Canvas::PainterOn(QImage& img) const {
     auto p = std::make_unique<QPainter>(&img);
     p->setRenderHint(QPainter::Antialiasing);
     p->setRenderHint(QPainter::SmoothPixmapTransform);
@@ -25,18 +25,18 @@ std::unique_ptr<QPainter> Canvas::painterOn(QImage& img) const {
     return p;
 }
 
-void Canvas::composite(const QImage& layer, QPainter::CompositionMode mode, double opacity) {
+void Canvas::Composite(const QImage& layer, QPainter::CompositionMode mode, double opacity) {
     QPainter p(&image_);
     p.setCompositionMode(mode);
     p.setOpacity(opacity);
     p.drawImage(0, 0, layer);
 }
 
-void Canvas::blur(QImage& img, double radiusUnits) const {
-    fx::blur(img, radiusUnits * ppu_);
+void Canvas::Blur(QImage& img, double radiusUnits) const {
+    fx::Blur(img, radiusUnits * ppu_);
 }
 
-QImage Canvas::finish() const {
+QImage Canvas::Finish() const {
     // Qt's smooth scaling averages the whole area behind each target pixel
     // when it shrinks, which is exactly the box filter oversampling wants.
     return image_.scaled(units_ * scale_, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);

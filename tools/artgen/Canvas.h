@@ -17,27 +17,27 @@ public:
     // `scale` is the file's scale (1 or 2), `oversample` the extra factor.
     Canvas(QSize units, int scale, int oversample = 4, QColor fill = Qt::transparent);
 
-    QSize units() const { return units_; }
+    QSize Units() const { return units_; }
     // Working pixels per unit.
-    double ppu() const { return ppu_; }
-    QImage& image() { return image_; }
+    double Ppu() const { return ppu_; }
+    QImage& Image() { return image_; }
 
     // A painter on the picture, scaled to units, anti-aliased.
-    std::unique_ptr<QPainter> painter() { return painterOn(image_); }
+    std::unique_ptr<QPainter> Painter() { return PainterOn(image_); }
     // A transparent image of the same working size, for glows and blurred
     // layers that are painted apart and then composited.
-    QImage layer() const;
-    std::unique_ptr<QPainter> painterOn(QImage& img) const;
+    QImage Layer() const;
+    std::unique_ptr<QPainter> PainterOn(QImage& img) const;
     // Draws `layer` over the picture with `mode`.
-    void composite(const QImage& layer, QPainter::CompositionMode mode, double opacity = 1.0);
+    void Composite(const QImage& layer, QPainter::CompositionMode mode, double opacity = 1.0);
     // An extra transform in units, applied by every painter from now on:
     // lets a scene be drawn at one size and then placed smaller.
-    void setView(const QTransform& view) { view_ = view; }
+    void SetView(const QTransform& view) { view_ = view; }
     // Blurs `img` by a radius given in units.
-    void blur(QImage& img, double radiusUnits) const;
+    void Blur(QImage& img, double radiusUnits) const;
 
     // The finished file: scaled down to units × scale.
-    QImage finish() const;
+    QImage Finish() const;
 
 private:
     QSize units_;

@@ -24,7 +24,7 @@ constexpr double kCx = 119.5;
 // point over its radius, negative above the eye). Angle pi/2 faces us.
 struct Ring {
     double y, r, tilt;
-    QPointF at(double theta) const {
+    QPointF At(double theta) const {
         return {kCx + r * std::cos(theta), y + r * tilt * std::sin(theta)};
     }
 };
@@ -42,7 +42,7 @@ const QColor kBulbGlow(255, 168, 60);
 
 // The ring at the height of a pole's point between canopy (0) and deck (1):
 // the tilt goes from the canopy's to the deck's, so poles stay straight.
-Ring ringAt(double f, double r) {
+Ring RingAt(double f, double r) {
     return {kRim.y + kValance * 0.5 + (kDeck.y - kRim.y - kValance * 0.5) * f, r,
             kRim.tilt + (kDeck.tilt - kRim.tilt) * f};
 }
@@ -58,23 +58,23 @@ struct Bulb {
 class Scene {
 public:
     explicit Scene(Canvas& c) : c_(c) {}
-    void paint();
+    void Paint();
 
 private:
-    void ground();
-    void interiorHaze();
-    void canopyUnderside();
-    void deckTop();
-    void drum();
-    void poleWithHorse(double theta, double height, bool lead);
-    void skirt();
-    void valance();
-    void cone();
-    void finial();
-    void glow();
-    void vignette();
+    void Ground();
+    void InteriorHaze();
+    void CanopyUnderside();
+    void DeckTop();
+    void Drum();
+    void PoleWithHorse(double theta, double height, bool lead);
+    void Skirt();
+    void Valance();
+    void Cone();
+    void Finial();
+    void Glow();
+    void Vignette();
 
-    void bulb(QPainter& p, QPointF at, double r, double brightness = 1.0);
+    void DrawBulb(QPainter& p, QPointF at, double r, double brightness = 1.0);
 
     Canvas& c_;
     std::vector<Bulb> bulbs_;
@@ -82,7 +82,7 @@ private:
 
 // A carousel horse in full leap, facing right, in its own units: the pole
 // pierces the saddle at the origin and the horse is about 54 units long.
-void horseParts(QPainter& p, const QBrush& brush) {
+void HorseParts(QPainter& p, const QBrush& brush) {
     p.setPen(Qt::NoPen);
     p.setBrush(brush);
     QPainterPath body;
@@ -136,19 +136,19 @@ void horseParts(QPainter& p, const QBrush& brush) {
     leg({-15, 1}, {-22.5, 6.5}, {-27, 13.5}, 5.0, 2.2);   // hind leg stretched back
 }
 
-void Scene::bulb(QPainter& p, QPointF at, double r, double brightness) {
+void Scene::DrawBulb(QPainter& p, QPointF at, double r, double brightness) {
     bulbs_.push_back({at, r, brightness});
     QRadialGradient g(at - QPointF(r * 0.25, r * 0.25), r);
-    g.setColorAt(0, fx::scaled(kBulb, 0.6 + 0.4 * brightness));
-    g.setColorAt(0.7, fx::scaled(QColor(255, 214, 130), 0.5 + 0.5 * brightness));
-    g.setColorAt(1, fx::scaled(QColor(200, 120, 40), 0.4 + 0.6 * brightness));
+    g.setColorAt(0, fx::Scaled(kBulb, 0.6 + 0.4 * brightness));
+    g.setColorAt(0.7, fx::Scaled(QColor(255, 214, 130), 0.5 + 0.5 * brightness));
+    g.setColorAt(1, fx::Scaled(QColor(200, 120, 40), 0.4 + 0.6 * brightness));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawEllipse(at, r, r);
 }
 
-void Scene::ground() {
-    auto p = c_.painter();
+void Scene::Ground() {
+    auto p = c_.Painter();
     // The pool of light the carousel throws on the ground around it.
     QRadialGradient pool(QPointF(kCx, kDeck.y + 20), 150);
     pool.setColorAt(0, QColor(128, 74, 26));
@@ -165,10 +165,10 @@ void Scene::ground() {
     p->restore();
 }
 
-void Scene::interiorHaze() {
-    QImage haze = c_.layer();
+void Scene::InteriorHaze() {
+    QImage haze = c_.Layer();
     {
-        auto p = c_.painterOn(haze);
+        auto p = c_.PainterOn(haze);
         // Light scattered in the air under the canopy, strongest at the drum.
         QRadialGradient g(QPointF(kCx, 128), 100);
         g.setColorAt(0, QColor(150, 84, 30, 255));
@@ -177,33 +177,33 @@ void Scene::interiorHaze() {
         p->setPen(Qt::NoPen);
         p->setBrush(g);
         QPainterPath space;
-        space.moveTo(kRim.at(M_PI));
+        space.moveTo(kRim.At(M_PI));
         for (double t = M_PI; t >= 0; t -= 0.02)
-            space.lineTo(kRim.at(t) + QPointF(0, kValance));
-        space.lineTo(kDeck.at(0));
+            space.lineTo(kRim.At(t) + QPointF(0, kValance));
+        space.lineTo(kDeck.At(0));
         for (double t = 0; t <= M_PI; t += 0.02)
-            space.lineTo(kDeck.at(-t));
+            space.lineTo(kDeck.At(-t));
         space.closeSubpath();
         p->drawPath(space);
     }
-    c_.blur(haze, 3);
-    c_.composite(haze, QPainter::CompositionMode_Screen);
+    c_.Blur(haze, 3);
+    c_.Composite(haze, QPainter::CompositionMode_Screen);
 }
 
-void Scene::canopyUnderside() {
-    auto p = c_.painter();
+void Scene::CanopyUnderside() {
+    auto p = c_.Painter();
     // The inside of the band at the far side of the rim, seen under the
     // near band: darker, its bulbs dimmer, its scallops hanging towards us.
     QPainterPath band;
     const int n = 120;
     for (int i = 0; i <= n; ++i) {
         const double t = M_PI + M_PI * i / n;
-        const QPointF q = kRim.at(t);
+        const QPointF q = kRim.At(t);
         i == 0 ? band.moveTo(q) : band.lineTo(q);
     }
     for (int i = n; i >= 0; --i) {
         const double t = M_PI + M_PI * i / n;
-        band.lineTo(kRim.at(t) + QPointF(0, kValance));
+        band.lineTo(kRim.At(t) + QPointF(0, kValance));
     }
     band.closeSubpath();
     QLinearGradient g(0, kRim.y, 0, kRim.y + kValance + 8);
@@ -214,12 +214,12 @@ void Scene::canopyUnderside() {
     p->drawPath(band);
     for (int i = 0; i < 24; ++i) {
         const double t = M_PI + M_PI * (i + 0.5) / 24;
-        bulb(*p, kRim.at(t) + QPointF(0, kValance - 1.2), 0.8, 0.55);
+        DrawBulb(*p, kRim.At(t) + QPointF(0, kValance - 1.2), 0.8, 0.55);
     }
 }
 
-void Scene::deckTop() {
-    auto p = c_.painter();
+void Scene::DeckTop() {
+    auto p = c_.Painter();
     QPainterPath top;
     top.addEllipse(QPointF(kCx, kDeck.y), kDeck.r, kDeck.r * kDeck.tilt);
     QRadialGradient g(QPointF(kCx, kDeck.y - 2), kDeck.r);
@@ -238,14 +238,14 @@ void Scene::deckTop() {
     p->setPen(QPen(QColor(40, 18, 6, 120), 0.35));
     for (int i = 0; i < 48; ++i) {
         const double t = 2 * M_PI * i / 48;
-        p->drawLine(QPointF(kCx, kDeck.y), kDeck.at(t));
+        p->drawLine(QPointF(kCx, kDeck.y), kDeck.At(t));
     }
 }
 
-void Scene::drum() {
-    auto p = c_.painter();
+void Scene::Drum() {
+    auto p = c_.Painter();
     const double top = kRim.y + 2;
-    const Ring base = ringAt(1.0, kDrumR);
+    const Ring base = RingAt(1.0, kDrumR);
     // Panels around the drum, alternating mirror and painted wood, each
     // shaded by how squarely it faces us.
     const int panels = 12; // on the visible half
@@ -255,8 +255,8 @@ void Scene::drum() {
         const double x0 = kCx + kDrumR * std::cos(t0);
         const double x1 = kCx + kDrumR * std::cos(t1);
         const double facing = std::sin((t0 + t1) / 2);
-        const double yb0 = base.at(t0).y();
-        const double yb1 = base.at(t1).y();
+        const double yb0 = base.At(t0).y();
+        const double yb1 = base.At(t1).y();
         QPainterPath panel;
         panel.moveTo(x0, top);
         panel.lineTo(x1, top);
@@ -267,19 +267,19 @@ void Scene::drum() {
         QLinearGradient g(0, top, 0, std::max(yb0, yb1));
         if (mirror) {
             // Mirrors hold a blur of the bulbs across the way: bright amber.
-            g.setColorAt(0, fx::scaled(QColor(255, 210, 130), 0.55 + 0.45 * facing));
-            g.setColorAt(0.35, fx::scaled(QColor(255, 180, 80), 0.5 + 0.5 * facing));
-            g.setColorAt(0.7, fx::scaled(QColor(210, 120, 40), 0.45 + 0.55 * facing));
-            g.setColorAt(1, fx::scaled(QColor(120, 60, 20), 0.4 + 0.6 * facing));
+            g.setColorAt(0, fx::Scaled(QColor(255, 210, 130), 0.55 + 0.45 * facing));
+            g.setColorAt(0.35, fx::Scaled(QColor(255, 180, 80), 0.5 + 0.5 * facing));
+            g.setColorAt(0.7, fx::Scaled(QColor(210, 120, 40), 0.45 + 0.55 * facing));
+            g.setColorAt(1, fx::Scaled(QColor(120, 60, 20), 0.4 + 0.6 * facing));
         } else {
-            g.setColorAt(0, fx::scaled(QColor(150, 36, 30), 0.4 + 0.6 * facing));
-            g.setColorAt(1, fx::scaled(QColor(70, 16, 16), 0.4 + 0.6 * facing));
+            g.setColorAt(0, fx::Scaled(QColor(150, 36, 30), 0.4 + 0.6 * facing));
+            g.setColorAt(1, fx::Scaled(QColor(70, 16, 16), 0.4 + 0.6 * facing));
         }
         p->setPen(Qt::NoPen);
         p->setBrush(g);
         p->drawPath(panel);
         // Gilded frame around each panel.
-        p->setPen(QPen(fx::scaled(QColor(230, 170, 70), 0.4 + 0.6 * facing), 0.6));
+        p->setPen(QPen(fx::Scaled(QColor(230, 170, 70), 0.4 + 0.6 * facing), 0.6));
         p->setBrush(Qt::NoBrush);
         p->drawPath(panel);
         if (mirror) {
@@ -294,9 +294,9 @@ void Scene::drum() {
             // A painted medallion.
             const double xm = (x0 + x1) / 2;
             p->setPen(Qt::NoPen);
-            p->setBrush(fx::scaled(QColor(240, 200, 110), 0.35 + 0.6 * facing));
+            p->setBrush(fx::Scaled(QColor(240, 200, 110), 0.35 + 0.6 * facing));
             p->drawEllipse(QPointF(xm, top + 40), std::abs(x1 - x0) * 0.28, 7);
-            p->setBrush(fx::scaled(QColor(40, 90, 80), 0.35 + 0.6 * facing));
+            p->setBrush(fx::Scaled(QColor(40, 90, 80), 0.35 + 0.6 * facing));
             p->drawEllipse(QPointF(xm, top + 40), std::abs(x1 - x0) * 0.2, 5.4);
         }
     }
@@ -321,16 +321,16 @@ void Scene::drum() {
     // A frieze of bulbs under the canopy and a dark plinth at the foot.
     for (int i = 0; i <= 12; ++i) {
         const double t = M_PI * i / 12;
-        bulb(*p, QPointF(kCx + kDrumR * std::cos(t), top + 15 + 1.5 * std::sin(t)), 0.9,
-             0.5 + 0.5 * std::sin(t));
+        DrawBulb(*p, QPointF(kCx + kDrumR * std::cos(t), top + 15 + 1.5 * std::sin(t)), 0.9,
+                 0.5 + 0.5 * std::sin(t));
     }
     QPainterPath plinth;
     for (int i = 0; i <= 40; ++i) {
-        const QPointF q = base.at(M_PI * i / 40) - QPointF(0, 7);
+        const QPointF q = base.At(M_PI * i / 40) - QPointF(0, 7);
         i == 0 ? plinth.moveTo(q) : plinth.lineTo(q);
     }
     for (int i = 40; i >= 0; --i)
-        plinth.lineTo(base.at(M_PI * i / 40));
+        plinth.lineTo(base.At(M_PI * i / 40));
     plinth.closeSubpath();
     QLinearGradient pg(kCx - kDrumR, 0, kCx + kDrumR, 0);
     pg.setColorAt(0, QColor(30, 12, 6));
@@ -341,20 +341,20 @@ void Scene::drum() {
     p->drawPath(plinth);
 }
 
-void Scene::poleWithHorse(double theta, double height, bool lead) {
+void Scene::PoleWithHorse(double theta, double height, bool lead) {
     const double facing = std::sin(theta); // 1 in front, -1 at the back
     const double depth = 1 + 0.1 * facing; // nearer is a little larger
-    const Ring topRing = ringAt(0, kPoleR);
-    const Ring footRing = ringAt(1, kPoleR);
-    const QPointF top = topRing.at(theta);
-    const QPointF foot = footRing.at(theta);
+    const Ring topRing = RingAt(0, kPoleR);
+    const Ring footRing = RingAt(1, kPoleR);
+    const QPointF top = topRing.At(theta);
+    const QPointF foot = footRing.At(theta);
     const double light = 0.62 + 0.38 * facing;
 
     auto pole = [&](QPainter& p) {
         QLinearGradient brass(top.x() - 1, 0, top.x() + 1, 0);
-        brass.setColorAt(0, fx::scaled(QColor(120, 80, 30), light));
-        brass.setColorAt(0.45, fx::scaled(QColor(255, 226, 150), light));
-        brass.setColorAt(1, fx::scaled(QColor(110, 70, 24), light));
+        brass.setColorAt(0, fx::Scaled(QColor(120, 80, 30), light));
+        brass.setColorAt(0.45, fx::Scaled(QColor(255, 226, 150), light));
+        brass.setColorAt(1, fx::Scaled(QColor(110, 70, 24), light));
         p.setPen(QPen(QBrush(brass), 1.5 * depth, Qt::SolidLine, Qt::FlatCap));
         p.drawLine(top, foot);
         // The twist of the brass rod catches the light in little bands.
@@ -369,28 +369,28 @@ void Scene::poleWithHorse(double theta, double height, bool lead) {
     const double s = 1.0 * depth;
     const double sx = (0.55 + 0.45 * std::abs(facing)) * s * (facing > 0 ? -1 : 1);
 
-    QImage horse = c_.layer();
+    QImage horse = c_.Layer();
     {
-        auto p = c_.painterOn(horse);
+        auto p = c_.PainterOn(horse);
         p->translate(saddle);
         p->scale(sx, s);
         // Rim light first, then the dark body a little lower, so only the
         // upper edges keep the warm light of the bulbs overhead.
-        horseParts(*p, fx::scaled(QColor(255, 196, 110), 0.5 + 0.5 * light));
+        HorseParts(*p, fx::Scaled(QColor(255, 196, 110), 0.5 + 0.5 * light));
         p->setCompositionMode(QPainter::CompositionMode_SourceAtop);
         p->translate(0, 0.9);
         QLinearGradient body(0, -26, 0, 16);
-        body.setColorAt(0, fx::scaled(QColor(62, 34, 22), light));
-        body.setColorAt(0.6, fx::scaled(QColor(34, 18, 12), light));
-        body.setColorAt(1, fx::scaled(QColor(18, 9, 6), light));
-        horseParts(*p, body);
+        body.setColorAt(0, fx::Scaled(QColor(62, 34, 22), light));
+        body.setColorAt(0.6, fx::Scaled(QColor(34, 18, 12), light));
+        body.setColorAt(1, fx::Scaled(QColor(18, 9, 6), light));
+        HorseParts(*p, body);
         // Trappings that catch the light: saddle cloth and bridle.
         p->translate(0, -0.9);
         p->setCompositionMode(QPainter::CompositionMode_SourceOver);
         QLinearGradient cloth(0, -6, 0, 3);
-        cloth.setColorAt(0, fx::scaled(QColor(230, 60, 40), light));
-        cloth.setColorAt(1, fx::scaled(QColor(110, 20, 20), light));
-        p->setPen(QPen(fx::scaled(QColor(255, 210, 110), light), 0.7));
+        cloth.setColorAt(0, fx::Scaled(QColor(230, 60, 40), light));
+        cloth.setColorAt(1, fx::Scaled(QColor(110, 20, 20), light));
+        p->setPen(QPen(fx::Scaled(QColor(255, 210, 110), light), 0.7));
         p->setBrush(cloth);
         QPainterPath sc;
         sc.moveTo(-5, -5.6);
@@ -399,36 +399,36 @@ void Scene::poleWithHorse(double theta, double height, bool lead) {
         sc.cubicTo(1, 3.6, -2, 3.6, -5.2, 2.6);
         sc.closeSubpath();
         p->drawPath(sc);
-        p->setPen(QPen(fx::scaled(QColor(255, 210, 110), light), 0.6));
+        p->setPen(QPen(fx::Scaled(QColor(255, 210, 110), light), 0.6));
         p->setBrush(Qt::NoBrush);
         p->drawLine(QPointF(21.5, -22), QPointF(28.5, -12.5));
         p->drawLine(QPointF(23.5, -14.5), QPointF(25.6, -18.5));
         if (lead) {
             // The lead horse wears a plume.
             p->setPen(Qt::NoPen);
-            p->setBrush(fx::scaled(QColor(255, 120, 150), light));
+            p->setBrush(fx::Scaled(QColor(255, 120, 150), light));
             p->drawEllipse(QPointF(20.5, -27.5), 1.4, 2.6);
         }
     }
-    pole(*c_.painter());
+    pole(*c_.Painter());
     // The layer is already in place; it goes on without the view again.
-    c_.composite(horse, QPainter::CompositionMode_SourceOver);
+    c_.Composite(horse, QPainter::CompositionMode_SourceOver);
     // The pole passes through the saddle: draw its upper part again over it.
-    auto p = c_.painter();
+    auto p = c_.Painter();
     p->setClipRect(QRectF(0, 0, kSize, saddle.y() - 4 * s));
     pole(*p);
 }
 
-void Scene::skirt() {
-    auto p = c_.painter();
+void Scene::Skirt() {
+    auto p = c_.Painter();
     const int n = 160;
     QPainterPath band;
     for (int i = 0; i <= n; ++i) {
-        const QPointF q = kDeck.at(M_PI * i / n);
+        const QPointF q = kDeck.At(M_PI * i / n);
         i == 0 ? band.moveTo(q) : band.lineTo(q);
     }
     for (int i = n; i >= 0; --i)
-        band.lineTo(kDeck.at(M_PI * i / n) + QPointF(0, kSkirt));
+        band.lineTo(kDeck.At(M_PI * i / n) + QPointF(0, kSkirt));
     band.closeSubpath();
     QLinearGradient g(kCx - kDeck.r, 0, kCx + kDeck.r, 0);
     g.setColorAt(0, QColor(40, 10, 8));
@@ -441,7 +441,7 @@ void Scene::skirt() {
     auto moulding = [&](double dy, double w) {
         QPainterPath line;
         for (int i = 0; i <= n; ++i) {
-            const QPointF q = kDeck.at(M_PI * i / n) + QPointF(0, dy);
+            const QPointF q = kDeck.At(M_PI * i / n) + QPointF(0, dy);
             i == 0 ? line.moveTo(q) : line.lineTo(q);
         }
         QLinearGradient gold(kCx - kDeck.r, 0, kCx + kDeck.r, 0);
@@ -456,22 +456,22 @@ void Scene::skirt() {
     moulding(kSkirt - 0.5, 0.8);
     for (int i = 1; i < 22; ++i) {
         const double t = M_PI * i / 22;
-        bulb(*p, kDeck.at(t) + QPointF(0, kSkirt * 0.5), 0.95, 0.35 + 0.65 * std::sin(t));
+        DrawBulb(*p, kDeck.At(t) + QPointF(0, kSkirt * 0.5), 0.95, 0.35 + 0.65 * std::sin(t));
     }
 }
 
-void Scene::valance() {
-    auto p = c_.painter();
+void Scene::Valance() {
+    auto p = c_.Painter();
     const int n = 200;
     // The band under the rim, its lower edge scalloped between the poles.
     const int scallops = 16;
     auto lower = [&](double t) {
         const double k = std::abs(std::sin(t * scallops / 2.0));
-        return kRim.at(t) + QPointF(0, kValance - 2.2 + 2.2 * k);
+        return kRim.At(t) + QPointF(0, kValance - 2.2 + 2.2 * k);
     };
     QPainterPath band;
     for (int i = 0; i <= n; ++i) {
-        const QPointF q = kRim.at(M_PI * i / n);
+        const QPointF q = kRim.At(M_PI * i / n);
         i == 0 ? band.moveTo(q) : band.lineTo(q);
     }
     for (int i = n; i >= 0; --i)
@@ -492,23 +492,23 @@ void Scene::valance() {
         QPainterPath panel;
         const int m = 12;
         for (int j = 0; j <= m; ++j) {
-            const QPointF q = kRim.at(t0 + (t1 - t0) * j / m) + QPointF(0, 3);
+            const QPointF q = kRim.At(t0 + (t1 - t0) * j / m) + QPointF(0, 3);
             j == 0 ? panel.moveTo(q) : panel.lineTo(q);
         }
         for (int j = m; j >= 0; --j)
-            panel.lineTo(kRim.at(t0 + (t1 - t0) * j / m) + QPointF(0, kValance - 3.5));
+            panel.lineTo(kRim.At(t0 + (t1 - t0) * j / m) + QPointF(0, kValance - 3.5));
         panel.closeSubpath();
         QLinearGradient red(0, kRim.y - 6, 0, kRim.y + kValance);
-        red.setColorAt(0, fx::scaled(QColor(200, 40, 34), 0.35 + 0.65 * facing));
-        red.setColorAt(1, fx::scaled(QColor(110, 16, 18), 0.35 + 0.65 * facing));
-        p->setPen(QPen(fx::scaled(QColor(255, 230, 160), 0.3 + 0.7 * facing), 0.45));
+        red.setColorAt(0, fx::Scaled(QColor(200, 40, 34), 0.35 + 0.65 * facing));
+        red.setColorAt(1, fx::Scaled(QColor(110, 16, 18), 0.35 + 0.65 * facing));
+        p->setPen(QPen(fx::Scaled(QColor(255, 230, 160), 0.3 + 0.7 * facing), 0.45));
         p->setBrush(red);
         p->drawPath(panel);
         // A small round mirror in the middle of the panel.
-        const QPointF mid = kRim.at((t0 + t1) / 2) + QPointF(0, kValance / 2 - 0.3);
+        const QPointF mid = kRim.At((t0 + t1) / 2) + QPointF(0, kValance / 2 - 0.3);
         QRadialGradient glass(mid, 2.2);
-        glass.setColorAt(0, fx::scaled(QColor(255, 250, 230), 0.4 + 0.6 * facing));
-        glass.setColorAt(1, fx::scaled(QColor(200, 140, 60), 0.4 + 0.6 * facing));
+        glass.setColorAt(0, fx::Scaled(QColor(255, 250, 230), 0.4 + 0.6 * facing));
+        glass.setColorAt(1, fx::Scaled(QColor(200, 140, 60), 0.4 + 0.6 * facing));
         p->setPen(Qt::NoPen);
         p->setBrush(glass);
         p->drawEllipse(mid, 2.0 * (0.4 + 0.6 * facing), 2.0);
@@ -516,21 +516,21 @@ void Scene::valance() {
     // Bulbs along the rim and at the point of each scallop.
     for (int i = 0; i <= 32; ++i) {
         const double t = M_PI * i / 32;
-        bulb(*p, kRim.at(t) + QPointF(0, 0.9), 0.85, 0.4 + 0.6 * std::sin(t));
+        DrawBulb(*p, kRim.At(t) + QPointF(0, 0.9), 0.85, 0.4 + 0.6 * std::sin(t));
     }
     for (int i = 0; i <= scallops / 2; ++i) {
         const double t = M_PI * i / (scallops / 2.0);
-        bulb(*p, lower(t) + QPointF(0, 0.4), 1.05, 0.4 + 0.6 * std::sin(t));
+        DrawBulb(*p, lower(t) + QPointF(0, 0.4), 1.05, 0.4 + 0.6 * std::sin(t));
     }
 }
 
-void Scene::cone() {
-    auto p = c_.painter();
+void Scene::Cone() {
+    auto p = c_.Painter();
     const QPointF apex(kCx, kApexY);
     // Canvas canopies sag between their ribs: each generator line bows
     // downwards a little on its way from the apex to the rim.
     auto onCone = [&](double t, double u) {
-        const QPointF rim = kRim.at(t);
+        const QPointF rim = kRim.At(t);
         return apex + (rim - apex) * u + QPointF(0, 3.5 * std::sin(M_PI * u));
     };
     const int stripes = 28; // around the whole canopy
@@ -547,17 +547,17 @@ void Scene::cone() {
         for (int j = 0; j <= 8; ++j) {
             // The rim of each stripe is a little scallop of its own.
             const double t = t0 + (t1 - t0) * j / 8;
-            wedge.lineTo(kRim.at(t) + QPointF(0, 1.4 * std::sin(M_PI * j / 8)));
+            wedge.lineTo(kRim.At(t) + QPointF(0, 1.4 * std::sin(M_PI * j / 8)));
         }
         for (int j = m; j >= 1; --j)
             wedge.lineTo(onCone(t1, double(j) / m));
         wedge.closeSubpath();
         const bool red = i % 2 == 0;
-        QLinearGradient g(apex, kRim.at((t0 + t1) / 2));
+        QLinearGradient g(apex, kRim.At((t0 + t1) / 2));
         const QColor base = red ? QColor(196, 28, 30) : QColor(246, 228, 186);
-        g.setColorAt(0, fx::scaled(base, light * 0.45));
-        g.setColorAt(0.6, fx::scaled(base, light * 0.85));
-        g.setColorAt(1, fx::scaled(base, light * 1.0));
+        g.setColorAt(0, fx::Scaled(base, light * 0.45));
+        g.setColorAt(0.6, fx::Scaled(base, light * 0.85));
+        g.setColorAt(1, fx::Scaled(base, light * 1.0));
         p->setPen(Qt::NoPen);
         p->setBrush(g);
         p->drawPath(wedge);
@@ -571,11 +571,11 @@ void Scene::cone() {
         rib.moveTo(apex);
         for (int j = 1; j <= 16; ++j)
             rib.lineTo(onCone(t, j / 16.0));
-        p->setPen(QPen(fx::scaled(QColor(240, 190, 90), light), 0.55));
+        p->setPen(QPen(fx::Scaled(QColor(240, 190, 90), light), 0.55));
         p->setBrush(Qt::NoBrush);
         p->drawPath(rib);
         for (double u : {0.3, 0.48, 0.66, 0.84})
-            bulb(*p, onCone(t, u), 0.45 + 0.5 * u, light * (0.6 + 0.4 * u));
+            DrawBulb(*p, onCone(t, u), 0.45 + 0.5 * u, light * (0.6 + 0.4 * u));
     }
     // A gilded crown where the stripes meet.
     QRadialGradient crown(apex + QPointF(-1, 0), 6);
@@ -586,8 +586,8 @@ void Scene::cone() {
     p->drawEllipse(apex + QPointF(0, 1.2), 6.5, 2.6);
 }
 
-void Scene::finial() {
-    auto p = c_.painter();
+void Scene::Finial() {
+    auto p = c_.Painter();
     const QPointF base(kCx, kApexY);
     QLinearGradient gold(kCx - 3, 0, kCx + 3, 0);
     gold.setColorAt(0, QColor(120, 76, 20));
@@ -610,44 +610,44 @@ void Scene::finial() {
     fg.setColorAt(1, QColor(110, 18, 22));
     p->setBrush(fg);
     p->drawPath(flag);
-    bulb(*p, QPointF(kCx, 17.6), 1.0, 1.0);
+    DrawBulb(*p, QPointF(kCx, 17.6), 1.0, 1.0);
 }
 
-void Scene::glow() {
+void Scene::Glow() {
     // Two glows: a tight halo round every bulb and a wide bloom that lights
     // the air around the canopy, both added to the picture.
-    QImage tight = c_.layer();
-    QImage wide = c_.layer();
+    QImage tight = c_.Layer();
+    QImage wide = c_.Layer();
     {
-        auto pt = c_.painterOn(tight);
-        auto pw = c_.painterOn(wide);
+        auto pt = c_.PainterOn(tight);
+        auto pw = c_.PainterOn(wide);
         pt->setPen(Qt::NoPen);
         pw->setPen(Qt::NoPen);
         for (const Bulb& b : bulbs_) {
-            pt->setBrush(fx::scaled(kBulbGlow, 0.9 * b.brightness));
+            pt->setBrush(fx::Scaled(kBulbGlow, 0.9 * b.brightness));
             pt->drawEllipse(b.at, b.r * 1.6, b.r * 1.6);
-            pw->setBrush(fx::scaled(QColor(255, 140, 40), 0.5 * b.brightness));
+            pw->setBrush(fx::Scaled(QColor(255, 140, 40), 0.5 * b.brightness));
             pw->drawEllipse(b.at, b.r * 2.2, b.r * 2.2);
         }
     }
-    c_.blur(tight, 1.6);
-    c_.blur(wide, 7);
-    c_.composite(wide, QPainter::CompositionMode_Plus, 1.0);
-    c_.composite(tight, QPainter::CompositionMode_Plus, 0.9);
+    c_.Blur(tight, 1.6);
+    c_.Blur(wide, 7);
+    c_.Composite(wide, QPainter::CompositionMode_Plus, 1.0);
+    c_.Composite(tight, QPainter::CompositionMode_Plus, 0.9);
     // The cores again, over their own glow, so they stay small and sharp.
-    auto p = c_.painter();
+    auto p = c_.Painter();
     for (const Bulb& b : bulbs_) {
         p->setPen(Qt::NoPen);
-        p->setBrush(fx::scaled(QColor(255, 250, 235), 0.5 + 0.5 * b.brightness));
+        p->setBrush(fx::Scaled(QColor(255, 250, 235), 0.5 + 0.5 * b.brightness));
         p->drawEllipse(b.at, b.r * 0.5, b.r * 0.5);
     }
 }
 
-void Scene::vignette() {
+void Scene::Vignette() {
     // The window around the picture is black, so the picture must end in
     // black on every side: a soft, squarish fall-off to zero at the border.
-    QImage& img = c_.image();
-    const double ppu = c_.ppu();
+    QImage& img = c_.Image();
+    const double ppu = c_.Ppu();
     for (int y = 0; y < img.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
         const double dy = std::abs((y + 0.5) / ppu - kSize / 2) / (kSize / 2);
@@ -662,7 +662,7 @@ void Scene::vignette() {
     }
 }
 
-void Scene::paint() {
+void Scene::Paint() {
     // The clock window lays its caption over the top of the picture and its
     // time over the bottom, so the carousel is drawn a little smaller and
     // low enough to sit in the clear band between them, finial to skirt.
@@ -670,11 +670,11 @@ void Scene::paint() {
     view.translate(kCx, 157);
     view.scale(0.85, 0.85);
     view.translate(-kCx, -157);
-    c_.setView(view);
-    ground();
-    interiorHaze();
-    canopyUnderside();
-    deckTop();
+    c_.SetView(view);
+    Ground();
+    InteriorHaze();
+    CanopyUnderside();
+    DeckTop();
     // Horses at the far side ride behind the drum; those in front pass
     // before it, so the drum is drawn between the two halves.
     const struct {
@@ -684,26 +684,26 @@ void Scene::paint() {
                   {152, 0.44, false}, {66, 0.58, false}, {114, 0.47, true}};
     for (const auto& h : horses)
         if (h.deg > 180)
-            poleWithHorse(h.deg * M_PI / 180, h.height, h.lead);
-    drum();
+            PoleWithHorse(h.deg * M_PI / 180, h.height, h.lead);
+    Drum();
     for (const auto& h : horses)
         if (h.deg < 180)
-            poleWithHorse(h.deg * M_PI / 180, h.height, h.lead);
-    skirt();
-    valance();
-    cone();
-    finial();
-    glow();
-    c_.setView(QTransform());
-    vignette();
+            PoleWithHorse(h.deg * M_PI / 180, h.height, h.lead);
+    Skirt();
+    Valance();
+    Cone();
+    Finial();
+    Glow();
+    c_.SetView(QTransform());
+    Vignette();
 }
 
 } // namespace
 
-QImage paintCarousel(int scale) {
+QImage PaintCarousel(int scale) {
     Canvas c(QSize(kSize, kSize), scale, 4, Qt::black);
-    Scene(c).paint();
-    QImage out = c.finish().convertToFormat(QImage::Format_RGB32);
-    fx::grain(out, 3, 201 + scale);
+    Scene(c).Paint();
+    QImage out = c.Finish().convertToFormat(QImage::Format_RGB32);
+    fx::Grain(out, 3, 201 + scale);
     return out.convertToFormat(QImage::Format_RGB888);
 }

@@ -5,4 +5,4 @@
 
 #include <QImage>
 
-QImage paintCarousel(int scale);
+QImage PaintCarousel(int scale);

@@ -11,7 +11,7 @@ namespace fx {
 namespace {
 
 // One box pass along rows (horizontal) or columns, radius r, clamped edges.
-void boxPass(QImage& img, int r, bool horizontal) {
+void BoxPass(QImage& img, int r, bool horizontal) {
     const int w = img.width();
     const int h = img.height();
     const int lines = horizontal ? h : w;
@@ -47,19 +47,19 @@ void boxPass(QImage& img, int r, bool horizontal) {
 
 } // namespace
 
-void blur(QImage& img, double radius) {
+void Blur(QImage& img, double radius) {
     if (radius < 0.5)
         return;
     Q_ASSERT(img.format() == QImage::Format_ARGB32_Premultiplied);
     // Three box passes of radius r approach a Gaussian of sigma ~ r.
     const int r = std::max(1, int(std::lround(radius * 0.8)));
     for (int pass = 0; pass < 3; ++pass) {
-        boxPass(img, r, true);
-        boxPass(img, r, false);
+        BoxPass(img, r, true);
+        BoxPass(img, r, false);
     }
 }
 
-double hash01(int x, int y, quint32 seed) {
+double Hash01(int x, int y, quint32 seed) {
     quint32 h = seed * 0x9E3779B9u;
     h ^= quint32(x) * 0x85EBCA6Bu;
     h = (h << 13) | (h >> 19);
@@ -72,14 +72,14 @@ double hash01(int x, int y, quint32 seed) {
     return (h & 0xFFFFFF) / double(0x1000000);
 }
 
-void grain(QImage& img, int amplitude, quint32 seed) {
+void Grain(QImage& img, int amplitude, quint32 seed) {
     for (int y = 0; y < img.height(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(img.scanLine(y));
         for (int x = 0; x < img.width(); ++x) {
             const QRgb c = row[x];
             const int lum = (qRed(c) * 3 + qGreen(c) * 6 + qBlue(c)) / 10;
             const double weight = std::min(1.0, lum / 48.0);
-            const int d = int(std::lround((hash01(x, y, seed) - 0.5) * 2 * amplitude * weight));
+            const int d = int(std::lround((Hash01(x, y, seed) - 0.5) * 2 * amplitude * weight));
             const int a = qAlpha(c);
             row[x] = qRgba(std::clamp(qRed(c) + d, 0, a), std::clamp(qGreen(c) + d, 0, a),
                            std::clamp(qBlue(c) + d, 0, a), a);
@@ -87,14 +87,14 @@ void grain(QImage& img, int amplitude, quint32 seed) {
     }
 }
 
-double fbm(double x, quint32 seed, int octaves) {
+double Fbm(double x, quint32 seed, int octaves) {
     double sum = 0, amp = 1, norm = 0;
     for (int o = 0; o < octaves; ++o) {
         const double fx = std::floor(x);
         const double t = x - fx;
         const double s = t * t * (3 - 2 * t);
-        const double a = hash01(int(fx), o, seed) * 2 - 1;
-        const double b = hash01(int(fx) + 1, o, seed) * 2 - 1;
+        const double a = Hash01(int(fx), o, seed) * 2 - 1;
+        const double b = Hash01(int(fx) + 1, o, seed) * 2 - 1;
         sum += amp * (a + (b - a) * s);
         norm += amp;
         amp *= 0.5;
@@ -103,20 +103,20 @@ double fbm(double x, quint32 seed, int octaves) {
     return sum / norm;
 }
 
-QColor mix(const QColor& a, const QColor& b, double t) {
+QColor Mix(const QColor& a, const QColor& b, double t) {
     return QColor::fromRgbF(float(a.redF() + (b.redF() - a.redF()) * t),
                             float(a.greenF() + (b.greenF() - a.greenF()) * t),
                             float(a.blueF() + (b.blueF() - a.blueF()) * t),
                             float(a.alphaF() + (b.alphaF() - a.alphaF()) * t));
 }
 
-QColor scaled(const QColor& c, double f) {
+QColor Scaled(const QColor& c, double f) {
     return QColor::fromRgbF(float(std::clamp(c.redF() * f, 0.0, 1.0)),
                             float(std::clamp(c.greenF() * f, 0.0, 1.0)),
                             float(std::clamp(c.blueF() * f, 0.0, 1.0)), c.alphaF());
 }
 
-QImage embossDisabled(const QImage& glyph, int scale) {
+QImage EmbossDisabled(const QImage& glyph, int scale) {
     const QImage src = glyph.convertToFormat(QImage::Format_ARGB32_Premultiplied);
     // The glyph's own colours are dropped; what counts is where it is dark
     // enough: light parts (a lit doorway, a white arrow) become holes, as

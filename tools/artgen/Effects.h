@@ -8,25 +8,25 @@
 namespace fx {
 
 // Gaussian-like blur (three box passes) of a premultiplied image, in pixels.
-void blur(QImage& img, double radius);
+void Blur(QImage& img, double radius);
 
 // Adds deterministic grain of up to ±amplitude per channel. Dark pixels get
 // less of it, so black stays black where a picture must fade to black.
-void grain(QImage& img, int amplitude, quint32 seed);
+void Grain(QImage& img, int amplitude, quint32 seed);
 
 // Smooth 1D value noise in [-1, 1], several octaves; the same seed always
 // gives the same curve, so the generated files are reproducible.
-double fbm(double x, quint32 seed, int octaves = 4);
+double Fbm(double x, quint32 seed, int octaves = 4);
 
 // A hash in [0, 1) of two integers and a seed.
-double hash01(int x, int y, quint32 seed);
+double Hash01(int x, int y, quint32 seed);
 
 // Colour arithmetic.
-QColor mix(const QColor& a, const QColor& b, double t);
-QColor scaled(const QColor& c, double f);
+QColor Mix(const QColor& a, const QColor& b, double t);
+QColor Scaled(const QColor& c, double f);
 
 // The classic greyed glyph: the shape once in white, one pixel down and to
 // the right, and once in mid grey on top, so it looks pressed into the face.
-QImage embossDisabled(const QImage& glyph, int scale);
+QImage EmbossDisabled(const QImage& glyph, int scale);
 
 } // namespace fx

@@ -11,7 +11,7 @@ namespace fonts {
 
 namespace {
 
-QFont face(const char* family, bool bold, bool italic, int pixelSize) {
+QFont Face(const char* family, bool bold, bool italic, int pixelSize) {
     if (!QFontDatabase::families().contains(QString::fromLatin1(family))) {
         std::fprintf(stderr,
                      "artgen: the font \"%s\" is not installed (fonts-liberation2, "
@@ -30,11 +30,11 @@ QFont face(const char* family, bool bold, bool italic, int pixelSize) {
 
 } // namespace
 
-QFont serifBoldItalic(int pixelSize) {
-    return face("Liberation Serif", true, true, pixelSize);
+QFont SerifBoldItalic(int pixelSize) {
+    return Face("Liberation Serif", true, true, pixelSize);
 }
-QFont serifBold(int pixelSize) {
-    return face("DejaVu Serif", true, false, pixelSize);
+QFont SerifBold(int pixelSize) {
+    return Face("DejaVu Serif", true, false, pixelSize);
 }
 
 } // namespace fonts

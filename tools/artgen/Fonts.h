@@ -7,7 +7,7 @@
 
 namespace fonts {
 
-QFont serifBoldItalic(int pixelSize); // Liberation Serif Bold Italic
-QFont serifBold(int pixelSize);       // DejaVu Serif Bold
+QFont SerifBoldItalic(int pixelSize); // Liberation Serif Bold Italic
+QFont SerifBold(int pixelSize);       // DejaVu Serif Bold
 
 } // namespace fonts

@@ -17,19 +17,19 @@ constexpr int kGlyph = 18;
 // made from the plain shapes only, so no shadow or gloss turns into grey.
 enum class Look { Finished, Plain };
 
-void shadowOf(Canvas& c, const QPainterPath& shape) {
-    QImage s = c.layer();
+void ShadowOf(Canvas& c, const QPainterPath& shape) {
+    QImage s = c.Layer();
     {
-        auto p = c.painterOn(s);
+        auto p = c.PainterOn(s);
         p->setPen(Qt::NoPen);
         p->setBrush(QColor(0, 0, 0, 90));
         p->drawPath(shape.translated(0.7, 0.8));
     }
-    c.blur(s, 0.5);
-    c.composite(s, QPainter::CompositionMode_SourceOver);
+    c.Blur(s, 0.5);
+    c.Composite(s, QPainter::CompositionMode_SourceOver);
 }
 
-void paintOk(Canvas& c, Look look) {
+void PaintOk(Canvas& c, Look look) {
     QPainterPath check;
     check.moveTo(1.6, 9.8);
     check.lineTo(4.2, 7.2);
@@ -39,8 +39,8 @@ void paintOk(Canvas& c, Look look) {
     check.lineTo(7.1, 15.2);
     check.closeSubpath();
     if (look == Look::Finished)
-        shadowOf(c, check);
-    auto p = c.painter();
+        ShadowOf(c, check);
+    auto p = c.Painter();
     QLinearGradient g(3, 3, 13, 15);
     g.setColorAt(0, QColor(130, 226, 96));
     g.setColorAt(0.5, QColor(34, 160, 40));
@@ -56,7 +56,7 @@ void paintOk(Canvas& c, Look look) {
     }
 }
 
-void paintClose(Canvas& c, Look look) {
+void PaintClose(Canvas& c, Look look) {
     QPainterPath sign;
     sign.addRoundedRect(QRectF(3.5, 0.5, 11, 4.6), 0.8, 0.8);
     QPainterPath frame;
@@ -70,8 +70,8 @@ void paintClose(Canvas& c, Look look) {
     leaf.lineTo(4.6, 17.3);
     leaf.closeSubpath();
     if (look == Look::Finished)
-        shadowOf(c, sign.united(frame).united(leaf));
-    auto p = c.painter();
+        ShadowOf(c, sign.united(frame).united(leaf));
+    auto p = c.Painter();
 
     // The exit sign, lit green, with a white arrow pointing to the door.
     QLinearGradient green(0, 0.5, 0, 5);
@@ -131,9 +131,9 @@ void paintClose(Canvas& c, Look look) {
     p->drawEllipse(QPointF(1.75, 12.6), 0.55, 0.6);
 }
 
-void paintHelp(Canvas& c, Look look) {
+void PaintHelp(Canvas& c, Look look) {
     QPainterPath q;
-    q.addText(0, 0, fonts::serifBold(40), QStringLiteral("?"));
+    q.addText(0, 0, fonts::SerifBold(40), QStringLiteral("?"));
     // Fit the mark into the glyph's box, keeping its proportions.
     const QRectF b = q.boundingRect();
     const double s = 15.6 / b.height();
@@ -142,8 +142,8 @@ void paintHelp(Canvas& c, Look look) {
     t.scale(s, s);
     q = t.map(q);
     if (look == Look::Finished)
-        shadowOf(c, q);
-    auto p = c.painter();
+        ShadowOf(c, q);
+    auto p = c.Painter();
     const QRectF r = q.boundingRect();
     QLinearGradient g(r.left(), r.top(), r.right(), r.bottom());
     g.setColorAt(0, QColor(100, 160, 255));
@@ -163,39 +163,39 @@ void paintHelp(Canvas& c, Look look) {
     }
 }
 
-QImage paint(Glyph g, int scale, Look look) {
+QImage Paint(Glyph g, int scale, Look look) {
     Canvas c(QSize(kGlyph, kGlyph), scale);
     switch (g) {
     case Glyph::Ok:
-        paintOk(c, look);
+        PaintOk(c, look);
         break;
     case Glyph::Close:
-        paintClose(c, look);
+        PaintClose(c, look);
         break;
     case Glyph::Help:
-        paintHelp(c, look);
+        PaintHelp(c, look);
         break;
     }
-    return c.finish();
+    return c.Finish();
 }
 
 } // namespace
 
-QImage paintGlyph(Glyph g, int scale) {
-    return paint(g, scale, Look::Finished).convertToFormat(QImage::Format_ARGB32);
+QImage PaintGlyph(Glyph g, int scale) {
+    return Paint(g, scale, Look::Finished).convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage paintGlyphDisabled(Glyph g, int scale) {
-    return fx::embossDisabled(paint(g, scale, Look::Plain), scale)
+QImage PaintGlyphDisabled(Glyph g, int scale) {
+    return fx::EmbossDisabled(Paint(g, scale, Look::Plain), scale)
         .convertToFormat(QImage::Format_ARGB32);
 }
 
-QImage paintFolder(int scale) {
+QImage PaintFolder(int scale) {
     // An open folder in outline, as a symbol font draws it: the back with
     // its tab, and the front flap tipped forwards. Lines sit on pixel
     // centres so the straight ones stay one crisp pixel wide at 1x.
     Canvas c(QSize(16, 16), scale);
-    auto p = c.painter();
+    auto p = c.Painter();
     p->setPen(QPen(Qt::black, 1.0, Qt::SolidLine, Qt::SquareCap, Qt::MiterJoin));
     p->setBrush(Qt::NoBrush);
     QPainterPath back;
@@ -214,5 +214,5 @@ QImage paintFolder(int scale) {
     flap.closeSubpath();
     p->drawPath(flap);
     p.reset();
-    return c.finish().convertToFormat(QImage::Format_ARGB32);
+    return c.Finish().convertToFormat(QImage::Format_ARGB32);
 }

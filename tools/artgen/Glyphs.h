@@ -12,7 +12,7 @@ enum class Glyph {
     Help,  // a blue question mark
 };
 
-QImage paintGlyph(Glyph g, int scale);
+QImage PaintGlyph(Glyph g, int scale);
 // The classic embossed grey form of the same glyph.
-QImage paintGlyphDisabled(Glyph g, int scale);
-QImage paintFolder(int scale);
+QImage PaintGlyphDisabled(Glyph g, int scale);
+QImage PaintFolder(int scale);

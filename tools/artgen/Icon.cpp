@@ -22,13 +22,13 @@ constexpr double kMinuteDeg = 60;
 constexpr double kHourLen = 6.6;
 constexpr double kMinuteLen = 8.7;
 
-QPointF direction(double deg) {
+QPointF Direction(double deg) {
     const double a = deg * M_PI / 180;
     return {std::sin(a), -std::cos(a)};
 }
 
 // Distance from p to the segment a-b.
-double segmentDistance(QPointF p, QPointF a, QPointF b) {
+double SegmentDistance(QPointF p, QPointF a, QPointF b) {
     const QPointF ab = b - a;
     const double t =
         std::clamp(QPointF::dotProduct(p - a, ab) / QPointF::dotProduct(ab, ab), 0.0, 1.0);
@@ -37,8 +37,8 @@ double segmentDistance(QPointF p, QPointF a, QPointF b) {
 }
 
 // A hand as a slim tapered blade from a short tail behind the centre.
-QPainterPath hand(double deg, double len, double width) {
-    const QPointF d = direction(deg);
+QPainterPath Hand(double deg, double len, double width) {
+    const QPointF d = Direction(deg);
     const QPointF n(-d.y(), d.x());
     const QPointF c(kC, kC);
     QPainterPath p;
@@ -55,7 +55,7 @@ QPainterPath hand(double deg, double len, double width) {
 
 } // namespace
 
-QImage paintIconClassic(int size) {
+QImage PaintIconClassic(int size) {
     // Drawn pixel by pixel from the geometry, each pixel taking exactly one
     // palette colour, as an icon of that era was drawn by hand: no blending,
     // shading by the palette's darker partners only (olive for yellow,
@@ -63,14 +63,14 @@ QImage paintIconClassic(int size) {
     const double k = size / 32.0;
     QImage img(size, size, QImage::Format_RGB32);
     const QPointF c(kC, kC);
-    const QPointF hourTip = c + direction(kHourDeg) * kHourLen;
-    const QPointF minuteTip = c + direction(kMinuteDeg) * kMinuteLen;
+    const QPointF hourTip = c + Direction(kHourDeg) * kHourLen;
+    const QPointF minuteTip = c + Direction(kMinuteDeg) * kMinuteLen;
     auto ring = [&](QPointF p) {
         const double d = std::hypot(p.x() - kC, p.y() - kC);
         return d >= kRingIn + 0.2 && d <= kRingOut + 0.5;
     };
     auto hands = [&](QPointF p) {
-        return segmentDistance(p, c, hourTip) <= 1.0 || segmentDistance(p, c, minuteTip) <= 0.62;
+        return SegmentDistance(p, c, hourTip) <= 1.0 || SegmentDistance(p, c, minuteTip) <= 0.62;
     };
     const double px = 1.0 / k; // one pixel, in units
     for (int y = 0; y < size; ++y) {
@@ -112,7 +112,7 @@ QImage paintIconClassic(int size) {
             if (hands(p)) {
                 col = 0xFFFF0000;
                 // The side of each hand away from the light is darker.
-                const QPointF dh = direction(kHourDeg);
+                const QPointF dh = Direction(kHourDeg);
                 auto shaded = [&](QPointF dir, double halfWidth) {
                     const QPointF n(-dir.y(), dir.x());
                     const double side = QPointF::dotProduct(p - c, n);
@@ -120,7 +120,7 @@ QImage paintIconClassic(int size) {
                     return along > 0 && std::abs(side) <= halfWidth &&
                            QPointF::dotProduct(n, QPointF(1, 1)) * side > halfWidth * 0.2;
                 };
-                if (segmentDistance(p, c, hourTip) <= 1.0 && shaded(dh, 1.0) && size >= 64)
+                if (SegmentDistance(p, c, hourTip) <= 1.0 && shaded(dh, 1.0) && size >= 64)
                     col = 0xFF800000;
             }
             if (d <= 1.6)
@@ -128,10 +128,10 @@ QImage paintIconClassic(int size) {
             img.setPixel(x, y, col);
         }
     }
-    return palette16::quantise(img);
+    return palette16::Quantise(img);
 }
 
-QImage paintIcon(int size) {
+QImage PaintIcon(int size) {
     const int over = 4;
     QImage img(size * over, size * over, QImage::Format_ARGB32_Premultiplied);
     img.fill(Qt::transparent);
@@ -154,8 +154,8 @@ QImage paintIcon(int size) {
     inner.addEllipse(QPointF(kC, kC), kRingIn, kRingIn);
     ringPath = ringPath.subtracted(inner);
     const double handScale = tiny ? 1.45 : (small ? 1.2 : 1.0);
-    const QPainterPath hour = hand(kHourDeg, kHourLen, 2.7 * handScale);
-    const QPainterPath minute = hand(kMinuteDeg, kMinuteLen, 1.9 * handScale);
+    const QPainterPath hour = Hand(kHourDeg, kHourLen, 2.7 * handScale);
+    const QPainterPath minute = Hand(kMinuteDeg, kMinuteLen, 1.9 * handScale);
 
     {
         auto p = painter(img);
@@ -193,7 +193,7 @@ QImage paintIcon(int size) {
             p->drawPath(hour);
             p->drawPath(minute);
         }
-        fx::blur(shadow, 0.7 * k);
+        fx::Blur(shadow, 0.7 * k);
         QPainter p(&img);
         p.drawImage(0, 0, shadow);
     }
@@ -225,7 +225,7 @@ QImage paintIcon(int size) {
             for (int h = 0; h < 12; ++h) {
                 if (small && h % 3)
                     continue;
-                const QPointF d = direction(h * 30);
+                const QPointF d = Direction(h * 30);
                 const bool quarter = h % 3 == 0;
                 const double mid = (kRingIn + kRingOut) / 2;
                 const double half = quarter ? 1.3 : 0.8;
@@ -257,12 +257,12 @@ QImage paintIcon(int size) {
         .convertToFormat(QImage::Format_ARGB32);
 }
 
-QByteArray iconSvg() {
-    // The same drawing as paintIcon() at its full detail, in the same
+QByteArray IconSvg() {
+    // The same drawing as PaintIcon() at its full detail, in the same
     // 32-unit space; shadows use one small blur filter.
     QString hands;
     auto handPath = [](double deg, double len, double width) {
-        const QPainterPath p = hand(deg, len, width);
+        const QPainterPath p = Hand(deg, len, width);
         QString d;
         for (int i = 0; i < p.elementCount(); ++i) {
             const auto e = p.elementAt(i);
@@ -278,7 +278,7 @@ QByteArray iconSvg() {
     const double mid = (kRingIn + kRingOut) / 2;
     QString marks;
     for (int h = 0; h < 12; ++h) {
-        const QPointF d = direction(h * 30);
+        const QPointF d = Direction(h * 30);
         const bool quarter = h % 3 == 0;
         const double half = quarter ? 1.3 : 0.8;
         const QPointF a = QPointF(kC, kC) + d * (mid - half);

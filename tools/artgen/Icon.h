@@ -10,8 +10,8 @@
 #include <QImage>
 
 // 16 colours, crisp; `size` is 32 or a multiple of it.
-QImage paintIconClassic(int size);
+QImage PaintIconClassic(int size);
 // Full colour, anti-aliased, with light and depth.
-QImage paintIcon(int size);
+QImage PaintIcon(int size);
 // The smooth icon as a hand-written SVG document.
-QByteArray iconSvg();
+QByteArray IconSvg();

@@ -21,7 +21,7 @@ const QColor kYellow(252, 196, 52);
 // A string sagging between two points at the picture's edges.
 struct Line {
     double y0, y1, sag;
-    QPointF at(double x) const {
+    QPointF At(double x) const {
         const double t = (x + 6) / (kW + 12);
         return {x, y0 + (y1 - y0) * t + sag * 4 * t * (1 - t)};
     }
@@ -34,8 +34,8 @@ struct Lantern {
     QColor colour;
 };
 
-void paintSky(Canvas& c) {
-    auto p = c.painter();
+void PaintSky(Canvas& c) {
+    auto p = c.Painter();
     QLinearGradient sky(0, 0, 0, kH);
     sky.setColorAt(0.0, QColor(20, 18, 58));
     sky.setColorAt(0.35, QColor(58, 34, 92));
@@ -46,9 +46,9 @@ void paintSky(Canvas& c) {
     // The first stars of the evening, only where the sky is dark enough.
     p->setPen(Qt::NoPen);
     for (int i = 0; i < 40; ++i) {
-        const double x = fx::hash01(i, 0, 301) * kW;
-        const double y = std::pow(fx::hash01(i, 1, 301), 1.7) * 40;
-        const double b = fx::hash01(i, 2, 301) * (1 - y / 40);
+        const double x = fx::Hash01(i, 0, 301) * kW;
+        const double y = std::pow(fx::Hash01(i, 1, 301), 1.7) * 40;
+        const double b = fx::Hash01(i, 2, 301) * (1 - y / 40);
         p->setBrush(QColor(255, 246, 230, int(40 + 170 * b)));
         p->drawEllipse(QPointF(x, y), 0.22 + 0.3 * b, 0.22 + 0.3 * b);
     }
@@ -58,9 +58,9 @@ void paintSky(Canvas& c) {
     crescent.addEllipse(moon, 4.2, 4.2);
     QPainterPath bite;
     bite.addEllipse(moon + QPointF(1.8, -1.1), 3.9, 3.9);
-    QImage glow = c.layer();
+    QImage glow = c.Layer();
     {
-        auto g = c.painterOn(glow);
+        auto g = c.PainterOn(glow);
         QRadialGradient halo(moon, 16);
         halo.setColorAt(0, QColor(255, 230, 200, 90));
         halo.setColorAt(1, QColor(255, 230, 200, 0));
@@ -69,36 +69,36 @@ void paintSky(Canvas& c) {
         g->drawEllipse(moon, 16, 16);
     }
     p.reset(); // the glow is composited onto the picture by a painter of its own
-    c.composite(glow, QPainter::CompositionMode_Screen);
-    p = c.painter();
+    c.Composite(glow, QPainter::CompositionMode_Screen);
+    p = c.Painter();
     p->setPen(Qt::NoPen);
     p->setBrush(QColor(255, 240, 214));
     p->drawPath(crescent.subtracted(bite));
 }
 
 // Distant bokeh: out-of-focus lights of the town below the lanterns.
-void paintBokeh(Canvas& c) {
-    QImage layer = c.layer();
+void PaintBokeh(Canvas& c) {
+    QImage layer = c.Layer();
     {
-        auto p = c.painterOn(layer);
+        auto p = c.PainterOn(layer);
         p->setPen(Qt::NoPen);
         for (int i = 0; i < 22; ++i) {
-            const double x = fx::hash01(i, 0, 311) * kW;
-            const double y = 80 + fx::hash01(i, 1, 311) * 14;
-            const double r = 0.8 + 1.8 * fx::hash01(i, 2, 311);
+            const double x = fx::Hash01(i, 0, 311) * kW;
+            const double y = 80 + fx::Hash01(i, 1, 311) * 14;
+            const double r = 0.8 + 1.8 * fx::Hash01(i, 2, 311);
             const QColor col =
-                fx::mix(QColor(255, 200, 120), QColor(255, 150, 90), fx::hash01(i, 3, 311));
+                fx::Mix(QColor(255, 200, 120), QColor(255, 150, 90), fx::Hash01(i, 3, 311));
             p->setBrush(QColor(col.red(), col.green(), col.blue(), 90));
             p->drawEllipse(QPointF(x, y), r, r);
         }
     }
-    c.blur(layer, 0.9);
-    c.composite(layer, QPainter::CompositionMode_Screen);
+    c.Blur(layer, 0.9);
+    c.Composite(layer, QPainter::CompositionMode_Screen);
 }
 
 // Rooftops with upturned eaves and a tower, dark against the afterglow,
 // with a few lit windows.
-void paintRooftops(QPainter& p) {
+void PaintRooftops(QPainter& p) {
     p.setPen(Qt::NoPen);
     const QColor roof(30, 16, 40);
     auto building = [&](double x, double w, double ridge, double eaves) {
@@ -132,25 +132,25 @@ void paintRooftops(QPainter& p) {
     building(250, 52, 92, 97);
     // Trees between the houses.
     for (int i = 0; i < 9; ++i) {
-        const double x = 10 + i * 34 + fx::hash01(i, 0, 321) * 10;
-        const double r = 4 + 3 * fx::hash01(i, 1, 321);
+        const double x = 10 + i * 34 + fx::Hash01(i, 0, 321) * 10;
+        const double r = 4 + 3 * fx::Hash01(i, 1, 321);
         p.setBrush(QColor(24, 14, 32));
         p.drawEllipse(QPointF(x, 98 - r * 0.3), r, r * 0.8);
     }
     // Lit windows.
     for (int i = 0; i < 14; ++i) {
-        const double x = 4 + fx::hash01(i, 0, 331) * (kW - 8);
-        const double y = 99 + fx::hash01(i, 1, 331) * 6;
-        p.setBrush(QColor(255, 190, 100, int(120 + 100 * fx::hash01(i, 2, 331))));
+        const double x = 4 + fx::Hash01(i, 0, 331) * (kW - 8);
+        const double y = 99 + fx::Hash01(i, 1, 331) * 6;
+        p.setBrush(QColor(255, 190, 100, int(120 + 100 * fx::Hash01(i, 2, 331))));
         p.drawRect(QRectF(x, y, 1.4, 1.8));
     }
 }
 
-void paintString(QPainter& p, const Line& line, double width, const QColor& col) {
+void PaintString(QPainter& p, const Line& line, double width, const QColor& col) {
     QPainterPath s;
-    s.moveTo(line.at(-6));
+    s.moveTo(line.At(-6));
     for (double x = -6; x <= kW + 6; x += 1)
-        s.lineTo(line.at(x));
+        s.lineTo(line.At(x));
     p.setPen(QPen(col, width));
     p.setBrush(Qt::NoBrush);
     p.drawPath(s);
@@ -158,7 +158,7 @@ void paintString(QPainter& p, const Line& line, double width, const QColor& col)
 
 // One paper lantern, hung from `from`. Its glow goes into `glow`; the body
 // is lit from inside, brightest just below the middle where the candle is.
-void paintLantern(QPainter& p, QPainter& glow, QPointF from, const Lantern& l, double bright) {
+void PaintLantern(QPainter& p, QPainter& glow, QPointF from, const Lantern& l, double bright) {
     const double capH = std::max(1.0, l.h * 0.08);
     const double capW = l.w * 0.4;
     const QPointF capTop = from + QPointF(0, l.cord);
@@ -166,7 +166,7 @@ void paintLantern(QPainter& p, QPainter& glow, QPointF from, const Lantern& l, d
 
     // Glow: a wide soft halo of the lantern's own colour.
     QRadialGradient halo(centre, l.h * 1.25);
-    const QColor hc = fx::mix(l.colour, kYellow, 0.35);
+    const QColor hc = fx::Mix(l.colour, kYellow, 0.35);
     halo.setColorAt(0, QColor(hc.red(), hc.green(), hc.blue(), int(170 * bright)));
     halo.setColorAt(0.4, QColor(hc.red(), hc.green(), hc.blue(), int(60 * bright)));
     halo.setColorAt(1, QColor(hc.red(), hc.green(), hc.blue(), 0));
@@ -180,10 +180,10 @@ void paintLantern(QPainter& p, QPainter& glow, QPointF from, const Lantern& l, d
     // Body.
     const QRectF body(centre.x() - l.w / 2, centre.y() - l.h / 2, l.w, l.h);
     QRadialGradient g(centre + QPointF(-l.w * 0.08, l.h * 0.1), std::max(l.w, l.h) * 0.62);
-    g.setColorAt(0.0, fx::scaled(QColor(255, 248, 214), bright));
-    g.setColorAt(0.3, fx::scaled(fx::mix(l.colour, QColor(255, 236, 150), 0.55), bright));
-    g.setColorAt(0.72, fx::scaled(l.colour, bright));
-    g.setColorAt(1.0, fx::scaled(l.colour, 0.45 * bright));
+    g.setColorAt(0.0, fx::Scaled(QColor(255, 248, 214), bright));
+    g.setColorAt(0.3, fx::Scaled(fx::Mix(l.colour, QColor(255, 236, 150), 0.55), bright));
+    g.setColorAt(0.72, fx::Scaled(l.colour, bright));
+    g.setColorAt(1.0, fx::Scaled(l.colour, 0.45 * bright));
     p.setPen(Qt::NoPen);
     p.setBrush(g);
     p.drawEllipse(body);
@@ -193,7 +193,7 @@ void paintLantern(QPainter& p, QPainter& glow, QPointF from, const Lantern& l, d
     QPainterPath clip;
     clip.addEllipse(body);
     p.setClipPath(clip);
-    const QColor rib = fx::scaled(l.colour, 0.42 * bright);
+    const QColor rib = fx::Scaled(l.colour, 0.42 * bright);
     p.setPen(QPen(QColor(rib.red(), rib.green(), rib.blue(), 150), std::max(0.25, l.w * 0.025)));
     p.setBrush(Qt::NoBrush);
     for (int k = 1; k <= 3; ++k) {
@@ -221,45 +221,45 @@ void paintLantern(QPainter& p, QPainter& glow, QPointF from, const Lantern& l, d
     p.drawRoundedRect(QRectF(centre.x() - capW / 2, bottomY, capW, capH + l.h * 0.05), 0.4, 0.4);
     const double tasselTop = bottomY + capH + l.h * 0.05;
     const double tassel = l.h * 0.42;
-    const QColor tc = fx::scaled(l.colour == kYellow ? kRed : QColor(200, 30, 26), bright * 0.95);
+    const QColor tc = fx::Scaled(l.colour == kYellow ? kRed : QColor(200, 30, 26), bright * 0.95);
     p.setPen(QPen(tc, std::max(0.25, l.w * 0.03), Qt::SolidLine, Qt::RoundCap));
     for (int k = -2; k <= 2; ++k)
         p.drawLine(
             QPointF(centre.x() + k * 0.12, tasselTop),
             QPointF(centre.x() + k * l.w * 0.035, tasselTop + tassel * (0.9 + 0.05 * (k % 2))));
     p.setPen(Qt::NoPen);
-    p.setBrush(fx::scaled(QColor(230, 180, 70), bright));
+    p.setBrush(fx::Scaled(QColor(230, 180, 70), bright));
     p.drawEllipse(QPointF(centre.x(), tasselTop + 0.4), l.w * 0.07, l.w * 0.06);
 }
 
 // One string with its lanterns, painted on its own layer so a far string
 // can be blurred as a camera would leave it out of focus.
-void paintRow(Canvas& c, const Line& line, const Lantern* lanterns, int n, double stringWidth,
+void PaintRow(Canvas& c, const Line& line, const Lantern* lanterns, int n, double stringWidth,
               double bright, double blur) {
-    QImage layer = c.layer();
-    QImage glow = c.layer();
+    QImage layer = c.Layer();
+    QImage glow = c.Layer();
     {
-        auto p = c.painterOn(layer);
-        auto g = c.painterOn(glow);
-        paintString(*p, line, stringWidth, fx::scaled(QColor(96, 54, 50), bright));
+        auto p = c.PainterOn(layer);
+        auto g = c.PainterOn(glow);
+        PaintString(*p, line, stringWidth, fx::Scaled(QColor(96, 54, 50), bright));
         for (int i = 0; i < n; ++i)
-            paintLantern(*p, *g, line.at(lanterns[i].x), lanterns[i], bright);
+            PaintLantern(*p, *g, line.At(lanterns[i].x), lanterns[i], bright);
     }
-    c.blur(glow, 2.5 + blur);
-    c.composite(glow, QPainter::CompositionMode_Screen);
-    c.blur(layer, blur);
-    c.composite(layer, QPainter::CompositionMode_SourceOver);
+    c.Blur(glow, 2.5 + blur);
+    c.Composite(glow, QPainter::CompositionMode_Screen);
+    c.Blur(layer, blur);
+    c.Composite(layer, QPainter::CompositionMode_SourceOver);
 }
 
 } // namespace
 
-QImage paintLanterns(int scale) {
+QImage PaintLanterns(int scale) {
     Canvas c(QSize(kW, kH), scale);
-    paintSky(c);
-    paintBokeh(c);
+    PaintSky(c);
+    PaintBokeh(c);
     {
-        auto p = c.painter();
-        paintRooftops(*p);
+        auto p = c.Painter();
+        PaintRooftops(*p);
     }
     // Farthest string first; each nearer one is larger, brighter, sharper.
     const Line farthest{52, 60, 8};
@@ -267,20 +267,20 @@ QImage paintLanterns(int scale) {
     for (int i = 0; i < 14; ++i)
         tiny[i] = {8 + i * 21.5, 1.2, 3.6, 4.2,
                    i % 3 == 0 ? kYellow : (i % 3 == 1 ? kRed : kOrange)};
-    paintRow(c, farthest, tiny, std::size(tiny), 0.2, 1.0, 0.35);
+    PaintRow(c, farthest, tiny, std::size(tiny), 0.2, 1.0, 0.35);
 
     const Line far{26, 16, 12};
     const Lantern farL[] = {
         {14, 2, 6, 7.5, kOrange},  {46, 2, 6.5, 8, kRed},     {80, 2, 6, 7.5, kYellow},
         {113, 2, 6.5, 8, kRed},    {146, 2, 6, 7.5, kOrange}, {180, 2, 6.5, 8, kRed},
         {213, 2, 6, 7.5, kYellow}, {246, 2, 6.5, 8, kOrange}, {280, 2, 6, 7.5, kRed}};
-    paintRow(c, far, farL, std::size(farL), 0.3, 0.72, 0.55);
+    PaintRow(c, far, farL, std::size(farL), 0.3, 0.72, 0.55);
 
     const Line mid{2, 12, 20};
     const Lantern midL[] = {{26, 2.5, 12, 12.5, kRed},     {74, 3, 10, 14, kYellow},
                             {122, 2.5, 12, 12.5, kOrange}, {170, 3, 10, 14, kRed},
                             {218, 2.5, 12, 12.5, kYellow}, {266, 3, 10, 14, kRed}};
-    paintRow(c, mid, midL, std::size(midL), 0.45, 0.86, 0.25);
+    PaintRow(c, mid, midL, std::size(midL), 0.45, 0.86, 0.25);
 
     // The near string hangs from above the picture; its lanterns keep above
     // the lower right corner, where the time panel stands.
@@ -288,9 +288,9 @@ QImage paintLanterns(int scale) {
     const Lantern nearL[] = {{6, 4, 21, 22, kOrange},   {58, 5, 18, 26, kRed},
                              {112, 4, 22, 22, kYellow}, {170, 4, 18, 26, kOrange},
                              {226, 4, 21, 22, kRed},    {284, 4, 18, 25, kYellow}};
-    paintRow(c, nearLine, nearL, std::size(nearL), 0.7, 1.0, 0.0);
+    PaintRow(c, nearLine, nearL, std::size(nearL), 0.7, 1.0, 0.0);
 
-    QImage out = c.finish().convertToFormat(QImage::Format_RGB32);
-    fx::grain(out, 2, 401 + scale);
+    QImage out = c.Finish().convertToFormat(QImage::Format_RGB32);
+    fx::Grain(out, 2, 401 + scale);
     return out.convertToFormat(QImage::Format_RGB888);
 }

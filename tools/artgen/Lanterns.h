@@ -5,4 +5,4 @@
 
 #include <QImage>
 
-QImage paintLanterns(int scale);
+QImage PaintLanterns(int scale);

@@ -4,7 +4,7 @@
 
 namespace palette16 {
 
-QRgb nearest(QRgb c) {
+QRgb Nearest(QRgb c) {
     QRgb best = kColours[0];
     int bestD = std::numeric_limits<int>::max();
     for (QRgb p : kColours) {
@@ -20,7 +20,7 @@ QRgb nearest(QRgb c) {
     return best;
 }
 
-QImage quantise(const QImage& img) {
+QImage Quantise(const QImage& img) {
     const QImage src = img.convertToFormat(QImage::Format_RGB32);
     QImage out(src.size(), QImage::Format_Indexed8);
     out.setColorTable(QList<QRgb>(kColours.begin(), kColours.end()));
@@ -28,7 +28,7 @@ QImage quantise(const QImage& img) {
         const auto* in = reinterpret_cast<const QRgb*>(src.constScanLine(y));
         uchar* o = out.scanLine(y);
         for (int x = 0; x < src.width(); ++x) {
-            const QRgb n = nearest(in[x]);
+            const QRgb n = Nearest(in[x]);
             for (int i = 0; i < 16; ++i)
                 if (kColours[i] == n)
                     o[x] = uchar(i);

@@ -28,10 +28,10 @@ inline constexpr std::array<QRgb, 16> kColours = {
 };
 
 // The palette colour nearest to `c` (weighted RGB distance).
-QRgb nearest(QRgb c);
+QRgb Nearest(QRgb c);
 
 // Every pixel replaced by its nearest palette colour, without dithering, so
 // the edges stay crisp; the result is an 8-bit indexed image of 16 entries.
-QImage quantise(const QImage& img);
+QImage Quantise(const QImage& img);
 
 } // namespace palette16

@@ -24,7 +24,7 @@ namespace {
 QDir out;
 int failures = 0;
 
-void save(const QImage& img, const QString& name) {
+void Save(const QImage& img, const QString& name) {
     const QString path = out.filePath(name);
     QImageWriter w(path, "png");
     // Best compression and no gamma or time chunks: the same drawing gives
@@ -40,29 +40,29 @@ void save(const QImage& img, const QString& name) {
 }
 
 // Both scales of one picture: NAME.png and NAME@2x.png.
-void savePair(const QString& name, const std::function<QImage(int)>& paint) {
-    save(paint(1), name + ".png");
-    save(paint(2), name + "@2x.png");
+void SavePair(const QString& name, const std::function<QImage(int)>& paint) {
+    Save(paint(1), name + ".png");
+    Save(paint(2), name + "@2x.png");
 }
 
-void writeBanner() {
-    savePair("banner", paintBanner);
+void WriteBanner() {
+    SavePair("banner", PaintBanner);
 }
-void writeCarousel() {
-    savePair("carousel", paintCarousel);
+void WriteCarousel() {
+    SavePair("carousel", PaintCarousel);
 }
-void writeLanterns() {
-    savePair("lanterns", paintLanterns);
+void WriteLanterns() {
+    SavePair("lanterns", PaintLanterns);
 }
 
-void writeIcon() {
-    save(paintIconClassic(32), "icon.png");
-    save(paintIconClassic(64), "icon@2x.png");
+void WriteIcon() {
+    Save(PaintIconClassic(32), "icon.png");
+    Save(PaintIconClassic(64), "icon@2x.png");
     for (int size : {16, 24, 32, 48, 64, 128, 256})
-        save(paintIcon(size), QString("icon-%1.png").arg(size));
+        Save(PaintIcon(size), QString("icon-%1.png").arg(size));
     const QString svg = out.filePath("icon.svg");
     QFile f(svg);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(iconSvg()) < 0) {
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(IconSvg()) < 0) {
         std::fprintf(stderr, "artgen: cannot write %s\n", qPrintable(svg));
         ++failures;
         return;
@@ -70,21 +70,21 @@ void writeIcon() {
     std::printf("icon.svg\n");
 }
 
-void writeGlyphs() {
+void WriteGlyphs() {
     const struct {
         Glyph glyph;
         const char* name;
     } glyphs[] = {
         {Glyph::Ok, "glyph-ok"}, {Glyph::Close, "glyph-close"}, {Glyph::Help, "glyph-help"}};
     for (const auto& g : glyphs) {
-        savePair(g.name, [&](int s) { return paintGlyph(g.glyph, s); });
-        savePair(QString(g.name) + "-disabled",
-                 [&](int s) { return paintGlyphDisabled(g.glyph, s); });
+        SavePair(g.name, [&](int s) { return PaintGlyph(g.glyph, s); });
+        SavePair(QString(g.name) + "-disabled",
+                 [&](int s) { return PaintGlyphDisabled(g.glyph, s); });
     }
 }
 
-void writeFolder() {
-    savePair("folder", paintFolder);
+void WriteFolder() {
+    SavePair("folder", PaintFolder);
 }
 
 } // namespace
@@ -107,9 +107,9 @@ int main(int argc, char** argv) {
     const struct {
         const char* name;
         void (*write)();
-    } pictures[] = {{"banner", writeBanner},     {"carousel", writeCarousel},
-                    {"lanterns", writeLanterns}, {"icon", writeIcon},
-                    {"glyphs", writeGlyphs},     {"folder", writeFolder}};
+    } pictures[] = {{"banner", WriteBanner},     {"carousel", WriteCarousel},
+                    {"lanterns", WriteLanterns}, {"icon", WriteIcon},
+                    {"glyphs", WriteGlyphs},     {"folder", WriteFolder}};
     for (const QString& a : args) {
         bool known = false;
         for (const auto& pic : pictures)
