@@ -2,6 +2,7 @@
 
 #include "clock/TimeSettings.h"
 #include "platform/system/LocalClock.h"
+#include "platform/system/LocalClockOverride.h"
 #include "platform/system/RegionalSettings.h"
 #include "tests/support/ScopedEnvironment.h"
 

@@ -5,6 +5,7 @@
 // the text of the same reading, with no turn of the second between.
 
 #include "platform/system/LocalClock.h"
+#include "platform/system/LocalClockOverride.h"
 
 namespace testsupport {
 

@@ -2,6 +2,7 @@
 // replacement of the clock by a test's own.
 
 #include "platform/system/LocalClock.h"
+#include "platform/system/LocalClockOverride.h"
 
 #include <QDateTime>
 #include <QTest>

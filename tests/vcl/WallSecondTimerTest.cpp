@@ -6,6 +6,7 @@
 
 #include "clock/TimeSettings.h"
 #include "platform/system/LocalClock.h"
+#include "platform/system/LocalClockOverride.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TTimer.h"
 #include "platform/vcl/components/TimerSource.h"
