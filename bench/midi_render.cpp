@@ -13,7 +13,7 @@
 
 namespace {
 
-double threadCpuMs() {
+double ThreadCpuMs() {
     timespec ts{};
     clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
     return double(ts.tv_sec) * 1e3 + double(ts.tv_nsec) / 1e6;
@@ -37,12 +37,12 @@ int main(int argc, char** argv) {
     constexpr int block = 1024;
     std::vector<float> samples(2 * block);
     const std::uint64_t frames = std::uint64_t(source->length_ms()) * std::uint64_t(rate) / 1000;
-    const double before = threadCpuMs();
+    const double before = ThreadCpuMs();
     source->start(0);
     for (std::uint64_t done = 0; done < frames; done += block) {
         source->render(samples.data(), block);
     }
-    const double spent = threadCpuMs() - before;
+    const double spent = ThreadCpuMs() - before;
     std::printf("%.3f %u\n", spent, source->length_ms());
     return 0;
 }

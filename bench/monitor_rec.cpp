@@ -24,40 +24,40 @@
 namespace {
 
 volatile std::sig_atomic_t stopping = 0;
-void onSignal(int) {
+void OnSignal(int) {
     stopping = 1;
 }
 
-double nowMs(clockid_t clock) {
+double NowMs(clockid_t clock) {
     timespec t{};
     clock_gettime(clock, &t);
     return double(t.tv_sec) * 1e3 + double(t.tv_nsec) / 1e6;
 }
 
-void put32(std::FILE* f, std::uint32_t v) {
+void Put32(std::FILE* f, std::uint32_t v) {
     const unsigned char b[4] = {std::uint8_t(v), std::uint8_t(v >> 8), std::uint8_t(v >> 16),
                                 std::uint8_t(v >> 24)};
     std::fwrite(b, 1, 4, f);
 }
-void put16(std::FILE* f, std::uint16_t v) {
+void Put16(std::FILE* f, std::uint16_t v) {
     const unsigned char b[2] = {std::uint8_t(v), std::uint8_t(v >> 8)};
     std::fwrite(b, 1, 2, f);
 }
 
-void writeHeader(std::FILE* f, std::uint32_t rate, std::uint32_t dataBytes) {
+void WriteHeader(std::FILE* f, std::uint32_t rate, std::uint32_t dataBytes) {
     std::rewind(f);
     std::fwrite("RIFF", 1, 4, f);
-    put32(f, 36 + dataBytes);
+    Put32(f, 36 + dataBytes);
     std::fwrite("WAVEfmt ", 1, 8, f);
-    put32(f, 16);
-    put16(f, 1);
-    put16(f, 2);
-    put32(f, rate);
-    put32(f, rate * 4);
-    put16(f, 4);
-    put16(f, 16);
+    Put32(f, 16);
+    Put16(f, 1);
+    Put16(f, 2);
+    Put32(f, rate);
+    Put32(f, rate * 4);
+    Put16(f, 4);
+    Put16(f, 16);
     std::fwrite("data", 1, 4, f);
-    put32(f, dataBytes);
+    Put32(f, dataBytes);
 }
 
 } // namespace
@@ -68,8 +68,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const auto rate = static_cast<std::uint32_t>(std::strtoul(argv[2], nullptr, 10));
-    std::signal(SIGINT, onSignal);
-    std::signal(SIGTERM, onSignal);
+    std::signal(SIGINT, OnSignal);
+    std::signal(SIGTERM, OnSignal);
 
     pa_sample_spec spec{};
     spec.format = PA_SAMPLE_S16LE;
@@ -91,17 +91,17 @@ int main(int argc, char** argv) {
         std::perror(argv[3]);
         return 1;
     }
-    writeHeader(wav, rate, 0);
+    WriteHeader(wav, rate, 0);
     std::vector<char> buffer(fragment);
     std::uint64_t frames = 0;
     double start = 0;
     bool placed = false;
     while (!stopping) {
-        const double before = nowMs(CLOCK_MONOTONIC);
+        const double before = NowMs(CLOCK_MONOTONIC);
         if (pa_simple_read(rec, buffer.data(), buffer.size(), &error) < 0)
             break;
-        const double after = nowMs(CLOCK_MONOTONIC);
-        const double wall = nowMs(CLOCK_REALTIME);
+        const double after = NowMs(CLOCK_MONOTONIC);
+        const double wall = NowMs(CLOCK_REALTIME);
         if (after - before > 0.5) {
             const double at = wall - double(frames) * 1000.0 / rate;
             if (!placed || at < start)
@@ -111,7 +111,7 @@ int main(int argc, char** argv) {
         std::fwrite(buffer.data(), 1, buffer.size(), wav);
         frames += buffer.size() / 4;
     }
-    writeHeader(wav, rate, static_cast<std::uint32_t>(frames * 4));
+    WriteHeader(wav, rate, static_cast<std::uint32_t>(frames * 4));
     std::fclose(wav);
     pa_simple_free(rec);
     std::FILE* stamp = std::fopen(argv[4], "w");

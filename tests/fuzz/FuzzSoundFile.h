@@ -23,7 +23,7 @@ public:
 
     // Replaces the file's contents with the bytes; aborts when the disk refuses,
     // since every later result would be meaningless.
-    const std::string& write(const std::uint8_t* data, std::size_t size) {
+    const std::string& Write(const std::uint8_t* data, std::size_t size) {
         std::FILE* f = std::fopen(path_.c_str(), "wb");
         if (f == nullptr || (size > 0 && std::fwrite(data, 1, size, f) != size) ||
             std::fclose(f) != 0) {

@@ -114,7 +114,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const sound_device& device = *chosen;
     static FuzzSoundFile file(device.extension);
     sys::regular_file input;
-    Require(mci::open_sound_file(file.write(data, size), input) == 0);
+    Require(mci::open_sound_file(file.Write(data, size), input) == 0);
     std::unique_ptr<mci::sound_source> source;
     if (device.open(std::move(input), source) != 0) {
         Require(source == nullptr);
