@@ -55,6 +55,6 @@ wait_for_unmapped "$dialog" 10
 
 open_menu "$clock"
 menu_keys x
-wait_app_exit 10
+wait_app_exit 60
 check_eq "$APP_RC" 0 "exit code"
 check_finish

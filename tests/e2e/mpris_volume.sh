@@ -64,5 +64,5 @@ volume_is 0.3 || e2e_fail "Volume reads $(pc volume) during the next play, not 0
 
 kill "$follow_pid" 2>/dev/null || true
 wait "$follow_pid" 2>/dev/null || true
-exit_from_menu "$clock" 10
+exit_from_menu "$clock"
 e2e_pass

@@ -57,5 +57,5 @@ if poll_until 2 status_is Playing; then
 fi
 assert_eq "$(pc status)" Stopped "status after the call that was stopped through"
 
-exit_from_menu "$clock" 10
+exit_from_menu "$clock"
 e2e_pass
