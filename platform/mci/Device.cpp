@@ -11,8 +11,12 @@ namespace mci {
 namespace {
 
 // How far the sound thread renders ahead of the stream: more than the stream asks for at
-// a time, so that a request of the server finds its frames queued.
+// a time, so that a request of the server finds its frames queued, and for a decoded
+// sound more than the stream holds on the server, so that a new stretch, held corked
+// until the server wants no more, finds what the server takes already rendered instead
+// of waiting for the sound thread slice by slice.
 constexpr std::uint64_t kQueueMs = 400;
+constexpr std::uint64_t kQueueBeyondStreamMs = 200;
 
 std::uint64_t frames_for(std::uint64_t ms, int rate) {
     return (ms * static_cast<std::uint64_t>(rate) + 999) / 1000;
@@ -36,8 +40,16 @@ error_code sound_device::create(std::unique_ptr<sound_source> source,
     device->format_.rate = source->rate();
     device->format_.speakers = source->speakers();
     device->format_.title = std::move(title);
+    // A decoder renders a second of sound in a millisecond or so, so the queue holds what
+    // the stream takes at its start; a synthesizer renders only a few times faster than
+    // real time, and the start goes on with what it has after the hold, so its queue stays
+    // short and the sound thread is not kept busy rendering far ahead at every play.
+    const std::uint64_t queue_ms =
+        source->type() == device_type::sequencer
+            ? kQueueMs
+            : std::max<std::uint64_t>(kQueueMs, output->stream_buffer_ms() + kQueueBeyondStreamMs);
     device->queue_ = std::make_unique<sound_queue>(
-        source->channels(), static_cast<std::size_t>(frames_for(kQueueMs, source->rate())));
+        source->channels(), static_cast<std::size_t>(frames_for(queue_ms, source->rate())));
     device->renderer_ = sound_thread::acquire();
     sound_device* self = device.get();
     device->slot_ =

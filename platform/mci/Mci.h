@@ -19,7 +19,9 @@
 //     time, and each returns once the device has carried it out, except play() and
 //     resume(), which return at once and report their end through their notify handler.
 //     A command takes the output's lock, which the output's thread only holds to hand
-//     queued frames to the server, so no command ever waits for a render or a decode.
+//     queued frames to the server, so no command ever waits for a render or a decode,
+//     nor for the server's answer about a stream (Output.h); only the link to the server
+//     is awaited, by the open that makes it.
 //   - The sound thread owns every device's decoder or synthesizer: it alone positions,
 //     renders, halts and destroys them, told by a queue of commands, and renders each
 //     playing sound ahead of its stream (SoundThread.h).

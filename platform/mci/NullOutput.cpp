@@ -141,6 +141,7 @@ public:
     null_output& operator=(const null_output&) = delete;
 
     int rate() const override { return kNullRate; }
+    std::uint32_t stream_buffer_ms() const override { return kQueueMs; }
     void lock() override { mutex_.lock(); }
     void unlock() override { mutex_.unlock(); }
     bool failed() const override { return false; }

@@ -5,6 +5,7 @@
 #include "platform/mci/StreamClient.h"
 #include "platform/mci/StreamFormat.h"
 
+#include <cstdint>
 #include <memory>
 
 namespace mci {
@@ -21,10 +22,14 @@ namespace mci {
 // asks the streams' clients for sound and tells them of the end of a drain and of a
 // failure, always with the output locked. Everything a device does with its stream
 // happens with the output locked too. No call with the output locked renders or decodes:
-// a client's fill only takes what the sound thread queued. No command lets go of the lock
-// in its middle while its stream can call its client: a stream calls its client only
-// once it is connected, and a start that waits for the server's answer goes on in the
-// output's own thread when the answer comes, not inside the command.
+// a client's fill only takes what the sound thread queued. No command on a stream waits
+// for the server, nor lets go of the lock in its middle: a stream is connected without
+// waiting and calls its client only once it is, and a start on a stream still being
+// connected, or one that needs the server's timing, goes on in the output's own thread
+// when the answer comes. A stream that has played is replaced at the end of its stretch,
+// so that the next start finds a fresh one connected. Only acquire() waits for the
+// server (at the first open, or after the server was lost), so that an open can say at
+// once that there is no sound output.
 
 class output {
 public:
@@ -37,6 +42,9 @@ public:
 
     // The sound server's own rate, at which synthesis needs no conversion.
     virtual int rate() const = 0;
+    // How much sound a stream holds queued ahead of the listener once it is full: what a
+    // stream takes at its start before it plays.
+    virtual std::uint32_t stream_buffer_ms() const = 0;
     virtual void lock() = 0;
     virtual void unlock() = 0;
     // True once the link to the sound server is lost; a new acquire() makes a new one.

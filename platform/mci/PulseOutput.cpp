@@ -8,15 +8,16 @@
 // stop drops the queue at once (cork, then flush), pause corks it and keeps it. A play
 // starts corked and is uncorked once its queue is full or a few milliseconds have passed,
 // so a sink that renders ahead takes a full queue, as it does of a player that writes a
-// file's sound as fast as the server takes it. A play
-// after a stretch of sound begins on a new stream, since a flush leaves the server's
-// rate converter holding the old sound's last frames. The position is the stream's own
-// playback time, so it is what the listener hears.
+// file's sound as fast as the server takes it. A play after a stretch of sound begins on
+// a new stream, since a flush leaves the server's rate converter holding the old sound's
+// last frames; the new one is made as the stretch ends (at a stop, or once the end has
+// been heard) and connected without waiting, so the play finds it ready. The position is
+// the stream's own playback time, so it is what the listener hears.
 
 #include "platform/mci/Output.h"
-#include "platform/mci/OutputLock.h"
 
 #include "platform/mci/ErrorLog.h"
+#include "platform/mci/OutputLock.h"
 #include "platform/system/PulseFiles.h"
 
 #include <pulse/pulseaudio.h>
@@ -33,7 +34,7 @@ namespace mci {
 
 namespace {
 
-// How long the server may take to answer the connection or a new stream.
+// How long the server may take to answer the connection (a new stream is not waited for).
 constexpr int kAnswerTimeoutMs = 1500;
 // The stream's buffer: the queue the server keeps, and how much of it must have been
 // played before the server asks for more.
@@ -173,6 +174,7 @@ public:
     error_code connect();
 
     int rate() const override { return rate_; }
+    std::uint32_t stream_buffer_ms() const override { return kTargetMs; }
     void lock() override { pa_threaded_mainloop_lock(loop_); }
     void unlock() override { pa_threaded_mainloop_unlock(loop_); }
     bool failed() const override { return failed_; }
@@ -261,17 +263,24 @@ private:
     void release_hold(bool early);
     void drop_hold();
 
-    // Makes the server's stream (corked and empty) and waits until it is ready; release()
-    // lets it go, with everything it holds.
+    // Makes the server's stream (corked and empty) and returns: a start before it is
+    // connected goes on once it is (on_state). release() lets it go, with everything it
+    // holds.
     error_code open();
     void release();
+    // A stretch is over: the stream that played it goes, and a fresh one is made for the
+    // next start, so that the start finds it connected and empty.
+    void renew();
 
     // Writes at most `most` frames of the client's: what the server can take, or on a
     // play's start (first) the first chunk before the server asks.
     void fill_some(bool first, std::size_t most);
-    // The rest of a start, once the server has answered: the stretch's beginning, then
-    // its first frames, and playback once there are some.
-    void begin();
+    // The rest of a start on a connected stream: at once on a fresh one, else once the
+    // server has told its timing.
+    void start_connected();
+    // The stretch's beginning (from the server's timing when timed, else the stream's
+    // own start), then its first frames, and playback once there are some.
+    void begin(bool timed);
     // Playback of the first frames written, unless a pause holds it.
     void go();
     void drop_answer_wait();
@@ -317,8 +326,11 @@ private:
     bool failed_ = false;
     bool reported_ = false;
     bool end_waited_ = false;
-    bool acked_ = false; // the server has taken everything up to the drain
-    bool used_ = false;  // sound has been written since the stream was made
+    bool acked_ = false;      // the server has taken everything up to the drain
+    bool used_ = false;       // sound has been written since the stream was made
+    bool ready_ = false;      // the server's stream is connected
+    bool start_due_ = false;  // a start waits for the connection
+    bool volume_due_ = false; // a level set while the stream was being connected
     // The volume as the mixer shows it; once set here or by the mixer, a stream made
     // afresh starts at it.
     double volume_ = 1.0;
@@ -465,6 +477,15 @@ void pulse_stream::release() {
     }
     corked_ = true;
     used_ = false;
+    ready_ = false;
+}
+
+void pulse_stream::renew() {
+    if (failed_ || !used_)
+        return;
+    release();
+    if (open() != 0)
+        failed_ = true;
 }
 
 error_code pulse_stream::connect(const stream_format& format) {
@@ -522,17 +543,7 @@ error_code pulse_stream::open() {
     if (pa_stream_connect_playback(stream_, nullptr, &attr, flags, volume_known_ ? &level : nullptr,
                                    nullptr) < 0)
         return error_log::fail(error::no_sound_output, failure(output_.reason()));
-    const auto settled = [this] {
-        const pa_stream_state_t s = pa_stream_get_state(stream_);
-        return s == PA_STREAM_READY || !PA_STREAM_IS_GOOD(s);
-    };
-    if (!output_.wait_for(settled, kAnswerTimeoutMs))
-        return error_log::fail(error::no_sound_output, failure("the sound server does not answer"));
-    if (pa_stream_get_state(stream_) != PA_STREAM_READY)
-        return error_log::fail(error::no_sound_output, failure(output_.reason()));
-    // Only a connected stream asks its client for sound: nothing reaches the client while
-    // the connection is awaited.
-    pa_stream_set_write_callback(stream_, &on_write, this);
+    // The server's answer comes to on_state, on the output's thread; nothing waits for it.
     return 0;
 }
 
@@ -540,8 +551,13 @@ void pulse_stream::set_volume(double level) {
     const auto v = static_cast<pa_volume_t>(std::lround(level * PA_VOLUME_NORM));
     volume_ = static_cast<double>(v) / PA_VOLUME_NORM;
     volume_known_ = true;
-    if (failed_ || stream_ == nullptr || pa_stream_get_state(stream_) != PA_STREAM_READY)
+    if (failed_ || stream_ == nullptr)
         return;
+    if (!ready_) {
+        // Set once the stream is connected: the level it was made with may be older.
+        volume_due_ = true;
+        return;
+    }
     pa_cvolume cv{};
     pa_cvolume_set(&cv, spec_.channels, v);
     if (pa_operation* op = pa_context_set_sink_input_volume(
@@ -596,12 +612,29 @@ void pulse_stream::on_server_event(pa_stream*, const char* name, pa_proplist*, v
 
 void pulse_stream::on_state(pa_stream* stream, void* userdata) {
     auto* self = static_cast<pulse_stream*>(userdata);
-    if (!PA_STREAM_IS_GOOD(pa_stream_get_state(stream)) && !self->failed_) {
+    const pa_stream_state_t state = pa_stream_get_state(stream);
+    if (state == PA_STREAM_READY && !self->ready_ && !self->failed_) {
+        self->ready_ = true;
+        // Only a connected stream asks its client for sound: nothing reaches the client
+        // while the connection is awaited.
+        pa_stream_set_write_callback(stream, &on_write, self);
+        if (self->volume_due_) {
+            self->volume_due_ = false;
+            self->set_volume(self->volume_);
+        }
+        if (self->start_due_) {
+            self->start_due_ = false;
+            self->start_connected();
+        }
+    }
+    if (!PA_STREAM_IS_GOOD(state) && !self->failed_) {
         self->failed_ = true;
-        const bool was_running = self->running_ || self->starting_ || self->first_due_;
+        const bool was_running =
+            self->running_ || self->starting_ || self->first_due_ || self->start_due_;
         self->running_ = false;
         self->starting_ = false;
         self->first_due_ = false;
+        self->start_due_ = false;
         self->drop_answer_wait();
         if (self->more_ != nullptr)
             self->output_.api()->defer_enable(self->more_, 0);
@@ -629,7 +662,7 @@ void pulse_stream::on_answer(pa_stream*, int, void* userdata) {
     auto* self = static_cast<pulse_stream*>(userdata);
     self->drop_answer_wait();
     if (self->starting_)
-        self->begin();
+        self->begin(true);
 }
 
 void pulse_stream::drop_answer_wait() {
@@ -715,16 +748,25 @@ void pulse_stream::start() {
     end_waited_ = false;
     acked_ = false;
     held_ = false;
-    // A flush empties the stream's queue, but a server whose sink does not rewind (a
-    // null sink, many USB and Bluetooth sinks) keeps its rate converter's state: the
-    // last millisecond or so of the old sound would come out first. A new stream holds
-    // nothing of the old one. Until it is connected it does not call the client.
-    if (used_) {
-        release();
-        if (open() != 0) {
-            failed_ = true;
-            return;
-        }
+    // The stop has made a fresh stream in place of one that played (renew()); until it
+    // is connected the start waits, and goes on in on_state.
+    if (failed_)
+        return;
+    if (!ready_) {
+        start_due_ = true;
+        return;
+    }
+    start_connected();
+}
+
+void pulse_stream::start_connected() {
+    if (!used_) {
+        // Nothing has been written to a fresh stream: its first frame lands at its
+        // beginning, and playback begins with it.
+        starting_ = true;
+        start_us_ = 0;
+        begin(false);
+        return;
     }
     // Corked and flushed, the stream's read index stands still: its time is where this
     // stretch begins, and the first frame written lands there. The rest follows in
@@ -732,10 +774,10 @@ void pulse_stream::start() {
     starting_ = true;
     answer_ = pa_stream_update_timing_info(stream_, &on_answer, this);
     if (answer_ == nullptr)
-        begin();
+        begin(true);
 }
 
-void pulse_stream::begin() {
+void pulse_stream::begin(bool timed) {
     starting_ = false;
     if (failed_)
         return;
@@ -743,12 +785,14 @@ void pulse_stream::begin() {
     // flush has brought the read index there too). The stream's time is no measure of it:
     // before the first stretch of a new stream and after a stretch that ran out, libpulse
     // may already report a time past that point.
-    const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
-    pa_usec_t now = 0;
-    if (timing != nullptr && timing->write_index_corrupt == 0 && timing->write_index >= 0)
-        start_us_ = usec_of(static_cast<std::uint64_t>(timing->write_index));
-    else
-        start_us_ = pa_stream_get_time(stream_, &now) == 0 ? now : 0;
+    if (timed) {
+        const pa_timing_info* timing = pa_stream_get_timing_info(stream_);
+        pa_usec_t now = 0;
+        if (timing != nullptr && timing->write_index_corrupt == 0 && timing->write_index >= 0)
+            start_us_ = usec_of(static_cast<std::uint64_t>(timing->write_index));
+        else
+            start_us_ = pa_stream_get_time(stream_, &now) == 0 ? now : 0;
+    }
     running_ = true;
     used_ = true;
     fill_some(true, frames_in_ms(kStartMs));
@@ -817,6 +861,7 @@ void pulse_stream::stop() {
     running_ = false;
     starting_ = false;
     first_due_ = false;
+    start_due_ = false;
     drop_answer_wait();
     drop_end_watch();
     drop_hold();
@@ -836,6 +881,11 @@ void pulse_stream::stop() {
         return;
     if (pa_operation* op = pa_stream_flush(stream_, nullptr, nullptr))
         pa_operation_unref(op);
+    // A flush empties the stream's queue, but a server whose sink does not rewind (a
+    // null sink, many USB and Bluetooth sinks) keeps its rate converter's state: the last
+    // millisecond or so of the old sound would come out first. A new stream holds nothing
+    // of the old one, and made now it is connected by the next start.
+    renew();
 }
 
 void pulse_stream::drain() {
@@ -894,6 +944,8 @@ void pulse_stream::on_end_due(pa_mainloop_api*, pa_time_event*, const struct tim
     } else if (!self->running_) {
         self->drop_end_watch();
         self->cork(true);
+        // The next play begins on a fresh stream, made while nothing plays.
+        self->renew();
     }
 }
 

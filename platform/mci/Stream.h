@@ -8,15 +8,17 @@ namespace mci {
 class stream {
 public:
     virtual ~stream() = default;
-    // Begins a new stretch of sound: the client is asked for its first frames as soon as
-    // the server has answered, and they sound within a few milliseconds of them, once the
-    // queue behind them is filled as far as the client can in that time; heard_frames()
-    // counts from here, and stays 0 until then.
+    // Begins a new stretch of sound and returns without waiting for the server: the
+    // client is asked for its first frames at once on a stream that is connected and
+    // fresh, else as soon as the server has answered, and they sound within a few
+    // milliseconds of them, once the queue behind them is filled as far as the client can
+    // in that time; heard_frames() counts from here, and stays 0 until then.
     virtual void start() = 0;
     // Holds playback at once; what is queued stays for resume().
     virtual void pause() = 0;
     virtual void resume() = 0;
-    // Ends playback at once and drops what is queued.
+    // Ends playback at once and drops what is queued; the next start() may play on a
+    // stream of the server's made afresh.
     virtual void stop() = 0;
     // The client has no more: drained() follows once everything queued has been heard.
     virtual void drain() = 0;

@@ -4,7 +4,9 @@
 
 namespace mci {
 
-// The device's side of a stream; called on the output's thread with the output locked.
+// The device's side of a stream; always called with the output locked: on the output's
+// thread, and inside the stream's start() and wake() where the client's first frames are
+// asked for at once.
 class stream_client {
 public:
     virtual ~stream_client() = default;

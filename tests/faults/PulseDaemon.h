@@ -12,6 +12,7 @@
 #include <QString>
 #include <QTest>
 
+#include <signal.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
@@ -78,6 +79,17 @@ public:
     }
 
     bool Running() const { return process_.state() == QProcess::Running; }
+
+    // SIGSTOP and SIGCONT: a server that is there but does not answer for a while, as
+    // one that is swapped out or busy is.
+    void Hold() {
+        if (process_.state() != QProcess::NotRunning)
+            ::kill(static_cast<pid_t>(process_.processId()), SIGSTOP);
+    }
+    void Release() {
+        if (process_.state() != QProcess::NotRunning)
+            ::kill(static_cast<pid_t>(process_.processId()), SIGCONT);
+    }
 
 private:
     // Whether the daemon's socket takes a connection now.

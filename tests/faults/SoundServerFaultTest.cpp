@@ -1,9 +1,9 @@
 // The players of both clock windows against a real PulseAudio daemon that
 // fails under them: killed in the middle of a play, started only after the
-// program, and the sound bank deleted while the program runs. Whatever
-// happens to the sound, the clocks keep ticking, every command returns at
-// once with a clear error or works, and the next open after the cause is gone
-// plays again.
+// program, stopped for a while so that it does not answer, and the sound bank
+// deleted while the program runs. Whatever happens to the sound, the clocks
+// keep ticking, every command returns at once with a clear error or works,
+// and the next open after the cause is gone plays again.
 
 #include "tests/faults/PulseDaemon.h"
 #include "tests/support/PlayerFixtures.h"
@@ -220,6 +220,31 @@ private slots:
         Second().Close();
         PlayHeard(First(), longWav);
         BAIL_OUT_IF_FAILED();
+    }
+
+    // A stop, and a play after it, while the server does not answer: neither waits for
+    // it, nor is a server slow to answer taken for none; once it answers, the sound
+    // plays.
+    void a_server_that_does_not_answer_holds_up_no_command() {
+        StartDaemon();
+        BAIL_OUT_IF_FAILED();
+        PlayHeard(First(), longWav);
+        BAIL_OUT_IF_FAILED();
+        struct ReleaseAtExit {
+            PulseDaemon& daemon;
+            ~ReleaseAtExit() { daemon.Release(); }
+        } releaseAtExit{*daemon};
+        daemon->Hold();
+        First().Stop();
+        QCOMPARE(First().Error(), 0u);
+        QCOMPARE(First().Mode(), TMPModes::mpStopped);
+        const int stoppedAt = First().Position();
+        First().Play();
+        QCOMPARE(First().Error(), 0u);
+        QCOMPARE(First().Mode(), TMPModes::mpPlaying);
+        daemon->Release();
+        QTRY_VERIFY_WITH_TIMEOUT(First().Position() > stoppedAt + 100, kHangGuardMs);
+        QCOMPARE(First().Mode(), TMPModes::mpPlaying);
     }
 
     void the_sound_bank_deleted_while_running() {
