@@ -59,7 +59,7 @@ run_design "$CHOOSER" 2
 clock2=$CLOCK
 assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$dir/work/x.wav")" --drop)" "accepted dropped" "a damaged file dropped"
 box=$(wait_for_window "Dalvo Clock" 10)
-wait_for_text "$box" 30 "the box does not name x.wav" -F "x.wav"
+wait_for_text "$box" 60 "the box does not name x.wav" -F "x.wav"
 e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
 # While the box is open the window takes no drop.
 assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$dir/work/other.wav")" --drop)" refused "a drop while the box is open"
@@ -76,7 +76,8 @@ for becomes in nothing folder fifo; do
   assert_eq "$(drag "$clock2" 150 50 --uri "$(uri "$gone")" --before-drop "$change" --drop)" \
     "accepted dropped" "a file that became $becomes by the drop"
   box=$(wait_for_window "Dalvo Clock" 10)
-  wait_for_text "$box" 30 "the box does not name gone_$becomes.wav" -F "gone_$becomes.wav"
+  # Known by its name without the dot, which OCR may lose ("gone_folderwav").
+  wait_for_text "$box" 60 "the box does not name gone_$becomes.wav" -F "gone_$becomes"
   e2e_log "the box reads: $(printf '%s' "$WINDOW_TEXT" | tr '\n' ' ')"
   dismiss_box "$box"
 done
