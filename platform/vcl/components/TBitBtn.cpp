@@ -1,6 +1,7 @@
 #include "platform/vcl/components/TBitBtn.h"
 
 #include "platform/vcl/qt/BitBtnWidget.h"
+#include "platform/vcl/qt/ButtonPeer.h"
 
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
@@ -53,8 +54,9 @@ QString GlyphFileName(const KindInfo& info, const GlyphFile& file) {
 TBitBtn::TBitBtn(TComponent* owner) : TBitBtn(owner, new BitBtnWidget) {}
 
 TBitBtn::TBitBtn(TComponent* owner, BitBtnWidget* widget)
-    : TButton(owner, widget), widget_(widget) {
-    button_->setIconSize(kGlyphSize);
+    : TButton(owner, [widget](TButton& b) { return std::make_unique<ButtonPeer>(b, widget); }),
+      widget_(widget) {
+    widget_->setIconSize(kGlyphSize);
     RegisterProperty("Kind", [this](const LayoutValue& v, const LoadContext&) {
         for (const auto& i : kKinds) {
             if (v.AsIdent() == i.name) {
@@ -126,7 +128,7 @@ void TBitBtn::ApplyGlyph() {
                 icon.addFile(name, kGlyphSize, file.mode);
         }
     }
-    button_->setIcon(icon);
+    widget_->setIcon(icon);
 }
 
 void TBitBtn::Loaded() {

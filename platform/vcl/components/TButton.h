@@ -4,9 +4,15 @@
 
 #include "platform/vcl/components/TControl.h"
 
-class QPushButton;
+#include <functional>
+#include <memory>
 
 namespace vcl {
+
+class TButton;
+// Made by the back end (qt/ButtonPeer.cpp): the widget that shows a button
+// and hands its clicks to Press.
+std::unique_ptr<ControlPeer> MakeButtonPeer(TButton& button);
 
 class TButton : public TControl {
 public:
@@ -27,10 +33,10 @@ protected:
     // What a click does, by mouse, key or accelerator; run only inside the
     // dispatch point.
     virtual void Click();
-    // For kinds of button that draw their own face; the control owns it.
-    TButton(TComponent* owner, QPushButton* button);
-    void CaptionChanged() override;
-    QPushButton* button_;
+    // For kinds of button that draw their own face: `makePeer` makes the
+    // peer that shows it.
+    using PeerMaker = std::function<std::unique_ptr<ControlPeer>(TButton&)>;
+    TButton(TComponent* owner, const PeerMaker& makePeer);
     TModalResult modalResult_ = mrNone;
     bool default_ = false;
 };

@@ -2,37 +2,11 @@
 
 #include "platform/vcl/components/TForm.h"
 #include "platform/vcl/layout/Exceptions.h"
-#include "platform/vcl/qt/Accessibility.h"
-#include "platform/vcl/qt/QtGlue.h"
-
-#include <QEvent>
-#include <QPalette>
-#include <QPointer>
-#include <QWidget>
 
 #include <algorithm>
 #include <cctype>
 
 namespace vcl {
-
-namespace {
-// Keeps an alClient control filling its parent whenever the parent resizes.
-class AlignFilter : public QObject {
-public:
-    AlignFilter(QWidget* parent, QWidget* child) : QObject(child), child_(child) {
-        parent->installEventFilter(this);
-        child_->setGeometry(parent->rect());
-    }
-    bool eventFilter(QObject* watched, QEvent* e) override {
-        if (e->type() == QEvent::Resize)
-            child_->setGeometry(static_cast<QWidget*>(watched)->rect());
-        return false;
-    }
-
-private:
-    QWidget* child_;
-};
-} // namespace
 
 TControl::TControl(TComponent* owner) : TComponent(owner) {
     RegisterInt("Left", [this](int v) { SetLeft(v); });
@@ -97,13 +71,11 @@ TControl::~TControl() {
     }
     for (TControl* c : controls_)
         c->parent_ = nullptr;
-    delete widget_;
+    peer_.reset();
 }
 
-void TControl::AttachWidget(QWidget* w) {
-    widget_ = w;
-    AttachAccessible(widget_, this);
-    widget_->setAutoFillBackground(false);
+void TControl::AttachPeer(std::unique_ptr<ControlPeer> peer) {
+    peer_ = std::move(peer);
     FontChanged();
 }
 
@@ -117,10 +89,10 @@ void TControl::SetParent(TControl* parent) {
     parent_ = parent;
     if (parent_) {
         parent_->controls_.push_back(this);
-        if (widget_) {
-            widget_->setParent(parent_->Widget());
+        if (peer_) {
+            peer_->SetParent(parent_->peer_.get());
             ApplyBounds();
-            widget_->setVisible(visible_);
+            peer_->SetVisible(visible_);
         }
         if (!colorSet_) {
             if (parentColor_)
@@ -146,13 +118,13 @@ void TControl::SetBounds(int left, int top, int width, int height) {
 }
 
 void TControl::ApplyBounds() {
-    if (widget_ && align_ != TAlign::alClient)
-        widget_->setGeometry(left_, top_, width_ < 0 ? 0 : width_, height_ < 0 ? 0 : height_);
+    if (peer_ && align_ != TAlign::alClient)
+        peer_->SetBounds(left_, top_, width_ < 0 ? 0 : width_, height_ < 0 ? 0 : height_);
 }
 
 void TControl::ApplyAlign() {
-    if (align_ == TAlign::alClient && widget_ && parent_ && parent_->Widget())
-        new AlignFilter(parent_->Widget(), widget_);
+    if (align_ == TAlign::alClient && peer_ && parent_ && parent_->peer_)
+        peer_->FillParent(*parent_->peer_);
 }
 
 void TControl::SetCaption(const std::string& text) {
@@ -160,19 +132,20 @@ void TControl::SetCaption(const std::string& text) {
         return;
     caption_ = text;
     CaptionChanged();
-    AccessibleNameChanged(widget_);
+    if (peer_)
+        peer_->CaptionChanged(caption_);
 }
 
 void TControl::SetVisible(bool v) {
     visible_ = v;
-    if (widget_ && parent_)
-        widget_->setVisible(v);
+    if (peer_ && parent_)
+        peer_->SetVisible(v);
 }
 
 void TControl::SetEnabled(bool v) {
     enabled_ = v;
-    if (widget_)
-        widget_->setEnabled(v);
+    if (peer_)
+        peer_->SetEnabled(v);
 }
 
 void TControl::SetColor(TColor c) {
@@ -182,12 +155,8 @@ void TControl::SetColor(TColor c) {
 }
 
 void TControl::ColorChanged() {
-    if (!widget_)
-        return;
-    QPalette pal = widget_->palette();
-    pal.setColor(QPalette::Window, ToQColor(color_));
-    pal.setColor(QPalette::Button, ToQColor(color_));
-    widget_->setPalette(pal);
+    if (peer_)
+        peer_->SetColor(color_);
 }
 
 void TControl::SetFont(const TFont& f) {
@@ -196,14 +165,8 @@ void TControl::SetFont(const TFont& f) {
 }
 
 void TControl::FontChanged() {
-    if (!widget_)
-        return;
-    widget_->setFont(ToQFont(font_));
-    QPalette pal = widget_->palette();
-    pal.setColor(QPalette::WindowText, ToQColor(font_.Color));
-    pal.setColor(QPalette::ButtonText, ToQColor(font_.Color));
-    pal.setColor(QPalette::Text, ToQColor(font_.Color));
-    widget_->setPalette(pal);
+    if (peer_)
+        peer_->SetFont(font_);
 }
 
 void TControl::InsertChild(TComponent* child) {
@@ -231,13 +194,13 @@ char TControl::AcceleratorOf(const std::string& caption) {
 }
 
 void TControl::SetFocus() {
-    if (widget_)
-        widget_->setFocus(Qt::OtherFocusReason);
+    if (peer_)
+        peer_->SetFocus();
 }
 
 void TControl::Repaint() {
-    if (widget_)
-        widget_->update();
+    if (peer_)
+        peer_->Repaint();
 }
 
 } // namespace vcl

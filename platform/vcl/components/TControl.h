@@ -1,12 +1,16 @@
 #pragma once
 // A visible component: a place on its parent, a size, a caption, a colour and
-// a font. Each concrete control creates the Qt widget it paints or configures;
-// the widget stays an implementation detail of the component layer.
+// a font. The control keeps them and shows them through its peer
+// (ControlPeer.h), which each concrete control has the widget set make in its
+// constructor and hands over with AttachPeer.
 //
-// Lifetime: the control destroys its widget; since owners destroy the last
+// Lifetime: the control destroys its peer; since owners destroy the last
 // created component first, children always go before their parents.
 
+#include "platform/vcl/components/ControlPeer.h"
 #include "platform/vcl/components/TComponent.h"
+
+#include <memory>
 
 class QWidget;
 
@@ -65,10 +69,16 @@ public:
     void SetFocus();
     void Repaint();
 
-    QWidget* Widget() const { return widget_; }
+    ControlPeer* Peer() const { return peer_.get(); }
+    // The Qt widget that shows the control, for the back end and the tests
+    // (defined by the back end, qt/WidgetPeer.cpp).
+    QWidget* Widget() const;
 
 protected:
-    // Subclasses create their widget in their constructor and hand it over.
+    // Subclasses have their peer made in their constructor and hand it over.
+    void AttachPeer(std::unique_ptr<ControlPeer> peer);
+    // For the controls that still make their Qt widget themselves: hands it
+    // to a peer that shows it (defined by the back end, qt/WidgetPeer.cpp).
     void AttachWidget(QWidget* w);
     // Registers the layout keys PREFIX.Name, .Height, .Color and .Style of a
     // font that `get` reads and `set` replaces.
@@ -97,7 +107,7 @@ private:
 
     TControl* parent_ = nullptr;
     std::vector<TControl*> controls_;
-    QWidget* widget_ = nullptr;
+    std::unique_ptr<ControlPeer> peer_;
     int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
     std::string caption_;
     bool enabled_ = true;

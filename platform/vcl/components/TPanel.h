@@ -3,23 +3,28 @@
 
 #include "platform/vcl/components/TControl.h"
 
+#include <memory>
+
 namespace vcl {
+
+class TPanel;
+// Made by the back end (qt/PanelPeer.cpp): the widget that paints a panel.
+std::unique_ptr<ControlPeer> MakePanelPeer(TPanel& panel);
 
 class TPanel : public TControl {
 public:
     explicit TPanel(TComponent* owner);
     TBevelCut BevelOuter() const { return outer_; }
     TBevelCut BevelInner() const { return inner_; }
-    int PaintCount() const { return paints_; }
-
-protected:
-    void CaptionChanged() override;
+    int BevelWidth() const { return bevelWidth_; }
+    // How many times the panel has been drawn; a caption set to the text it
+    // already holds draws nothing.
+    int PaintCount() const { return Peer()->PaintCount(); }
 
 private:
     TBevelCut outer_ = TBevelCut::bvRaised;
     TBevelCut inner_ = TBevelCut::bvNone;
     int bevelWidth_ = 1;
-    int paints_ = 0;
 };
 
 } // namespace vcl
