@@ -13,6 +13,7 @@
 #include "platform/system/PulseFiles.h"
 #include "platform/vcl/components/Dispatch.h"
 #include "platform/vcl/components/TApplication.h"
+#include "platform/vcl/services/MediaPlayersOnBus.h"
 
 #include <cstdio>
 #include <memory>
@@ -63,5 +64,11 @@ int main(int argc, char** argv) {
     application->SetTitle("Dalvo Clock");
     // The files wait for the first clock window the user shows.
     playerFiles.Request(cmd.files);
-    return application->Run([&] { CreateWindowSet(*application); });
+    // The clock windows' players go on the session bus as their windows are
+    // first shown.
+    std::optional<vcl::MediaPlayersOnBus> mediaPlayers;
+    return application->Run([&] {
+        CreateWindowSet(*application);
+        mediaPlayers.emplace(*application);
+    });
 }

@@ -7,6 +7,7 @@
 #include "tests/support/PlayerFixtures.h"
 
 #include "platform/vcl/services/FileUri.h"
+#include "platform/vcl/services/MediaPlayersOnBus.h"
 #include "platform/vcl/services/SoundMimeTypes.h"
 
 #include <QDBusArgument>
@@ -44,6 +45,8 @@ private:
     QProcess daemon;
     QString address;
     TPlayerForm* form = nullptr;
+    // The window's strip on the bus, as the program puts it there at start.
+    std::unique_ptr<MediaPlayersOnBus> bus;
     fixtures::ManualTimers timers;
     std::vector<TMPBtnType> clicks;
     std::vector<QVariantMap> announced;
@@ -121,6 +124,7 @@ private slots:
         qputenv("DBUS_SESSION_BUS_ADDRESS", address.toUtf8());
         Application->CreateForm(form);
         strip().BusName = "dalvoclock.test";
+        bus = std::make_unique<MediaPlayersOnBus>(*Application);
         clicks.clear();
         const auto onClick = strip().OnClick;
         strip().OnClick = [this, onClick](TObject* s, TMPBtnType b, bool& d) {
@@ -134,6 +138,7 @@ private slots:
     }
     void cleanup() {
         Application->DestroyForms();
+        bus.reset();
         SetTimerSource(nullptr);
     }
 
@@ -145,9 +150,10 @@ private slots:
         qputenv("XDG_RUNTIME_DIR", runtime.path().toUtf8());
         Application->CreateForm(form);
         strip().BusName = "dalvoclock.test";
+        bus = std::make_unique<MediaPlayersOnBus>(*Application);
         form->Show();
         qputenv("XDG_RUNTIME_DIR", before);
-        QCOMPARE(QString::fromStdString(strip().BusService()), QString());
+        QCOMPARE(QString::fromStdString(bus->ServiceOf(strip())), QString());
         // The player works as ever.
         Open(longWav);
         strip().PressButton(TMPBtnType::btPlay);
@@ -156,7 +162,7 @@ private slots:
     }
 
     void the_player_names_itself() {
-        QCOMPARE(QString::fromStdString(strip().BusService()), kService);
+        QCOMPARE(QString::fromStdString(bus->ServiceOf(strip())), kService);
         QCOMPARE(Get(kRoot, "Identity").toString(), QString("Dalvo Clock"));
         QCOMPARE(Get(kRoot, "DesktopEntry").toString(), QString("org.dalvoclock.DalvoClock"));
         QCOMPARE(Get(kRoot, "CanQuit").toBool(), false);
@@ -166,8 +172,10 @@ private slots:
         // the name with its process appended.
         auto second = std::make_unique<TMediaPlayer>(nullptr);
         second->BusName = "dalvoclock.test";
+        MediaPlayersOnBus secondBus;
+        secondBus.Follow(*second);
         second->BeforeFirstShow();
-        QCOMPARE(QString::fromStdString(second->BusService()),
+        QCOMPARE(QString::fromStdString(secondBus.ServiceOf(*second)),
                  kService + ".instance" + QString::number(QCoreApplication::applicationPid()));
     }
 

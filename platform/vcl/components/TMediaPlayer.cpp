@@ -9,7 +9,6 @@
 #include "platform/vcl/qt/PaintedWidget.h"
 #include "platform/vcl/qt/QtGlue.h"
 #include "platform/vcl/qt/SoundMailbox.h"
-#include "platform/vcl/services/MprisPlayer.h"
 
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -207,7 +206,8 @@ TMediaPlayer::TMediaPlayer(TComponent* owner)
 
 TMediaPlayer::~TMediaPlayer() {
     // Off the bus first, so that no command from there finds a strip half gone.
-    bus_.reset();
+    Tell(&MediaPlayerListener::StripGoing);
+    listeners_.clear();
     // Pending notifications find the strip gone from here on.
     alive_.reset();
     if (device_)
@@ -224,12 +224,24 @@ void TMediaPlayer::Loaded() {
 
 void TMediaPlayer::BeforeFirstShow() {
     // On the bus once its window is first shown: no start-up waits for it.
-    if (!BusName.empty() && !bus_)
-        bus_ = MprisPlayer::Publish(*this, BusName);
+    Tell(&MediaPlayerListener::StripShown);
 }
 
-std::string TMediaPlayer::BusService() const {
-    return bus_ ? bus_->ServiceName().toStdString() : std::string();
+void TMediaPlayer::AddListener(MediaPlayerListener* listener) {
+    listeners_.push_back(listener);
+}
+
+void TMediaPlayer::RemoveListener(MediaPlayerListener* listener) {
+    listeners_.erase(std::remove(listeners_.begin(), listeners_.end(), listener), listeners_.end());
+}
+
+void TMediaPlayer::Tell(void (MediaPlayerListener::*what)(TMediaPlayer&)) {
+    // A listener told may remove itself or another: each is told only while
+    // it still listens.
+    const std::vector<MediaPlayerListener*> told = listeners_;
+    for (MediaPlayerListener* l : told)
+        if (std::find(listeners_.begin(), listeners_.end(), l) != listeners_.end())
+            (l->*what)(*this);
 }
 
 // --- The device -------------------------------------------------------------
@@ -359,10 +371,8 @@ void TMediaPlayer::Seek(int v) {
                          [h = NotifyHandler()](mci::notify_result r) { h(ToNotifyValue(r)); }));
     else if (before == TMPModes::mpPaused)
         held_ = true;
-    if (bus_) {
-        bus_->Seeked();
-        bus_->Changed();
-    }
+    Tell(&MediaPlayerListener::StripSeeked);
+    Tell(&MediaPlayerListener::StripChanged);
     if (OnChange)
         OnChange();
 }
@@ -391,15 +401,13 @@ void TMediaPlayer::SetVolume(double level) {
     volumeSet_ = true;
     if (device_)
         mci::set_volume(device_, volume_);
-    if (bus_)
-        bus_->Changed();
+    Tell(&MediaPlayerListener::StripChanged);
 }
 
 void TMediaPlayer::VolumeChanged() {
     if (device_ && mci::volume(device_, volume_) == 0)
         volumeSet_ = true;
-    if (bus_)
-        bus_->Changed();
+    Tell(&MediaPlayerListener::StripChanged);
 }
 
 int TMediaPlayer::ObservedLength() const {
@@ -774,8 +782,7 @@ void TMediaPlayer::Redraw() {
         AccessibleChildrenEnabledChanged(Widget());
     }
     // Whatever the buttons show, the bus shows too.
-    if (bus_)
-        bus_->Changed();
+    Tell(&MediaPlayerListener::StripChanged);
     if (OnChange)
         OnChange();
 }

@@ -18,14 +18,16 @@
 // recorded in Error(). Reading Position never raises.
 //
 // On the desktop: with BusName set, the strip is also a media player on the
-// session bus from the first showing of its window on (MprisPlayer.h), so
-// that the desktop's media controls work it like its buttons.
+// session bus from the first showing of its window on (MediaPlayersOnBus.h,
+// which learns of the strip's changes as a listener), so that the desktop's
+// media controls work it like its buttons.
 //
 // Lifetime: the device is closed when the strip is destroyed. A completion
 // notification that arrives after that finds the strip gone and does nothing.
 
 #include "platform/vcl/components/Dispatch.h"
 #include "platform/vcl/components/MediaPlayerButtons.h"
+#include "platform/vcl/components/MediaPlayerListener.h"
 #include "platform/vcl/components/TControl.h"
 
 #include <cstdint>
@@ -41,8 +43,6 @@ enum class TMPDevTypes { dtAutoSelect };
 enum class TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 using TMPPostEvent = std::function<void(TObject* Sender, TMPBtnType Button)>;
-
-class MprisPlayer;
 
 class TMediaPlayer : public TControl {
 public:
@@ -131,8 +131,9 @@ public:
     // The strip's name on the session bus after "org.mpris.MediaPlayer2."
     // ("dalvoclock.design1"); empty: not on the bus.
     std::string BusName;
-    // Whether it is on the bus, and under which name.
-    std::string BusService() const;
+    // Tells `listener` of the strip's changes from now on (not owned).
+    void AddListener(MediaPlayerListener* listener);
+    void RemoveListener(MediaPlayerListener* listener);
 
     // A completed click on a button, as the mouse makes it, by the strip's
     // widget, a key, the desktop (its accessibility action, the media keys)
@@ -218,7 +219,9 @@ private:
     // Shared with every pending completion notification; reset when the
     // strip is destroyed, so a late notification finds nothing to act on.
     std::shared_ptr<TMediaPlayer*> alive_;
-    std::unique_ptr<MprisPlayer> bus_;
+    std::vector<MediaPlayerListener*> listeners_;
+    // Tells each listener still listening, `what` the call to make.
+    void Tell(void (MediaPlayerListener::*what)(TMediaPlayer&));
 };
 
 } // namespace vcl

@@ -160,6 +160,7 @@ std::unique_ptr<MprisPlayer> MprisPlayer::Publish(TMediaPlayer& strip, const std
     if (player->service_.isEmpty())
         return nullptr;
     player->announced_ = player->PlayerProperties();
+    strip.AddListener(player.get());
     return player;
 }
 
@@ -167,6 +168,7 @@ MprisPlayer::MprisPlayer(TMediaPlayer& strip, QString connection)
     : strip_(strip), connection_(std::move(connection)) {}
 
 MprisPlayer::~MprisPlayer() {
+    strip_.RemoveListener(this);
     // The bus lets go of the name with the connection; nothing is asked of it.
     QDBusConnection(connection_).unregisterObject(kObjectPath);
     QDBusConnection::disconnectFromBus(connection_);

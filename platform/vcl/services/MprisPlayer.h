@@ -30,8 +30,13 @@
 // the name is taken (the program runs twice) the player takes the name with
 // ".instance<pid>" appended, as the protocol proposes.
 //
-// Lifetime: owned by its strip, and gone before it; the connection is
-// closed when the player goes.
+// The player learns of the strip's changes as its listener
+// (MediaPlayerListener.h) and announces them.
+//
+// Lifetime: gone before its strip (MediaPlayersOnBus.h lets it go when the
+// strip says it is going); the connection is closed when the player goes.
+
+#include "platform/vcl/components/MediaPlayerListener.h"
 
 #include <QDBusMessage>
 #include <QObject>
@@ -46,7 +51,7 @@ namespace vcl {
 
 class TMediaPlayer;
 
-class MprisPlayer : public QObject {
+class MprisPlayer : public QObject, public MediaPlayerListener {
     Q_OBJECT
 public:
     // The player for `strip` under org.mpris.MediaPlayer2.`name`, or nothing
@@ -61,6 +66,8 @@ public:
     void Changed();
     // The strip moved its sound to another place.
     void Seeked();
+    void StripChanged(TMediaPlayer&) override { Changed(); }
+    void StripSeeked(TMediaPlayer&) override { Seeked(); }
 
     // What the bus interfaces read and do.
     TMediaPlayer& Strip() const { return strip_; }
