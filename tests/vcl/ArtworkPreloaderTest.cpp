@@ -37,7 +37,7 @@ int RunChild(const std::string& end, int argc, char** argv) {
     if (end == "exit before running")
         std::exit(0);
     return app.Run([&] {
-        app.Artwork().Start(AllArtwork());
+        ProgramArtwork().Start(AllArtwork());
         app.Terminate();
     });
 }

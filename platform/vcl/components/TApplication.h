@@ -6,7 +6,11 @@
 // notification) and every OnCreate reaches the program through Dispatch()
 // (Dispatch.h), which runs it inside Guard(): the program's errors go to the
 // standard error box; no exception ever unwinds into Qt.
+//
+// The toolkit's side of it (its application object, the message delivery,
+// the boxes) is the application's peer (ApplicationPeer.h).
 
+#include "platform/vcl/components/ApplicationPeer.h"
 #include "platform/vcl/components/TComponent.h"
 
 #include <exception>
@@ -15,7 +19,6 @@
 
 namespace vcl {
 
-class ArtworkPreloader;
 class TForm;
 
 class TApplication : public TComponent {
@@ -58,8 +61,6 @@ public:
     // results in place (the window icon); runs before the first window or
     // box is shown, and does nothing the second time.
     void FinishWarmUp();
-    // The artwork read ahead at start-up, owned by the application object.
-    ArtworkPreloader& Artwork();
     // Delivers what is waiting without waiting (for tests).
     void ProcessMessages();
 
@@ -101,14 +102,16 @@ public:
     // last created first.
     void DestroyForms();
 
+    ApplicationPeer& Peer() const { return *peer_; }
+    // The peer tells that the posted request to end the program has come.
+    void EndRequested() { terminated_ = true; }
+
 private:
-    struct Impl;
-    std::unique_ptr<Impl> impl_;
+    std::unique_ptr<ApplicationPeer> peer_;
     std::string title_;
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool quitPosted_ = false;
-    friend struct ApplicationImplAccess;
 };
 
 extern TApplication* Application;

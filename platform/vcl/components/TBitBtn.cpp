@@ -120,8 +120,7 @@ void TBitBtn::ApplyGlyph() {
         const bool plain = QGuiApplication::instance() && qApp->devicePixelRatio() <= 1.0;
         for (const auto& file : kGlyphFiles) {
             const QString name = GlyphFileName(info, file);
-            const QImage image =
-                plain && Application ? Application->Artwork().Take(name) : QImage();
+            const QImage image = plain && Application ? ProgramArtwork().Take(name) : QImage();
             if (image.size() == kGlyphSize)
                 icon.addPixmap(QPixmap::fromImage(image), file.mode);
             else

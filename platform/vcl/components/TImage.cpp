@@ -79,7 +79,7 @@ struct TImage::Art {
 
     void ReadAhead() {
         const qreal ratio = qApp ? qApp->devicePixelRatio() : 1.0;
-        Application->Artwork().Start({WantsSharp(file, ratio) ? SharpFile(file) : file});
+        ProgramArtwork().Start({WantsSharp(file, ratio) ? SharpFile(file) : file});
     }
 
     const QPixmap& For(qreal ratio) {
@@ -87,7 +87,7 @@ struct TImage::Art {
             const bool sharp = WantsSharp(file, ratio);
             const QString name = sharp ? SharpFile(file) : file;
             // Waits for the preloader if it is still reading this file.
-            QImage image = Application ? Application->Artwork().Take(name) : QImage();
+            QImage image = Application ? ProgramArtwork().Take(name) : QImage();
             if (image.isNull())
                 image = ArtworkPreloader::Read(name);
             pixmap = QPixmap::fromImage(std::move(image));

@@ -4,13 +4,12 @@
 // first image read loads Qt's image format plug-ins, which costs more than
 // the decoding itself, so that work is kept off the user-interface thread.
 //
-// The application object owns the one preloader and destroys it before Qt's
-// own application object, and the preloader waits for every thread it
-// started before it goes. The application starts its reading only when the
-// program runs, so a program that ends through exit() before that (a test
-// binary that only lists its functions) has no thread left reading while
-// the libraries are unloaded. Nothing in the program calls exit() once it
-// runs.
+// The application's Qt peer owns the program's one preloader
+// (ProgramArtwork) and destroys it before Qt's own application object, and the preloader waits for
+// every thread it started before it goes. The application starts its reading only when the program
+// runs, so a program that ends through exit() before that (a test binary that only lists its
+// functions) has no thread left reading while the libraries are unloaded. Nothing in the program
+// calls exit() once it runs.
 
 #include <QImage>
 #include <QString>
@@ -48,5 +47,9 @@ private:
     std::map<QString, std::shared_future<QImage>> images_;
     std::vector<std::thread> threads_;
 };
+
+// The program's preloader, which the application's Qt peer owns
+// (QtApplicationPeer.h); an application object exists.
+ArtworkPreloader& ProgramArtwork();
 
 } // namespace vcl

@@ -1,0 +1,50 @@
+#pragma once
+// The application's peer on Qt: Qt's application object with the program's
+// style, the posted request to end the program, the artwork read ahead at
+// start-up (ArtworkPreloader.h) and the window icon made from it, the boxes
+// as dialogs of the window that was active, and each window's icon name
+// following its title.
+//
+// Lifetime: made by the application object before any window and destroyed
+// after the last; the preloader goes before Qt's application object.
+
+#include "platform/vcl/components/ApplicationPeer.h"
+#include "platform/vcl/qt/ArtworkPreloader.h"
+
+#include <QApplication>
+#include <QObject>
+
+namespace vcl {
+
+class QtApplicationPeer : public QObject, public ApplicationPeer {
+public:
+    QtApplicationPeer(TApplication& application, int& argc, char** argv);
+
+    void SetTitle(const std::string& title) override;
+    std::string ModuleName() const override;
+    void StartWarmUp() override;
+    void FinishWarmUp() override;
+    void PostQuit() override;
+    void HandleMessage() override;
+    void ProcessMessages() override;
+    void ErrorBox(const std::string& caption, const std::string& text,
+                  const BoxHook& instead) override;
+    void LastResortBox(const std::string& caption, const std::string& text) override;
+
+    ArtworkPreloader& Artwork() { return artwork_; }
+
+protected:
+    void customEvent(QEvent* e) override;
+    bool eventFilter(QObject* obj, QEvent* e) override;
+
+private:
+    QApplication qt_;
+    TApplication& application_;
+    // Declared after Qt's application object, so that its threads are
+    // waited for before Qt's application object goes.
+    ArtworkPreloader artwork_;
+    bool warmUpStarted_ = false;
+    bool iconSet_ = false;
+};
+
+} // namespace vcl
