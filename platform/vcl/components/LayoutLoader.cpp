@@ -5,8 +5,6 @@
 #include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/layout/LayoutReader.h"
 
-#include <QFile>
-
 namespace vcl {
 
 namespace {
@@ -20,10 +18,7 @@ void SetLayoutSource(std::function<std::string(const std::string&)> source) {
 std::string LayoutText(const std::string& layout) {
     if (g_source)
         return g_source(layout);
-    QFile file(QString::fromStdString(":/layouts/" + layout + ".layout"));
-    if (!file.open(QIODevice::ReadOnly))
-        throw EReadError("layout " + layout + " not found");
-    return file.readAll().toStdString();
+    return ResourceLayoutText(layout);
 }
 
 void LayoutLoader::Fail(int line, const std::string& key, const std::string& what) const {

@@ -38,6 +38,9 @@ private:
 
 // The text of a layout resource ("Options" -> the file layouts/Options.layout).
 std::string LayoutText(const std::string& layout);
+// The same among the program's resources, where the back end keeps them
+// (qt/LayoutResources.cpp); throws EReadError when there is none.
+std::string ResourceLayoutText(const std::string& layout);
 // Tests and fuzzing read layouts from elsewhere: `source` returns the text of
 // a layout by name (or throws EReadError); an empty function restores the
 // program's resources.

@@ -32,6 +32,9 @@ public:
 
 // The source in use: the desktop's own unless a test installed another.
 TimerSource& CurrentTimerSource();
+// The desktop's own timers, made by the back end (qt/DesktopTimerSource.cpp)
+// when first asked for.
+TimerSource& DesktopTimerSource();
 // Installs `source` (not owned); nullptr restores the desktop's.
 void SetTimerSource(TimerSource* source);
 

@@ -3,7 +3,7 @@
 // both when its time comes and when the wall clock is set. The event loop
 // watches the descriptors.
 
-#include "platform/vcl/qt/WallSecondTimers.h"
+#include "platform/vcl/qt/WallAlarms.h"
 
 #include <QObject>
 #include <QSocketNotifier>

@@ -15,25 +15,14 @@
 //
 // The tick may stop its own timer.
 
+#include "platform/vcl/qt/WallAlarms.h"
+
 #include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
 
 namespace vcl {
-
-class WallAlarms {
-public:
-    virtual ~WallAlarms() = default;
-    // The wall clock (CLOCK_REALTIME) in nanoseconds since the epoch.
-    virtual std::int64_t NowNs() const = 0;
-    // A new alarm that calls wake when it fires or when the wall clock has
-    // been set; returns its handle, or 0 when none can be had.
-    virtual int Create(std::function<void()> wake) = 0;
-    // Arms the alarm once at the absolute wall time atNs, replacing what it had.
-    virtual void Arm(int handle, std::int64_t atNs) = 0;
-    virtual void Destroy(int handle) = 0;
-};
 
 // The first turn of a second at least `seconds` whole seconds after the
 // second that holds nowNs: the next tick's time.
@@ -62,9 +51,5 @@ private:
     std::map<int, std::shared_ptr<Timer>> timers_;
     int lastId_ = 0;
 };
-
-// The desktop's wall-clock alarms (timerfd, watched by the Qt event loop of
-// the user-interface thread, so they tick behind modal windows as well).
-WallAlarms& DesktopWallAlarms();
 
 } // namespace vcl
