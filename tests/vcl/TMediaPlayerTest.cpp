@@ -321,6 +321,50 @@ private slots:
         QVERIFY(strip->NotifyValue() == TMPNotifyValues::nvSuccessful);
     }
 
+    // The strip's listeners hear of an open, a seek and its going, in the
+    // order added; one that removes another while told leaves it untold, and
+    // a listener is told nothing once the strip has said it is going.
+    void listeners_hear_of_the_strips_changes_while_they_listen() {
+        struct Listener : MediaPlayerListener {
+            std::vector<std::string>* heard;
+            std::string name;
+            MediaPlayerListener* removes = nullptr;
+            void StripChanged(TMediaPlayer& s) override {
+                heard->push_back(name + " changed");
+                if (removes)
+                    s.RemoveListener(removes);
+            }
+            void StripSeeked(TMediaPlayer&) override { heard->push_back(name + " seeked"); }
+            void StripGoing(TMediaPlayer&) override { heard->push_back(name + " going"); }
+        };
+        std::vector<std::string> heard;
+        Listener first, second;
+        first.heard = second.heard = &heard;
+        first.name = "first";
+        second.name = "second";
+        auto own = std::make_unique<TMediaPlayer>(nullptr);
+        own->AddListener(&first);
+        own->AddListener(&second);
+        own->FileName = longWav.toStdString();
+        own->Open();
+        QVERIFY(!heard.empty());
+        QCOMPARE(heard.front(), std::string("first changed"));
+        QCOMPARE(heard.at(1), std::string("second changed"));
+        heard.clear();
+        own->Seek(1000);
+        QCOMPARE(heard.at(0), std::string("first seeked"));
+        QCOMPARE(heard.at(1), std::string("second seeked"));
+        QCOMPARE(heard.at(2), std::string("first changed"));
+        first.removes = &second;
+        heard.clear();
+        own->Seek(2000);
+        QCOMPARE(heard,
+                 (std::vector<std::string>{"first seeked", "second seeked", "first changed"}));
+        heard.clear();
+        own.reset();
+        QCOMPARE(heard, std::vector<std::string>{"first going"});
+    }
+
     // A strip destroyed while its sound plays closes the device; the
     // notification of the cut-off play arrives at nothing.
     void destroying_the_strip_closes_its_device() {
