@@ -39,6 +39,9 @@ struct TLabel::DrawnText {
     bool placed = false;
     std::vector<PlacedGlyph> glyphs;
     qreal lineWidth = 0;
+    // The line those places were measured on, drawn by the paint as it is
+    // rather than laid out once more.
+    std::shared_ptr<QTextLayout> layout;
 };
 
 namespace {
@@ -62,6 +65,20 @@ TLabel::TLabel(TComponent* owner) : TControl(owner), drawn_(std::make_unique<Dra
             p.fillRect(box_->rect(), ToQColor(Color()));
         p.setFont(box_->font());
         p.setPen(ToQColor(Font().Color));
+        const DrawnText& drawn = *drawn_;
+        if (drawn.layout && drawn.caption == Caption() && drawn.font == box_->font() &&
+            drawn.width == box_->width()) {
+            // The one line laid out when the caption was set, placed as
+            // drawText places its line (by its advance, at the top): a tick
+            // of the clock shapes its text once, not again at each paint.
+            const QTextLine line = drawn.layout->lineAt(0);
+            const qreal advance = line.horizontalAdvance();
+            const qreal x = alignment_ == TAlignment::taCenter ? (box_->width() - advance) / 2
+                            : alignment_ == TAlignment::taRightJustify ? box_->width() - advance
+                                                                       : 0;
+            drawn.layout->draw(&p, QPointF(x, 0));
+            return;
+        }
         int flags = Qt::AlignTop | Qt::TextShowMnemonic | HorizontalAlignment(alignment_);
         if (wordWrap_)
             flags |= Qt::TextWordWrap;
@@ -119,9 +136,10 @@ QRect TLabel::InkRect(const std::string& caption) const {
 }
 
 bool TLabel::PlaceGlyphs(const std::string& caption, std::vector<PlacedGlyph>& glyphs,
-                         double& lineWidth) const {
+                         double& lineWidth, std::shared_ptr<QTextLayout>& layout) const {
     glyphs.clear();
     lineWidth = 0;
+    layout.reset();
     // A mnemonic's underline and wrapped lines are not glyphs of one line.
     if (wordWrap_ || caption.find('&') != std::string::npos)
         return false;
@@ -134,12 +152,13 @@ bool TLabel::PlaceGlyphs(const std::string& caption, std::vector<PlacedGlyph>& g
         if (c.isSurrogate() || c.isMark() || c.direction() == QChar::DirR ||
             c.direction() == QChar::DirAL)
             return false;
-    QTextLayout layout(text, box_->font());
-    layout.beginLayout();
-    QTextLine line = layout.createLine();
-    layout.endLayout();
+    auto laidOut = std::make_shared<QTextLayout>(text, box_->font());
+    laidOut->beginLayout();
+    QTextLine line = laidOut->createLine();
+    laidOut->endLayout();
     if (!line.isValid())
         return false;
+    line.setPosition(QPointF(0, 0));
     // Placed as the paint's drawText places the line: at the top, aligned
     // across the label's width.
     lineWidth = line.naturalTextWidth();
@@ -158,6 +177,7 @@ bool TLabel::PlaceGlyphs(const std::string& caption, std::vector<PlacedGlyph>& g
         glyphs.push_back({text[i], from, to, cell});
         from = to;
     }
+    layout = std::move(laidOut);
     return true;
 }
 
@@ -190,7 +210,8 @@ void TLabel::CaptionChanged() {
     const bool visible = box_->isVisible();
     std::vector<PlacedGlyph> glyphs;
     qreal lineWidth = 0;
-    const bool placed = visible && PlaceGlyphs(Caption(), glyphs, lineWidth);
+    std::shared_ptr<QTextLayout> layout;
+    const bool placed = visible && PlaceGlyphs(Caption(), glyphs, lineWidth, layout);
     const bool sameFrame = drawn.font == box_->font() && drawn.width == box_->width();
     // The clock's text changes a digit or two a second: the line is laid
     // out once (the old text's places are kept from its own change) and only
@@ -215,6 +236,7 @@ void TLabel::CaptionChanged() {
         drawn.measured = false;
         drawn.glyphs = std::move(glyphs);
         drawn.lineWidth = lineWidth;
+        drawn.layout = std::move(layout);
         return;
     }
     // Otherwise (the first text shown, a new font or width, wrapped text, a
@@ -236,8 +258,8 @@ void TLabel::CaptionChanged() {
         if (!changed.isEmpty())
             box_->update(changed);
     }
-    drawn =
-        DrawnText{Caption(), measured, box_->font(), box_->width(), ink, placed, std::move(glyphs)};
+    drawn = DrawnText{Caption(), measured,          box_->font(), box_->width(),    ink,
+                      placed,    std::move(glyphs), lineWidth,    std::move(layout)};
 }
 
 void TLabel::FontChanged() {

@@ -8,6 +8,7 @@
 #include <vector>
 
 class QRect;
+class QTextLayout;
 
 namespace vcl {
 
@@ -41,10 +42,11 @@ private:
     std::unique_ptr<DrawnText> drawn_;
     struct PlacedGlyph;
     // Lays a one-line caption out character by character where the paint
-    // draws it; false for what is not one line of one glyph a character
-    // (wrapped, a mnemonic, marks, right-to-left text).
+    // draws it, and hands over the line laid out, which the paint then draws;
+    // false for what is not one line of one glyph a character (wrapped, a
+    // mnemonic, marks, right-to-left text).
     bool PlaceGlyphs(const std::string& caption, std::vector<PlacedGlyph>& glyphs,
-                     double& lineWidth) const;
+                     double& lineWidth, std::shared_ptr<QTextLayout>& layout) const;
     TAlignment alignment_ = TAlignment::taLeftJustify;
     bool wordWrap_ = false;
     bool transparent_ = false;
