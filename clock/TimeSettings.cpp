@@ -10,11 +10,31 @@
 namespace clk {
 namespace {
 
-void AppendNumber(std::string& out, int value, bool twoDigits) {
-    if (twoDigits || value >= 10) {
-        out += static_cast<char>('0' + value / 10);
+void AppendDigit(std::string& out, int digit, const std::string& digits) {
+    if (digits.empty()) {
+        out += static_cast<char>('0' + digit);
+        return;
     }
-    out += static_cast<char>('0' + value % 10);
+    std::size_t pos = 0;
+    for (int d = 0; d < digit; ++d) {
+        pos += sys::utf8_char_length(digits, pos);
+    }
+    out.append(digits, pos, sys::utf8_char_length(digits, pos));
+}
+
+void AppendNumber(std::string& out, int value, bool twoDigits, const std::string& digits) {
+    if (twoDigits || value >= 10) {
+        AppendDigit(out, value / 10, digits);
+    }
+    AppendDigit(out, value % 10, digits);
+}
+
+std::size_t CharacterCount(std::string_view text) {
+    std::size_t count = 0;
+    for (std::size_t pos = 0; pos < text.size(); pos += sys::utf8_char_length(text, pos)) {
+        ++count;
+    }
+    return count;
 }
 
 bool StartsWith(std::string_view text, std::size_t pos, std::string_view prefix) {
@@ -44,6 +64,13 @@ TimeSettings LoadTimeSettings(const sys::regional_settings& source) {
     // An empty marker stays empty: the morning text then ends in the space.
     settings.AmText = sys::utf8_prefix(source.get_string("s1159", "am"), kMaxMarkerLength);
     settings.PmText = sys::utf8_prefix(source.get_string("s2359", "pm"), kMaxMarkerLength);
+
+    // Ten characters or none: the digits 0 to 9 stand for a value that
+    // could not write every number.
+    std::string digits = source.get_string("sNativeDigits", "");
+    if (CharacterCount(digits) == 10) {
+        settings.Digits = std::move(digits);
+    }
     return settings;
 }
 
@@ -64,16 +91,16 @@ std::string FormatTimeText(int hour, int minute, int second, const TimeSettings&
     std::size_t pos = 0;
     while (pos < pattern.size()) {
         if (StartsWith(pattern, pos, "hh")) {
-            AppendNumber(text, shownHour, true);
+            AppendNumber(text, shownHour, true, settings.Digits);
             pos += 2;
         } else if (StartsWith(pattern, pos, "h")) {
-            AppendNumber(text, shownHour, false);
+            AppendNumber(text, shownHour, false, settings.Digits);
             pos += 1;
         } else if (StartsWith(pattern, pos, "mm")) {
-            AppendNumber(text, minute, true);
+            AppendNumber(text, minute, true, settings.Digits);
             pos += 2;
         } else if (StartsWith(pattern, pos, "ss")) {
-            AppendNumber(text, second, true);
+            AppendNumber(text, second, true, settings.Digits);
             pos += 2;
         } else if (StartsWith(pattern, pos, "AMPM")) {
             text += hour < 12 ? settings.AmText : settings.PmText;

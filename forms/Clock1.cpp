@@ -46,7 +46,11 @@ void TDesign1::FormCreate(vcl::TObject*) {
 }
 
 void TDesign1::TimeTimer(vcl::TObject*) {
-    Label3->SetCaption(clk::CurrentTimeText());
+    // The time in the nearest form the display shows whole.
+    const auto display = [this](const std::vector<std::string>& texts) {
+        return Label3->SizeCaptionFor(texts);
+    };
+    Label3->SetCaption(clk::CurrentTimeText(display));
 }
 
 void TDesign1::Player1Click(vcl::TObject*) {

@@ -49,7 +49,11 @@ void TDesign2::FormCreate(vcl::TObject*) {
 }
 
 void TDesign2::Time2Timer(vcl::TObject*) {
-    Panel1->SetCaption(clk::CurrentTimeText());
+    // The time in the nearest form the display shows whole.
+    const auto display = [this](const std::vector<std::string>& texts) {
+        return Panel1->SizeCaptionFor(texts);
+    };
+    Panel1->SetCaption(clk::CurrentTimeText(display));
 }
 
 void TDesign2::Player2Click(vcl::TObject*) {

@@ -46,10 +46,15 @@ set(CPACK_DEBIAN_PACKAGE_PRIORITY optional)
 # sound libraries, Qt's X11 platform plug-in and the fonts the windows are
 # drawn with are loaded at run time, so they are named here. Qt's Wayland
 # platform is recommended: without it the program runs on a Wayland desktop
-# through its X server (XWayland).
+# through its X server (XWayland). The Noto faces draw the markers and digits
+# of the locales' clocks in their own scripts (Devanagari, Arabic, Burmese,
+# Ethiopic, Malayalam, ...; Chinese, Japanese and Korean are in their own
+# package); without them the clocks show those times in 24 hours with 0 to 9.
 set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 set(CPACK_DEBIAN_PACKAGE_DEPENDS
     "libpulse0, libfluidsynth3, libsndfile1, qt6-qpa-plugins, fonts-liberation2, fonts-dejavu-core")
-set(CPACK_DEBIAN_PACKAGE_RECOMMENDS "qt6-wayland, timgm6mb-soundfont | fluid-soundfont-gm")
+set(CPACK_DEBIAN_PACKAGE_RECOMMENDS
+    "qt6-wayland, timgm6mb-soundfont | fluid-soundfont-gm, fonts-noto-core")
+set(CPACK_DEBIAN_PACKAGE_SUGGESTS "fonts-noto-cjk")
 
 include(CPack)

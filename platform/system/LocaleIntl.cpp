@@ -4,6 +4,7 @@
 
 #include <clocale>
 #include <cstdint>
+#include <ctime>
 #include <langinfo.h>
 #include <locale.h>
 #include <optional>
@@ -52,6 +53,7 @@ struct piece {
     char conv = 0; // 0 for literal text
     char flag = 0;
     std::string text;
+    bool alternative = false; // the O modifier: the locale's own digits
 };
 
 std::vector<piece> split(std::string_view format) {
@@ -72,8 +74,9 @@ std::vector<piece> split(std::string_view format) {
             flag = format[j++];
         while (j < format.size() && format[j] >= '0' && format[j] <= '9')
             ++j; // a field width
+        bool alternative = false;
         if (j < format.size() && (format[j] == 'E' || format[j] == 'O'))
-            ++j; // the alternative-era or alternative-digit modifier
+            alternative = format[j++] == 'O'; // the alternative-era or -digit modifier
         if (j >= format.size()) {
             literal(format.substr(i)); // a lone per cent sign at the end
             break;
@@ -81,7 +84,7 @@ std::vector<piece> split(std::string_view format) {
         if (format[j] == '%')
             literal("%");
         else
-            pieces.push_back(piece{format[j], flag, {}});
+            pieces.push_back(piece{format[j], flag, {}, alternative});
         i = j;
     }
     return pieces;
@@ -138,10 +141,24 @@ std::string lang_info(nl_item item, locale_t loc) {
     return text != nullptr ? std::string(text) : std::string();
 }
 
+// The locale's own digits, as its %OM writes the minutes 0 to 59.
+std::string minute_digits(locale_t loc) {
+    std::vector<std::string> numbers;
+    for (int n = 0; n < 60; ++n) {
+        std::tm t{};
+        t.tm_min = n;
+        char text[64];
+        const std::size_t length = ::strftime_l(text, sizeof text, "%OM", &t, loc);
+        numbers.emplace_back(text, length);
+    }
+    return native_digits_of(numbers);
+}
+
 } // namespace
 
 intl_keys intl_keys_from_langinfo(std::string_view time_format, std::string_view time_format_ampm,
-                                  std::string_view am_text, std::string_view pm_text) {
+                                  std::string_view am_text, std::string_view pm_text,
+                                  std::string_view native_digits) {
     intl_keys keys;
     const std::string am = decode_system_text(am_text);
     const std::string pm = decode_system_text(pm_text);
@@ -183,7 +200,50 @@ intl_keys intl_keys_from_langinfo(std::string_view time_format, std::string_view
     }
     keys.emplace_back("s1159", am);
     keys.emplace_back("s2359", pm);
+    if (const auto hour = find_conv(pieces, 0, "HIkl");
+        hour && pieces[*hour].alternative && !native_digits.empty())
+        keys.emplace_back("sNativeDigits", decode_system_text(native_digits));
     return keys;
+}
+
+std::string native_digits_of(const std::vector<std::string>& numbers) {
+    if (numbers.size() < 60)
+        return {};
+    // Each number's characters: one or two below ten (Odia writes 5 as
+    // "୫", Persian as "۰۵"), two from ten on.
+    std::vector<std::vector<std::string>> characters;
+    for (std::size_t n = 0; n < 60; ++n) {
+        const std::string text = decode_system_text(numbers[n]);
+        std::vector<std::string> chars;
+        for (std::size_t pos = 0; pos < text.size(); pos += utf8_char_length(text, pos))
+            chars.push_back(text.substr(pos, utf8_char_length(text, pos)));
+        if (chars.empty() || chars.size() > 2 || (n >= 10 && chars.size() != 2))
+            return {};
+        characters.push_back(std::move(chars));
+    }
+    std::vector<std::string> digit;
+    for (std::size_t d = 0; d < 10; ++d)
+        digit.push_back(characters[d].back());
+    // Written place by place: a zero before a units digit is the digit 0,
+    // the tens of n are the digit n / 10 and its units n % 10.
+    for (std::size_t n = 0; n < 60; ++n) {
+        const auto& chars = characters[n];
+        if (chars.back() != digit[n % 10])
+            return {};
+        if (chars.size() == 2 && chars.front() != digit[n / 10])
+            return {};
+    }
+    std::string digits;
+    for (std::size_t a = 0; a < 10; ++a) {
+        for (std::size_t b = a + 1; b < 10; ++b)
+            if (digit[a] == digit[b])
+                return {};
+        digits += digit[a];
+    }
+    // Plain 0 to 9 are no digits of the locale's own.
+    if (digits == "0123456789")
+        return {};
+    return digits;
 }
 
 intl_keys intl_keys_from_locale(const char* locale_name) {
@@ -194,8 +254,9 @@ intl_keys intl_keys_from_locale(const char* locale_name) {
         // Out of memory at start-up; the caller's defaults will do.
         return {};
     }
-    intl_keys keys = intl_keys_from_langinfo(lang_info(T_FMT, loc), lang_info(T_FMT_AMPM, loc),
-                                             lang_info(AM_STR, loc), lang_info(PM_STR, loc));
+    intl_keys keys =
+        intl_keys_from_langinfo(lang_info(T_FMT, loc), lang_info(T_FMT_AMPM, loc),
+                                lang_info(AM_STR, loc), lang_info(PM_STR, loc), minute_digits(loc));
     ::freelocale(loc);
     return keys;
 }

@@ -17,6 +17,11 @@
 //            keeps the locale's 12 or 24 hours, leading zero and markers.
 //   s1159    the locale's AM text (AM_STR); empty in many 24-hour locales
 //   s2359    the locale's PM text (PM_STR)
+//   sNativeDigits
+//            the ten digits, 0 to 9, the locale writes its clock's numbers
+//            in, when its hour is written with the O modifier (%OH, %OI:
+//            Persian, Burmese) and those numbers are written digit by digit;
+//            absent otherwise, so the numbers are written with 0 to 9
 //
 // %r stands for the locale's 12-hour format (T_FMT_AMPM, or the POSIX one
 // when that is empty), %T for %H:%M:%S and %R for %H:%M. Text before the
@@ -34,9 +39,19 @@ namespace sys {
 
 using intl_keys = std::vector<std::pair<std::string, std::string>>;
 
-// The keys for the given langinfo texts; pure, for any input.
+// The keys for the given langinfo texts; pure, for any input. native_digits
+// is what native_digits_of gives for the locale.
 intl_keys intl_keys_from_langinfo(std::string_view time_format, std::string_view time_format_ampm,
-                                  std::string_view am_text, std::string_view pm_text);
+                                  std::string_view am_text, std::string_view pm_text,
+                                  std::string_view native_digits = {});
+
+// The ten digits of the numbers 0 to 59 as the locale's O modifier writes
+// them (%OM of each minute, numbers[n] for n): the ten texts of 0 to 9 when
+// every number is written digit by digit, each one character, with or
+// without a zero below ten (Persian "۰۹" for 9 and "۵۹" for 59, Odia "୯");
+// "" when they are not (the number words of lzh_TW, or no alternative
+// digits at all: "09"). Pure, for any input.
+std::string native_digits_of(const std::vector<std::string>& numbers);
 
 // The keys of the named locale's LC_TIME category; "" means the user's own
 // (LC_ALL, then LC_TIME, then LANG). The process's global locale is left

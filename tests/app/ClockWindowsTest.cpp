@@ -11,11 +11,15 @@
 #include "forms/Options.h"
 #include "platform/vcl/components/TPopupMenu.h"
 #include "tests/support/HangGuard.h"
+#include "tests/support/ScopedEnvironment.h"
 
 #include <QAction>
+#include <QDir>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QMenu>
 #include <QScreen>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -52,6 +56,85 @@ private slots:
         QCOMPARE(Design2->Panel1->Caption(), clk::CurrentTimeText());
         QVERIFY(Design1->Time->Enabled() && Design1->Time->Interval() == 1000);
         QVERIFY(!Design1->Timer->Enabled() && Design1->Timer->Interval() == 100);
+    }
+
+    // Each display shows the whole time: the locale's form, drawn smaller
+    // where it is too wide (down to three quarters of the design's size;
+    // design 1's label is seen 219 of its 230 pixels wide, so its centred
+    // text has 208),
+    // else in 24 hours; never a character no installed font has, so on the
+    // Latin faces alone a marker or digits of another script give way to
+    // 24 hours in 0 to 9. The markers are the widest of the glibc locales.
+    void the_whole_time_is_shown_in_every_script_data() {
+        QTest::addColumn<QByteArray>("intl");
+        QTest::addColumn<QString>("design1");
+        QTest::addColumn<bool>("design1Smaller");
+        QTest::addColumn<QString>("design2");
+        QTest::addColumn<bool>("design2Smaller");
+
+        const bool latin = qgetenv("DC_TEST_FONTS") == "latin";
+        // clang-format off
+        // The texts on the desktop's fonts, then on the Latin faces alone;
+        // a "-" after a text: drawn smaller than the design's size.
+        const auto row = [latin](const char* name, const char* intl, const char* design1,
+                                 const char* design2, const char* latin1, const char* latin2) {
+            const auto text = [](const char* t) { return QString::fromUtf8(t).remove(" -"); };
+            const auto smaller = [](const char* t) { return QString::fromUtf8(t).endsWith(" -"); };
+            const char* one = latin ? latin1 : design1;
+            const char* two = latin ? latin2 : design2;
+            QTest::newRow(name) << QByteArray(intl) << text(one) << smaller(one) << text(two) << smaller(two);
+        };
+        row("English, 12 hours with a zero", "iTime=0\niTLZero=1\ns1159=AM\ns2359=PM",
+            "05:01:22 PM", "05:01:22 PM -", "05:01:22 PM", "05:01:22 PM -");
+        row("Hindi", "iTime=0\niTLZero=1\ns1159=पूर्वाह्न\ns2359=अपराह्न",
+            "05:01:22 अपराह्न -", "05:01:22 अपराह्न -", "17:01:22", "17:01:22");
+        row("Blin, the widest markers in design 2", "iTime=0\niTLZero=0\ns1159=ፋዱስ ጃብ\ns2359=ፋዱስ ደምቢ",
+            "5:01:22 ፋዱስ ደምቢ -", "17:01:22", "17:01:22", "17:01:22");
+        row("Malayalam, the widest in design 1", "iTime=0\niTLZero=0\ns1159=രാവിലെ\ns2359=വൈകു",
+            "5:01:22 വൈകു -", "17:01:22", "17:01:22", "17:01:22");
+        row("Persian digits", "iTime=1\niTLZero=1\nsNativeDigits=۰۱۲۳۴۵۶۷۸۹",
+            "۱۷:۰۱:۲۲", "۱۷:۰۱:۲۲", "۱۷:۰۱:۲۲", "۱۷:۰۱:۲۲");
+        row("Burmese digits and markers", "iTime=0\niTLZero=1\ns1159=နံနက်\ns2359=ညနေ\nsNativeDigits=၀၁၂၃၄၅၆၇၈၉",
+            "၀၅:၀၁:၂၂ ညနေ -", "၀၅:၀၁:၂၂ ညနေ -", "17:01:22", "17:01:22");
+        row("a separator no font has", "iTime=1\niTLZero=1\nsTime=\xCD\xB8",
+            "17:01:22", "17:01:22", "17:01:22", "17:01:22");
+        // clang-format on
+    }
+    void the_whole_time_is_shown_in_every_script() {
+        QFETCH(QByteArray, intl);
+        QFETCH(QString, design1);
+        QFETCH(bool, design1Smaller);
+        QFETCH(QString, design2);
+        QFETCH(bool, design2Smaller);
+
+        program.Stop();
+        QTemporaryDir config;
+        QVERIFY(QDir(config.path()).mkpath("dalvo-clock"));
+        QFile profile(config.path() + "/dalvo-clock/profile.ini");
+        QVERIFY(profile.open(QIODevice::WriteOnly));
+        profile.write("[intl]\n" + intl + "\n");
+        profile.close();
+        const testsupport::ScopedEnvironment xdg("XDG_CONFIG_HOME",
+                                                 config.path().toLocal8Bit().constData());
+        const testsupport::ManualLocalClock afternoon{
+            sys::local_time{.hour = 17, .minute = 1, .second = 22}};
+        program.Start();
+
+        const struct {
+            vcl::TControl* display;
+            QString text;
+            bool smaller;
+            int height, width;
+        } displays[] = {{Design1->Label3, design1, design1Smaller, 29, 208},
+                        {Design2->Panel1, design2, design2Smaller, 19, 125}};
+        for (const auto& d : displays) {
+            QCOMPARE(QString::fromStdString(d.display->Caption()), d.text);
+            QCOMPARE(d.display->CaptionFontHeight() < d.height, d.smaller);
+            QVERIFY(d.display->CaptionFontHeight() >= d.height * 3 / 4);
+            const QFont drawn = d.display->Widget()->font();
+            QVERIFY2(QFontMetricsF(drawn).horizontalAdvance(d.text) <= d.width,
+                     qPrintable(d.text + " at " + QString::number(drawn.pixelSize())));
+        }
     }
 
     void a_caption_set_to_its_own_text_repaints_nothing() {

@@ -161,6 +161,21 @@ void TimeTextTest::edge_cases_data() {
     QTest::newRow("key names ignore letter case")
         << intl_keys{{"ITIME", "1"}, {"itlzero", "1"}} << 7 << 0 << 0 << "07:00:00";
     QTest::newRow("a leap second shows as 59") << intl_keys{} << 23 << 59 << 60 << "11:59:59 pm";
+    const char* const persian = "۰۱۲۳۴۵۶۷۸۹";
+    QTest::newRow("Persian digits")
+        << intl_keys{{"iTime", "1"}, {"iTLZero", "1"}, {"sNativeDigits", persian}} << 17 << 0 << 34
+        << QString::fromUtf8("۱۷:۰۰:۳۴");
+    QTest::newRow("Burmese digits in 12 hours without a zero")
+        << intl_keys{{"sNativeDigits", "၀၁၂၃၄၅၆၇၈၉"}, {"s2359", "ညနေ"}} << 21 << 5 << 9
+        << QString::fromUtf8("၉:၀၅:၀၉ ညနေ");
+    QTest::newRow("digits are written wherever the pattern has numbers only")
+        << intl_keys{{"sNativeDigits", "abcdefghij"}, {"s1159", "0am"}, {"sTime", "1"}} << 10 << 59
+        << 0 << "ba1fj1aa 0am";
+    QTest::newRow("nine native digits leave 0 to 9")
+        << intl_keys{{"iTime", "1"}, {"sNativeDigits", "۰۱۲۳۴۵۶۷۸"}} << 17 << 0 << 34 << "17:00:34";
+    QTest::newRow("eleven native digits leave 0 to 9")
+        << intl_keys{{"iTime", "1"}, {"sNativeDigits", "۰۱۲۳۴۵۶۷۸۹۰"}} << 17 << 0 << 34
+        << "17:00:34";
 }
 
 void TimeTextTest::edge_cases() {

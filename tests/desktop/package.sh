@@ -67,6 +67,7 @@ done
 recommends=$(dpkg-deb -f "$deb" Recommends)
 echo "Recommends: $recommends"
 grep -qE "(^|, )qt6-wayland( |,|$)" <<<"$recommends" || fail "Recommends does not name qt6-wayland"
+grep -qE "(^|, )fonts-noto-core( |,|$)" <<<"$recommends" || fail "Recommends does not name fonts-noto-core"
 [ "$(dpkg-deb -f "$deb" Package)" = dalvo-clock ] || fail "the package is not named dalvo-clock"
 
 # Unpacked: the stripped program runs, and the entry points at the read-me files.

@@ -16,6 +16,8 @@
 #include <clocale>
 #include <cstdlib>
 #include <locale.h>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -69,6 +71,10 @@ private slots:
     void lang_info();
     void twelve_hours_without_markers_data();
     void twelve_hours_without_markers();
+    void native_digits_data();
+    void native_digits();
+    void native_digits_follow_the_hour_data();
+    void native_digits_follow_the_hour();
     void glibc_locales_data();
     void glibc_locales();
     void profile_keys_over_the_locale_data();
@@ -153,6 +159,85 @@ void RegionalSettingsTest::twelve_hours_without_markers() {
              expected);
 }
 
+// The numbers 0 to 59 written with the ten digits, two places each.
+std::vector<std::string> numbersIn(const QString& digits) {
+    std::vector<std::string> numbers;
+    for (int n = 0; n < 60; ++n)
+        numbers.push_back(QString(digits[n / 10]).toStdString() +
+                          QString(digits[n % 10]).toStdString());
+    return numbers;
+}
+
+void RegionalSettingsTest::native_digits_data() {
+    QTest::addColumn<QStringList>("numbers");
+    QTest::addColumn<QString>("digits");
+
+    const QString persian = QString::fromUtf8("۰۱۲۳۴۵۶۷۸۹");
+    const auto listOf = [](const std::vector<std::string>& numbers) {
+        QStringList list;
+        for (const std::string& n : numbers)
+            list << QString::fromStdString(n);
+        return list;
+    };
+    QTest::newRow("Persian digits") << listOf(numbersIn(persian)) << persian;
+    QTest::newRow("Burmese digits")
+        << listOf(numbersIn(QString::fromUtf8("၀၁၂၃၄၅၆၇၈၉"))) << QString::fromUtf8("၀၁၂၃၄၅၆၇၈၉");
+    QTest::newRow("0 to 9 are no digits of the locale's own")
+        << listOf(numbersIn("0123456789")) << "";
+    QStringList words = listOf(numbersIn(persian));
+    words[21] = QString::fromUtf8("廿一");
+    QTest::newRow("a number written in words") << words << "";
+    QStringList oneWide = listOf(numbersIn(persian));
+    for (int n = 0; n < 10; ++n)
+        oneWide[n] = persian[n];
+    QTest::newRow("no zero below ten") << oneWide << persian;
+    oneWide[17] = QString::fromUtf8("۷");
+    QTest::newRow("a number from ten on of one character") << oneWide << "";
+    QStringList zeros = listOf(numbersIn(persian));
+    zeros[3] = QString::fromUtf8("۱۳");
+    QTest::newRow("a number below ten with a tens digit") << zeros << "";
+    QStringList threeWide = listOf(numbersIn(persian));
+    threeWide[30] = QString::fromUtf8("۳۰۰");
+    QTest::newRow("a number of three characters") << threeWide << "";
+    QStringList unplaced = listOf(numbersIn(persian));
+    unplaced[45] = QString::fromUtf8("۵۴");
+    QTest::newRow("tens that are not the digit of the tens") << unplaced << "";
+    QTest::newRow("two digits alike") << listOf(numbersIn(QString::fromUtf8("۰۱۲۳۴۵۶۷۸۰"))) << "";
+    QTest::newRow("fewer than sixty numbers") << listOf(numbersIn(persian)).mid(0, 59) << "";
+    QTest::newRow("no numbers") << QStringList() << "";
+}
+
+void RegionalSettingsTest::native_digits() {
+    QFETCH(QStringList, numbers);
+    QFETCH(QString, digits);
+    std::vector<std::string> texts;
+    for (const QString& n : numbers)
+        texts.push_back(n.toStdString());
+    QCOMPARE(QString::fromStdString(sys::native_digits_of(texts)), digits);
+}
+
+void RegionalSettingsTest::native_digits_follow_the_hour_data() {
+    QTest::addColumn<QByteArray>("tFmt");
+    QTest::addColumn<QByteArray>("tFmtAmPm");
+    QTest::addColumn<QString>("expected");
+
+    // clang-format off
+    QTest::newRow("%OH takes the digits") << QByteArray("%OH:%OM:%OS") << QByteArray("") << QString::fromUtf8("iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p;sNativeDigits=۰۱۲۳۴۵۶۷۸۹");
+    QTest::newRow("%OI through %r takes the digits") << QByteArray("%r") << QByteArray("%OI:%OM:%OS %p") << QString::fromUtf8("iTime=0;iTLZero=1;sTime=:;s1159=a;s2359=p;sNativeDigits=۰۱۲۳۴۵۶۷۸۹");
+    QTest::newRow("%H leaves 0 to 9") << QByteArray("%H:%OM:%OS") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p";
+    QTest::newRow("%EH is no digit modifier") << QByteArray("%EH:%M") << QByteArray("") << "iTime=1;iTLZero=1;sTime=:;s1159=a;s2359=p";
+    // clang-format on
+}
+
+void RegionalSettingsTest::native_digits_follow_the_hour() {
+    QFETCH(QByteArray, tFmt);
+    QFETCH(QByteArray, tFmtAmPm);
+    QFETCH(QString, expected);
+    QCOMPARE(joined(sys::intl_keys_from_langinfo(tFmt.toStdString(), tFmtAmPm.toStdString(), "a",
+                                                 "p", "۰۱۲۳۴۵۶۷۸۹")),
+             expected);
+}
+
 // The time formats of real glibc locales, compiled into a folder of the
 // test's own (DC_TEST_LOCALES, made by make_locales.sh). The texts are for
 // 09:05:07 and 21:05:07; each was checked by eye against the locale's own
@@ -189,7 +274,7 @@ void RegionalSettingsTest::glibc_locales_data() {
     row("hi_IN", "iTime=0;iTLZero=1;sTime=:;s1159=पूर्वाह्न;s2359=अपराह्न", "09:05:07 पूर्वाह | 09:05:07 अपराह्न");
     row("ur_PK", "iTime=1;iTLZero=1;sTime=:;s1159=ص;s2359=ش", "09:05:07 | 21:05:07");
     row("km_KH", "iTime=1;iTLZero=1;sTime=:;s1159=ព្រឹក;s2359=ល្ងាច", "09:05:07 | 21:05:07");
-    row("fa_IR", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    row("fa_IR", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=;sNativeDigits=۰۱۲۳۴۵۶۷۸۹", "۰۹:۰۵:۰۷ | ۲۱:۰۵:۰۷");
     row("is_IS", "iTime=1;iTLZero=1;sTime=:;s1159=fh;s2359=eh", "09:05:07 | 21:05:07");
     row("af_ZA", "iTime=1;iTLZero=1;sTime=:;s1159=VM;s2359=NM", "09:05:07 | 21:05:07");
     row("sv_SE", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
@@ -205,11 +290,21 @@ void RegionalSettingsTest::glibc_locales_data() {
     row("pl_PL", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
     row("nl_NL", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
     row("uk_UA", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
-    row("my_MM", "iTime=0;iTLZero=1;sTime=:;s1159=နံနက်;s2359=ညနေ", "09:05:07 နံနက် | 09:05:07 ညနေ");
+    row("my_MM", "iTime=0;iTLZero=1;sTime=:;s1159=နံနက်;s2359=ညနေ;sNativeDigits=၀၁၂၃၄၅၆၇၈၉", "၀၉:၀၅:၀၇ နံနက် | ၀၉:၀၅:၀၇ ညနေ");
     row("ne_NP", "iTime=1;iTLZero=1;sTime=:;s1159=पूर्वाह्न;s2359=अपराह्न", "09:05:07 | 21:05:07");
     row("sw_KE", "iTime=0;iTLZero=1;sTime=:;s1159=asubuhi;s2359=alasiri", "09:05:07 asubuhi | 09:05:07 alasiri");
     row("hu_HU", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
     row("mt_MT", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=", "09:05:07 | 21:05:07");
+    // The widest markers of the glibc locales, and those that write their
+    // own digits (lzh_TW's are number words, which stay 0 to 9).
+    row("ml_IN", "iTime=0;iTLZero=1;sTime=:;s1159=രാവിലെ;s2359=വൈകു", "09:05:07 രാവിലെ | 09:05:07 വൈകു");
+    row("byn_ER", "iTime=0;iTLZero=0;sTime=:;s1159=ፋዱስ ጃብ;s2359=ፋዱስ ደምቢ", "9:05:07 ፋዱስ ጃብ | 9:05:07 ፋዱስ ደምቢ");
+    row("chr_US", "iTime=0;iTLZero=1;sTime=:;s1159=ᏌᎾᎴ;s2359=ᏒᎯᏱᎢᏗᏢ", "09:05:07 ᏌᎾᎴ | 09:05:07 ᏒᎯᏱᎢᏗᏢ");
+    row("sid_ET", "iTime=0;iTLZero=0;sTime=:;s1159=soodo;s2359=hawwaro", "9:05:07 soodo | 9:05:07 hawwaro");
+    row("az_IR", "iTime=1;iTLZero=1;sTime=:;s1159=;s2359=;sNativeDigits=۰۱۲۳۴۵۶۷۸۹", "۰۹:۰۵:۰۷ | ۲۱:۰۵:۰۷");
+    row("or_IN", "iTime=0;iTLZero=1;sTime=:;s1159=AM;s2359=PM;sNativeDigits=୦୧୨୩୪୫୬୭୮୯", "୦୯:୦୫:୦୭ AM | ୦୯:୦୫:୦୭ PM");
+    row("shn_MM", "iTime=1;iTLZero=1;sTime=:;s1159=ပွတ်းၼႂ်;s2359=ဝၢႆးဝၼ်း;sNativeDigits=႐႑႒႓႔႕႖႗႘႙", "႐႙:႐႕:႐႗ | ႒႑:႐႕:႐႗");
+    row("lzh_TW", "iTime=1;iTLZero=1;sTime=:;s1159=朝;s2359=暮", "09:05:07 | 21:05:07");
     // clang-format on
 }
 

@@ -18,6 +18,7 @@
 #include "platform/vcl/components/Types.h"
 
 #include <string>
+#include <vector>
 
 namespace vcl {
 
@@ -41,6 +42,19 @@ public:
     // How many times the widget has drawn the control, for the controls the
     // widget set paints itself; 0 for the others.
     virtual int PaintCount() const { return 0; }
+    // The largest pixel height, from the font's own down to `smallest`, at
+    // which each of the texts is shown whole as a one-line caption `width`
+    // pixels wide (a pixel free on each side, every glyph from an installed
+    // font); 0 at none. A widget set that cannot measure takes them whole.
+    virtual int WholeCaptionHeight(const TFont& font, int smallest, int width,
+                                   const std::vector<std::string>& texts) const {
+        (void)smallest, (void)width, (void)texts;
+        return font.Height;
+    }
+    // Draws the caption at `height` pixels instead of the font's own.
+    virtual void SetCaptionHeight(int height) { (void)height; }
+    // The height the caption is drawn at; 0 when the peer does not know.
+    virtual int CaptionHeight() const { return 0; }
 };
 
 } // namespace vcl

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <iterator>
 
 namespace vcl {
 
@@ -134,6 +135,34 @@ void TControl::SetCaption(const std::string& text) {
     CaptionChanged();
     if (peer_)
         peer_->CaptionChanged(caption_);
+}
+
+bool TControl::SizeCaptionFor(const std::vector<std::string>& texts) {
+    const int width = CaptionWidth();
+    auto known = std::find_if(wholeTexts_.begin(), wholeTexts_.end(), [&](const WholeTexts& w) {
+        return w.font == font_ && w.width == width && w.texts == texts;
+    });
+    if (known == wholeTexts_.end()) {
+        // A display asks about a few sets of texts, again each second; a
+        // new font or size makes the old answers useless.
+        std::erase_if(wholeTexts_,
+                      [&](const WholeTexts& w) { return !(w.font == font_ && w.width == width); });
+        const int smallest = (font_.Height * 3 + 3) / 4;
+        const int height =
+            peer_ ? peer_->WholeCaptionHeight(font_, smallest, width, texts) : font_.Height;
+        wholeTexts_.push_back(WholeTexts{font_, width, texts, height});
+        known = std::prev(wholeTexts_.end());
+    }
+    if (known->pixelSize == 0)
+        return false;
+    if (peer_ && peer_->CaptionHeight() != known->pixelSize)
+        peer_->SetCaptionHeight(known->pixelSize);
+    return true;
+}
+
+int TControl::CaptionFontHeight() const {
+    const int height = peer_ ? peer_->CaptionHeight() : 0;
+    return height > 0 ? height : font_.Height;
 }
 
 void TControl::SetVisible(bool v) {

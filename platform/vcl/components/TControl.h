@@ -40,6 +40,15 @@ public:
     const std::string& Caption() const { return caption_; }
     // Setting the text a control already holds changes and repaints nothing.
     void SetCaption(const std::string& text);
+    // Whether each of the texts can be shown whole as the caption: on one
+    // line within the control's text area, every character drawn by an
+    // installed font, in the control's font or, where that is too wide, a
+    // smaller size of it down to three quarters of its height. When they
+    // can, the caption is drawn from then on at the largest size that shows
+    // them whole. The answer is kept for the control's font and size.
+    bool SizeCaptionFor(const std::vector<std::string>& texts);
+    // The pixel height the caption is drawn at.
+    int CaptionFontHeight() const;
 
     bool Visible() const { return visible_; }
     virtual void SetVisible(bool v);
@@ -85,6 +94,8 @@ protected:
     void RegisterFont(const std::string& prefix, std::function<TFont()> get,
                       std::function<void(const TFont&)> set);
     virtual void CaptionChanged() {}
+    // The width a one-line caption is drawn in: the control's, less its frame.
+    virtual int CaptionWidth() const { return width_; }
     virtual void ColorChanged();
     virtual void FontChanged();
     virtual void ApplyBounds();
@@ -115,6 +126,13 @@ private:
     TFont font_;
     int tabOrder_ = -1;
     TAlign align_ = TAlign::alNone;
+    struct WholeTexts {
+        TFont font;
+        int width = 0;
+        std::vector<std::string> texts;
+        int pixelSize = 0; // 0: not shown whole at any size
+    };
+    std::vector<WholeTexts> wholeTexts_;
 };
 
 } // namespace vcl

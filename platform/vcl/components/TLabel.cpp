@@ -262,6 +262,30 @@ void TLabel::CaptionChanged() {
                       placed,    std::move(glyphs), lineWidth,    std::move(layout)};
 }
 
+int TLabel::CaptionWidth() const {
+    // Only the part of the label inside its parent is seen (design 1's time
+    // label reaches past its window's right edge), and a centred caption
+    // grows from the label's middle to both sides.
+    const QWidget* parent = box_->parentWidget();
+    const int width = box_->width();
+    if (!parent)
+        return width;
+    const QRect shown = box_->geometry() & parent->rect();
+    if (shown.isEmpty())
+        return 0;
+    const int from = shown.left() - box_->x();
+    const int to = shown.right() + 1 - box_->x();
+    switch (alignment_) {
+    case TAlignment::taCenter:
+        return 2 * std::min(width / 2 - from, to - width / 2);
+    case TAlignment::taRightJustify:
+        return width - from;
+    case TAlignment::taLeftJustify:
+        break;
+    }
+    return to;
+}
+
 void TLabel::FontChanged() {
     TControl::FontChanged();
     FitToText();

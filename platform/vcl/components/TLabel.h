@@ -30,6 +30,7 @@ public:
 protected:
     void CaptionChanged() override;
     void FontChanged() override;
+    int CaptionWidth() const override;
 
 private:
     void FitToText();

@@ -21,4 +21,10 @@ TPanel::TPanel(TComponent* owner) : TControl(owner) {
     RegisterInt("BevelWidth", [this](int v) { bevelWidth_ = v < 1 ? 1 : v; });
 }
 
+int TPanel::CaptionWidth() const {
+    // The caption lies inside the bevels.
+    const int bevels = (outer_ != TBevelCut::bvNone) + (inner_ != TBevelCut::bvNone);
+    return Width() - 2 * bevels * bevelWidth_;
+}
+
 } // namespace vcl

@@ -21,6 +21,9 @@ public:
     // already holds draws nothing.
     int PaintCount() const { return Peer()->PaintCount(); }
 
+protected:
+    int CaptionWidth() const override;
+
 private:
     TBevelCut outer_ = TBevelCut::bvRaised;
     TBevelCut inner_ = TBevelCut::bvNone;

@@ -1,7 +1,14 @@
 #include "platform/vcl/qt/QtGlue.h"
 
 #include <QAbstractButton>
+#include <QFontMetricsF>
+#include <QGlyphRun>
 #include <QKeySequence>
+#include <QSet>
+#include <QTextLayout>
+
+#include <algorithm>
+#include <vector>
 
 namespace vcl {
 
@@ -78,6 +85,86 @@ QString PlainCaption(const std::string& caption) {
         out += in[i];
     }
     return out;
+}
+
+namespace {
+
+constexpr int kFreePixels = 1;
+
+// Whether every glyph of the text's one line comes from a font that has it:
+// where no installed font has a character, Qt draws glyph 0, the box.
+bool EveryGlyphDrawn(const QFont& font, const QString& text) {
+    QTextLayout layout(text, font);
+    layout.beginLayout();
+    const QTextLine line = layout.createLine();
+    layout.endLayout();
+    if (!line.isValid())
+        return text.isEmpty();
+    for (const QGlyphRun& run : layout.glyphRuns())
+        for (const quint32 glyph : run.glyphIndexes())
+            if (glyph == 0)
+                return false;
+    return true;
+}
+
+bool EveryTextDrawn(const QFont& font, const std::vector<QString>& texts) {
+    // Texts that bring no character of their own are drawn by the fonts
+    // already seen, so only the others are laid out glyph by glyph.
+    QSet<char32_t> seen;
+    for (const QString& text : texts) {
+        bool news = false;
+        for (const char32_t c : text.toUcs4())
+            if (!seen.contains(c)) {
+                seen.insert(c);
+                news = true;
+            }
+        if (news && !EveryGlyphDrawn(font, text))
+            return false;
+    }
+    return true;
+}
+
+bool EveryTextWithin(const QFont& font, int width, const std::vector<QString>& texts) {
+    const QFontMetricsF metrics(font);
+    // A glyph's outline may reach past its advance (the marks of Devanagari
+    // do), and anti-aliasing a pixel further: the ink and the advance both
+    // leave a pixel free on each side.
+    for (const QString& text : texts)
+        if (std::max(metrics.horizontalAdvance(text), metrics.tightBoundingRect(text).width()) +
+                2 * kFreePixels >
+            width)
+            return false;
+    return true;
+}
+
+std::vector<QString> ToQ(const std::vector<std::string>& texts) {
+    std::vector<QString> out;
+    out.reserve(texts.size());
+    for (const std::string& text : texts)
+        out.push_back(Q(text));
+    return out;
+}
+
+} // namespace
+
+bool TextsShownWhole(const QFont& font, int width, const std::vector<std::string>& texts) {
+    const std::vector<QString> lines = ToQ(texts);
+    return EveryTextWithin(font, width, lines) && EveryTextDrawn(font, lines);
+}
+
+int WholeTextPixelSize(const QFont& font, int smallest, int width,
+                       const std::vector<std::string>& texts) {
+    const std::vector<QString> lines = ToQ(texts);
+    // The fonts that draw a character are the same at every size.
+    if (!EveryTextDrawn(font, lines))
+        return 0;
+    QFont sized = font;
+    for (int size = font.pixelSize(); size >= smallest && size > 0; --size) {
+        sized.setPixelSize(size);
+        if (EveryTextWithin(sized, width, lines))
+            return size;
+    }
+    return 0;
 }
 
 } // namespace vcl

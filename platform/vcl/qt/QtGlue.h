@@ -1,6 +1,7 @@
 #pragma once
-// Conversions between the component layer's plain types and Qt's, for the
-// component implementations only (never included by windows).
+// Conversions between the component layer's plain types and Qt's, and the
+// measure of a caption in its fonts, for the component implementations only
+// (never included by windows).
 
 #include "platform/vcl/components/Types.h"
 
@@ -8,6 +9,9 @@
 #include <QFont>
 #include <QPalette>
 #include <QString>
+
+#include <string>
+#include <vector>
 
 class QAbstractButton;
 
@@ -34,5 +38,17 @@ QFont ToQFont(const TFont& font);
 void SetButtonCaption(QAbstractButton* button, const std::string& caption);
 // The caption as plain text, accelerator marks removed.
 QString PlainCaption(const std::string& caption);
+
+// True when each text, laid out on one line in font as a caption is drawn,
+// is at most width pixels wide with a pixel to spare on each side (its
+// advance and its ink both) and each of its glyphs comes from a font that
+// has it. Pure but for the fonts installed.
+bool TextsShownWhole(const QFont& font, int width, const std::vector<std::string>& texts);
+
+// The largest pixel size, from font's own down to smallest, at which the
+// texts are shown whole; 0 when they are at none (too wide even at
+// smallest, or a glyph no font has).
+int WholeTextPixelSize(const QFont& font, int smallest, int width,
+                       const std::vector<std::string>& texts);
 
 } // namespace vcl

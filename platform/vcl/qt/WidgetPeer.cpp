@@ -103,4 +103,20 @@ QWidget* TControl::Widget() const {
     return WidgetOfPeer(peer_.get());
 }
 
+int WidgetPeer::WholeCaptionHeight(const TFont& font, int smallest, int width,
+                                   const std::vector<std::string>& texts) const {
+    return WholeTextPixelSize(ToQFont(font), smallest, width, texts);
+}
+
+void WidgetPeer::SetCaptionHeight(int height) {
+    // A new font repaints the widget.
+    QFont sized = widget_->font();
+    sized.setPixelSize(height);
+    widget_->setFont(sized);
+}
+
+int WidgetPeer::CaptionHeight() const {
+    return widget_->font().pixelSize();
+}
+
 } // namespace vcl

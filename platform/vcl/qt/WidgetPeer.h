@@ -34,6 +34,10 @@ public:
     void CaptionChanged(const std::string& caption) override;
     void SetFocus() override;
     void Repaint() override;
+    int WholeCaptionHeight(const TFont& font, int smallest, int width,
+                           const std::vector<std::string>& texts) const override;
+    void SetCaptionHeight(int height) override;
+    int CaptionHeight() const override;
 
 protected:
     TControl& control_;
