@@ -12,9 +12,12 @@
 #include "platform/vcl/components/TLabel.h"
 #include "platform/vcl/components/TMediaPlayer.h"
 #include "platform/vcl/components/TPanel.h"
+#include "platform/vcl/components/TPopupMenu.h"
 #include "platform/vcl/components/TSpeedButton.h"
+#include "tests/support/HangGuard.h"
 
 #include <QAccessible>
+#include <QStringList>
 #include <QTimer>
 #include <QWidget>
 #include <QtTest>
@@ -166,6 +169,40 @@ private slots:
         rb2->actionInterface()->doAction(QAccessibleActionInterface::pressAction());
         QVERIFY(FrmOpts->RB2->Checked() && !FrmOpts->RB1->Checked());
         QVERIFY(rb2->state().checked && !rb1->state().checked);
+    }
+
+    // The open pop-up menu is in its window's tree, with its items and,
+    // once open, a submenu as its item's child; closed, it is gone.
+    void the_open_menu_is_in_its_window_s_tree() {
+        const auto menuOf = [](QAccessibleInterface* window) -> QAccessibleInterface* {
+            for (int i = 0; i < window->childCount(); ++i)
+                if (QAccessibleInterface* c = window->child(i);
+                    c && c->role() == QAccessible::PopupMenu)
+                    return c;
+            return nullptr;
+        };
+        const auto itemNames = [](QAccessibleInterface* menu) {
+            QStringList names;
+            for (int i = 0; i < menu->childCount(); ++i)
+                names << menu->child(i)->text(QAccessible::Name);
+            return names;
+        };
+        Design1->Show();
+        QAccessibleInterface* window = Of(Design1);
+        QVERIFY(!menuOf(window));
+        Design1->PopupMenu1->Popup(Design1->Left() + 20, Design1->Top() + 40);
+        QTRY_VERIFY_WITH_TIMEOUT(Design1->PopupMenu1->IsOpen(), testsupport::kHangGuardMs);
+        QAccessibleInterface* menu = menuOf(window);
+        QVERIFY(menu);
+        QCOMPARE(menu->parent() == nullptr, false);
+        const QStringList names = itemNames(menu);
+        QVERIFY2(names.contains("Options") && names.contains("Exit"), qPrintable(names.join(',')));
+        QVERIFY(window->indexOfChild(menu) >= 0);
+        // The other window's tree holds no menu of this one.
+        QVERIFY(!menuOf(Of(FrmOpts)));
+        Design1->PopupMenu1->CloseMenu();
+        QTRY_VERIFY_WITH_TIMEOUT(!Design1->PopupMenu1->IsOpen(), testsupport::kHangGuardMs);
+        QVERIFY(!menuOf(window));
     }
 
     // The read-me window is a dialog while it is shown modally.

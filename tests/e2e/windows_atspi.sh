@@ -8,7 +8,8 @@
 # a name, the radio buttons are the children of their group frame, one object
 # of the tree at a time is focused, the gauge reads as a percentage named
 # after the player, the About box is a modal dialog, the read-me window's
-# text boxes are named after their pages, and reading the tree makes the
+# text boxes are named after their pages, the open pop-up menu is in the
+# tree with its items (and its submenu's), and reading the tree makes the
 # program write nothing. Qt's bridge is switched on by
 # QT_LINUX_ACCESSIBILITY_ALWAYS_ON; the tree is read by atspi.py.
 source "$(dirname "$0")/lib.sh"
@@ -75,6 +76,18 @@ has_line "$TREE" '^tool bar\|Player\|' "the media strip"
 has_line "$TREE" '^push button\|Open File\|' "the open button"
 has_line "$TREE" '^progress bar\|Player progress\|.*\|0(\.0)?$' "the gauge with its percentage"
 has_line "$TREE" '^image\|A carousel lit up at night\|' "the photograph"
+
+# The open pop-up menu is in the tree, its submenu too once open.
+open_clock_menu "$clock"
+tree_with '^(popup )?menu\|.*\|.*showing'
+has_line "$TREE" '^menu item\|Options\|' "the menu's item Options"
+has_line "$TREE" '^menu item\|Exit\|' "the menu's item Exit"
+timeout 5 xdotool key o || e2e_fail "xdotool could not type o"
+tree_with '^(check )?menu item\|Player\|.*showing'
+timeout 5 xdotool key Escape Escape || e2e_fail "xdotool could not type Escape"
+poll_until 10 menu_count_is 0 || e2e_fail "the pop-up menu did not close"
+tree_with '^frame\|Dalvo Clock v1\.0\|'
+grep -Eq '^(popup )?menu\|' <<<"$TREE" && check_fail "the closed menu is still in the tree"
 
 # The time display tells of each new text: at least two in three seconds.
 changes=$("$atspi" name-changes "Dalvo Clock" label 3)

@@ -23,6 +23,8 @@ public:
     void Popup(int x, int y);
     bool IsOpen() const;
     void CloseMenu();
+    // The Qt menu that shows it, for the Qt back end (a screen reader's tree).
+    QMenu* Menu() const { return menu_; }
 
 private:
     std::vector<TMenuItem*> items_;

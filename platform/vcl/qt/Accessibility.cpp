@@ -7,6 +7,7 @@
 #include "platform/vcl/components/TLabel.h"
 #include "platform/vcl/components/TMediaPlayer.h"
 #include "platform/vcl/components/TPanel.h"
+#include "platform/vcl/components/TPopupMenu.h"
 #include "platform/vcl/components/TRadioButton.h"
 #include "platform/vcl/components/TRadioGroup.h"
 #include "platform/vcl/components/TSpeedButton.h"
@@ -18,6 +19,7 @@
 #include <QAbstractButton>
 #include <QAccessible>
 #include <QAccessibleWidget>
+#include <QMenu>
 #include <QPointer>
 #include <QTabBar>
 #include <QVariant>
@@ -508,7 +510,8 @@ public:
         s.modal = f && f->Modal();
         return s;
     }
-    // Its children but the radio buttons, which are their group frame's.
+    // Its children but the radio buttons, which are their group frame's,
+    // and its pop-up menu while it is open.
     int childCount() const override { return int(Children().size()); }
     QAccessibleInterface* child(int index) const override {
         const QList<QAccessibleInterface*> children = Children();
@@ -527,6 +530,13 @@ private:
             if (c && !(w && GroupOf(w)))
                 children.append(c);
         }
+        // Qt's tree leaves pop-ups out, so a screen reader walking the
+        // windows would not find the open menu; its submenus are the
+        // children of their items.
+        const TForm* f = static_cast<FormWindow*>(widget())->Form();
+        if (const TPopupMenu* popup = f ? f->PopupMenu() : nullptr; popup && popup->IsOpen())
+            if (QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(popup->Menu()))
+                children.append(menu);
         return children;
     }
 };
