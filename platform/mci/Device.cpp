@@ -17,6 +17,9 @@ namespace {
 // of waiting for the sound thread slice by slice.
 constexpr std::uint64_t kQueueMs = 400;
 constexpr std::uint64_t kQueueBeyondStreamMs = 200;
+// How long a new stretch may stay corked while its queue fills (stream_format).
+constexpr std::uint64_t kSynthStartHoldMs = 15;
+constexpr std::uint64_t kDecodedStartHoldMs = 250;
 
 std::uint64_t frames_for(std::uint64_t ms, int rate) {
     return (ms * static_cast<std::uint64_t>(rate) + 999) / 1000;
@@ -40,6 +43,12 @@ error_code sound_device::create(std::unique_ptr<sound_source> source,
     device->format_.rate = source->rate();
     device->format_.speakers = source->speakers();
     device->format_.title = std::move(title);
+    // A decoded sound waits for the server's buffer to fill, however long a busy machine
+    // keeps the sound thread from its core: a start cut short of it on a sink that
+    // renders ahead (or one woken from suspend) loses its first milliseconds. The
+    // guard only keeps a thread that never comes from holding the play up for good.
+    device->format_.start_hold_ms =
+        source->type() == device_type::sequencer ? kSynthStartHoldMs : kDecodedStartHoldMs;
     // A decoder renders a second of sound in a millisecond or so, so the queue holds what
     // the stream takes at its start; a synthesizer renders only a few times faster than
     // real time, and the start goes on with what it has after the hold, so its queue stays

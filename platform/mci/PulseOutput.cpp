@@ -55,8 +55,8 @@ constexpr std::uint64_t kChunkMs = 100;
 // queue that held only the first block would run dry at once, and the frames written
 // after it would be placed by a rewind that does not always reach back far enough, so
 // the start of the sound would be lost. Decoding fills the queue within a few
-// milliseconds; a synthesizer that cannot starts on what it has.
-constexpr std::uint64_t kHoldMs = 15;
+// milliseconds; a synthesizer that cannot starts on what it has. How long a hold may
+// last is the stream format's start_hold_ms.
 // After a drain the server has taken the last frames, but its sink may still hold them:
 // the end is the moment they have been heard, to within this.
 constexpr pa_usec_t kEndSlackUs = 2000;
@@ -312,6 +312,7 @@ private:
     pa_time_event* hold_due_ = nullptr;
     pa_operation* volume_query_ = nullptr;
     int rate_ = 0;
+    std::uint64_t hold_ms_ = 15;
     std::size_t frame_bytes_ = 0;
     std::vector<float> buffer_;
     pa_sample_spec spec_{};
@@ -491,6 +492,7 @@ void pulse_stream::renew() {
 error_code pulse_stream::connect(const stream_format& format) {
     const auto channels = format.speakers.size();
     rate_ = format.rate;
+    hold_ms_ = format.start_hold_ms;
     frame_bytes_ = channels * sizeof(float);
     buffer_.resize(frames_in_ms(std::max(kChunkMs, kRequestMs)) * channels);
 
@@ -810,9 +812,9 @@ void pulse_stream::go() {
     first_due_ = false;
     if (held_)
         return;
-    // Corked until the queue is full or the hold is up (kHoldMs); the server's requests
-    // and the loop's chunks fill it meanwhile, as fast as the sound thread renders.
-    const timeval tv = after(kHoldMs * 1000);
+    // Corked until the queue is full or the hold is up (start_hold_ms); the server's
+    // requests and the loop's chunks fill it meanwhile, as fast as the sound thread renders.
+    const timeval tv = after(hold_ms_ * 1000);
     hold_due_ = output_.api()->time_new(output_.api(), &tv, &on_hold_due, this);
     output_.api()->defer_enable(more_, 1);
 }
