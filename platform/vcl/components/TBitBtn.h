@@ -12,9 +12,13 @@
 
 namespace vcl {
 
-class BitBtnWidget;
-
 enum class TBitBtnKind { bkCustom, bkOK, bkClose, bkHelp };
+
+class TBitBtn;
+// Made by the back end (qt/BitBtnPeer.cpp): the button that draws the glyph
+// and the caption where the button's margin and spacing put them, and hands
+// each click to Press.
+std::unique_ptr<ControlPeer> MakeBitBtnPeer(TButton& button);
 
 class TBitBtn : public TButton {
 public:
@@ -26,25 +30,27 @@ public:
     // Pixels from the left edge to the glyph (-1: glyph and caption centred
     // together), and from the glyph to the caption (-1: the caption centred
     // in the room beside the glyph).
-    int Margin() const;
+    int Margin() const { return margin_; }
     void SetMargin(int margin);
-    int Spacing() const;
+    int Spacing() const { return spacing_; }
     void SetSpacing(int spacing);
+    // The artwork's name of the glyph the button shows ("glyph-ok"): empty
+    // for none, and until its window is first shown.
+    std::string Glyph() const;
 
-    // The glyph files of all kinds, which the application reads ahead of the
+    // The glyphs of all kinds, which the application reads ahead of the
     // first window's showing; a button whose glyph was not read ahead reads
     // it itself.
-    static std::vector<std::string> GlyphFiles();
+    static std::vector<std::string> Glyphs();
 
 protected:
     // A Close button closes its window instead of running OnClick.
     void Click() override;
 
 private:
-    TBitBtn(TComponent* owner, BitBtnWidget* widget);
-    void ApplyGlyph();
-    BitBtnWidget* widget_;
     TBitBtnKind kind_ = TBitBtnKind::bkCustom;
+    int margin_ = -1;
+    int spacing_ = 4;
     // The glyph is read when the button's window is first shown: most
     // windows stay hidden at start-up, and image reading is costly there.
     bool glyphShown_ = false;

@@ -1,8 +1,8 @@
 #include "platform/vcl/qt/QtApplicationPeer.h"
 
 #include "platform/vcl/components/TApplication.h"
-#include "platform/vcl/components/TBitBtn.h"
 #include "platform/vcl/qt/Accessibility.h"
+#include "platform/vcl/qt/BitBtnPeer.h"
 #include "platform/vcl/qt/ModalWindows.h"
 #include "platform/vcl/qt/QtGlue.h"
 
@@ -83,8 +83,8 @@ void QtApplicationPeer::StartWarmUp() {
         return;
     warmUpStarted_ = true;
     std::vector<QString> files(std::begin(kIconFiles), std::end(kIconFiles));
-    for (const std::string& glyph : TBitBtn::GlyphFiles())
-        files.push_back(Q(glyph));
+    for (const QString& glyph : BitBtnGlyphFiles())
+        files.push_back(glyph);
     artwork_.Start(std::move(files));
 }
 
