@@ -7,7 +7,14 @@
 
 #include "platform/vcl/components/TControl.h"
 
+#include <memory>
+
 namespace vcl {
+
+class TSpeedButton;
+// Made by the back end (qt/SpeedButtonPeer.cpp): the widget that paints a
+// speed button, and hands its clicks and key presses to Press.
+std::unique_ptr<ControlPeer> MakeSpeedButtonPeer(TSpeedButton& button);
 
 class TSpeedButton : public TControl {
 public:
@@ -18,15 +25,14 @@ public:
     // error box. False when the window refused it.
     bool Press();
     bool CanFocus() const override { return Visible() && Enabled(); }
+    // Whether the caption is the symbol font's open folder, shown as the
+    // folder glyph.
+    bool ShowsFolder() const { return Font().Name == "Wingdings" && Caption() == "1"; }
     TNotifyEvent OnClick;
-
-protected:
-    void CaptionChanged() override;
 
 private:
     // Runs OnClick; only inside the dispatch point.
     void Click();
-    bool down_ = false;
 };
 
 } // namespace vcl

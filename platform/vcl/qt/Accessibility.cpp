@@ -101,7 +101,7 @@ public:
               if (!b)
                   return QString();
               // The symbol font's "1" is the open-folder glyph drawn there.
-              if (b->Font().Name == "Wingdings" && b->Caption() == "1")
+              if (b->ShowsFolder())
                   return QString("Open File");
               return PlainCaption(b->Caption());
           }) {}
