@@ -1,53 +1,20 @@
 #include "platform/vcl/components/TRadioButton.h"
 
-#include "platform/vcl/components/Dispatch.h"
-#include "platform/vcl/components/TApplication.h"
-#include "platform/vcl/qt/QtGlue.h"
-
-#include <QRadioButton>
-
 namespace vcl {
-
-namespace {
-// Qt's own toggling is off: a click asks the component to check the button,
-// and the component's rule does the rest.
-class RadioWidget : public QRadioButton {
-public:
-    using QRadioButton::QRadioButton;
-
-protected:
-    void nextCheckState() override {}
-};
-} // namespace
 
 TRadioButton::TRadioButton(TComponent* owner) : TControl(owner) {
     parentColor_ = true;
-    auto* w = new RadioWidget;
-    w->setAutoExclusive(false);
-    w->setFocusPolicy(Qt::NoFocus);
-    QObject::connect(w, &QRadioButton::clicked, [this] {
-        Dispatch(this, EventSource::User, [this] {
-            SetChecked(true);
-            SetFocus();
-        });
-    });
-    AttachWidget(w);
+    AttachPeer(MakeRadioButtonPeer(*this));
     SetBounds(0, 0, 113, 17);
     RegisterBool("Checked", [this](bool v) { SetChecked(v); });
     RegisterEvent("OnClick", OnClick);
-}
-
-void TRadioButton::CaptionChanged() {
-    SetButtonCaption(static_cast<QRadioButton*>(Widget()), Caption());
 }
 
 void TRadioButton::SetChecked(bool v) {
     if (v == checked_)
         return;
     checked_ = v;
-    auto* w = static_cast<QRadioButton*>(Widget());
-    w->setChecked(v);
-    w->setFocusPolicy(v ? Qt::StrongFocus : Qt::NoFocus);
+    Repaint();
     if (!v)
         return;
     if (Parent()) {

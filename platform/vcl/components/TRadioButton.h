@@ -6,7 +6,15 @@
 
 #include "platform/vcl/components/TControl.h"
 
+#include <memory>
+
 namespace vcl {
+
+class TRadioButton;
+// Made by the back end (qt/RadioButtonPeer.cpp): the widget that shows a
+// radio button checked or not, and hands a click to it through the dispatch
+// point.
+std::unique_ptr<ControlPeer> MakeRadioButtonPeer(TRadioButton& button);
 
 class TRadioButton : public TControl {
 public:
@@ -16,9 +24,6 @@ public:
     bool CanFocus() const override { return checked_ && Visible() && Enabled(); }
     bool Accelerate() override;
     TNotifyEvent OnClick;
-
-protected:
-    void CaptionChanged() override;
 
 private:
     bool checked_ = false;
