@@ -4,14 +4,18 @@
 
 #include "platform/vcl/components/TControl.h"
 
+#include <memory>
+
 namespace vcl {
+
+class TRadioGroup;
+// Made by the back end (qt/RadioGroupPeer.cpp): the widget that paints the
+// frame and its caption.
+std::unique_ptr<ControlPeer> MakeRadioGroupPeer(TRadioGroup& group);
 
 class TRadioGroup : public TControl {
 public:
     explicit TRadioGroup(TComponent* owner);
-
-protected:
-    void CaptionChanged() override;
 };
 
 } // namespace vcl
