@@ -115,6 +115,9 @@ private slots:
         image->SetPicture("carousel");
         Main->Show();
         QCOMPARE(Rgb(image->Widget()->grab().toImage()), Rgb(QImage(":/art/carousel.png")));
+        // Once drawn, the picture it decoded gives way to the new one.
+        image->SetPicture("lanterns");
+        QCOMPARE(Rgb(image->Widget()->grab().toImage()), Rgb(QImage(":/art/lanterns.png")));
     }
 
     void bitmap_buttons_carry_their_glyph_data() {
