@@ -10,6 +10,7 @@
 #include "forms/Dcreadme.h"
 #include "forms/Options.h"
 #include "platform/vcl/components/TPopupMenu.h"
+#include "platform/vcl/qt/QtMenuItemPeer.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -235,7 +236,7 @@ private slots:
         vcl::TMenuItem* playerItem = design == 1 ? Design1->Player1 : Design2->Player2;
         vcl::TMenuItem* titleItem = design == 1 ? Design1->TitleBar1 : Design2->TitleBar2;
         // Chosen from the menu as the user chooses them.
-        auto choose = [](vcl::TMenuItem* item) { item->Action()->trigger(); };
+        auto choose = [](vcl::TMenuItem* item) { vcl::ActionOfItem(*item)->trigger(); };
         const int left = window->Left(), top = window->Top();
         if (player)
             choose(playerItem);
@@ -341,7 +342,7 @@ private slots:
             QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, testsupport::kHangGuardMs);
             QTest::mouseClick(AboutBox->OKButton->Widget(), Qt::LeftButton);
         });
-        about->Action()->trigger();
+        vcl::ActionOfItem(*about)->trigger();
         QVERIFY(refused);
         QCOMPARE(AboutBox->ModalResult(), vcl::mrOk);
         QVERIFY(window->Enabled() && !AboutBox->Visible());

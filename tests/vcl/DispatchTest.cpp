@@ -18,6 +18,7 @@
 #include "platform/vcl/components/TRadioButton.h"
 #include "platform/vcl/components/TSpeedButton.h"
 #include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/qt/QtMenuItemPeer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -61,7 +62,7 @@ void Deliver(const QString& kind, ManualTimers& timers) {
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
     } else if (kind == "menu item action") {
         auto* item = dynamic_cast<TMenuItem*>(Main->FindComponent("Item1"));
-        item->Action()->trigger();
+        ActionOfItem(*item)->trigger();
     } else if (kind == "accelerator key") {
         QTest::keyClick(Main->Widget(), Qt::Key_G);
     } else if (kind == "Enter on the default button") {

@@ -7,6 +7,7 @@
 
 #include "platform/vcl/components/TMenuItem.h"
 #include "platform/vcl/components/TPopupMenu.h"
+#include "platform/vcl/qt/QtMenuItemPeer.h"
 
 #include <QAction>
 #include <QMenu>
@@ -66,7 +67,7 @@ private slots:
         QFETCH(QString, item);
         QFETCH(QString, handler);
         QFETCH(bool, checked);
-        QAction* action = Item(item)->Action();
+        QAction* action = ActionOfItem(*Item(item));
         QVERIFY(action);
         action->trigger();
         QCOMPARE(events, std::vector<std::string>{handler.toStdString()});
@@ -77,7 +78,7 @@ private slots:
 
     void the_mark_the_handler_sets_shows_at_once() {
         hooks["Main.Click"] = [] { Item("Player1")->SetChecked(!Item("Player1")->Checked()); };
-        QAction* action = Item("Player1")->Action();
+        QAction* action = ActionOfItem(*Item("Player1"));
         action->trigger();
         QVERIFY(Item("Player1")->Checked());
         QVERIFY(action->isCheckable() && action->isChecked());
@@ -88,18 +89,18 @@ private slots:
     }
 
     void the_menu_is_built_from_its_items() {
-        QMenu* submenu = Item("Options1")->Action()->menu();
+        QMenu* submenu = ActionOfItem(*Item("Options1"))->menu();
         QVERIFY(submenu);
-        QCOMPARE(submenu->actions(),
-                 (QList<QAction*>{Item("Player1")->Action(), Item("TitleBar1")->Action()}));
-        QVERIFY(Item("N1")->Action()->isSeparator());
-        QCOMPARE(Item("Exit1")->Action()->text(), QString("E&xit"));
-        QCOMPARE(Item("Options1")->Action()->text(), QString("&Options"));
+        QCOMPARE(submenu->actions(), (QList<QAction*>{ActionOfItem(*Item("Player1")),
+                                                      ActionOfItem(*Item("TitleBar1"))}));
+        QVERIFY(ActionOfItem(*Item("N1"))->isSeparator());
+        QCOMPARE(ActionOfItem(*Item("Exit1"))->text(), QString("E&xit"));
+        QCOMPARE(ActionOfItem(*Item("Options1"))->text(), QString("&Options"));
     }
 
     void a_caption_set_later_shows_in_the_menu() {
         Item("Exit1")->SetCaption("&Quit");
-        QCOMPARE(Item("Exit1")->Action()->text(), QString("&Quit"));
+        QCOMPARE(ActionOfItem(*Item("Exit1"))->text(), QString("&Quit"));
     }
 };
 

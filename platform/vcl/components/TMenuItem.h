@@ -2,13 +2,19 @@
 // One item of a pop-up menu: a caption with its '&' accelerator, a check
 // mark, a handler, and items of its own that make it a submenu. A caption
 // of "-" is a separator line. The menu never changes a check mark by itself.
+// The item shows through its peer (MenuItemPeer.h).
 
+#include "platform/vcl/components/MenuItemPeer.h"
 #include "platform/vcl/components/TComponent.h"
 
-class QAction;
-class QMenu;
+#include <memory>
 
 namespace vcl {
+
+class TMenuItem;
+// Made by the back end (qt/QtMenuItemPeer.cpp): the entry that shows an item
+// in its menu and hands the user's choice to Click through the dispatch point.
+std::unique_ptr<MenuItemPeer> MakeMenuItemPeer(TMenuItem& item);
 
 class TMenuItem : public TComponent {
 public:
@@ -18,6 +24,8 @@ public:
     void SetCaption(const std::string& c);
     bool Checked() const { return checked_; }
     void SetChecked(bool v);
+    // A separator line rather than an entry to choose.
+    bool IsSeparator() const { return caption_ == "-"; }
     const std::vector<TMenuItem*>& Items() const { return items_; }
     void InsertChild(TComponent* child) override;
     // Chooses the item, as a click on it in its menu does: through the
@@ -26,21 +34,15 @@ public:
     bool Press();
     TNotifyEvent OnClick;
 
-    // Adds the item (and its submenu) to a Qt menu; the menu builds itself
-    // from its items once they have all been read.
-    void AddTo(QMenu* menu);
-    // The Qt action the user chooses once the item is in its menu.
-    QAction* Action() const { return action_; }
+    MenuItemPeer& Peer() const { return *peer_; }
 
 private:
     // Runs OnClick; only inside the dispatch point.
     void Click();
-    void UpdateAction();
     std::string caption_;
     bool checked_ = false;
     std::vector<TMenuItem*> items_;
-    QAction* action_ = nullptr;
-    QMenu* submenu_ = nullptr;
+    std::unique_ptr<MenuItemPeer> peer_;
 };
 
 } // namespace vcl

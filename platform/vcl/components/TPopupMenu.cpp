@@ -2,20 +2,12 @@
 
 #include "platform/vcl/components/TMenuItem.h"
 #include "platform/vcl/layout/Exceptions.h"
-#include "platform/vcl/qt/QtGlue.h"
-
-#include <QMenu>
 
 namespace vcl {
 
-TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner) {
-    menu_ = new QMenu;
-    menu_->setPalette(ClassicPalette());
-}
+TPopupMenu::TPopupMenu(TComponent* owner) : TComponent(owner), peer_(MakePopupMenuPeer(*this)) {}
 
-TPopupMenu::~TPopupMenu() {
-    delete menu_;
-}
+TPopupMenu::~TPopupMenu() = default;
 
 void TPopupMenu::InsertChild(TComponent* child) {
     auto* item = dynamic_cast<TMenuItem*>(child);
@@ -25,20 +17,19 @@ void TPopupMenu::InsertChild(TComponent* child) {
 }
 
 void TPopupMenu::Loaded() {
-    for (TMenuItem* item : items_)
-        item->AddTo(menu_);
+    peer_->Build();
 }
 
 void TPopupMenu::Popup(int x, int y) {
-    menu_->popup(QPoint(x, y));
+    peer_->Popup(x, y);
 }
 
 bool TPopupMenu::IsOpen() const {
-    return menu_->isVisible();
+    return peer_->IsOpen();
 }
 
 void TPopupMenu::CloseMenu() {
-    menu_->close();
+    peer_->Close();
 }
 
 } // namespace vcl

@@ -1,16 +1,19 @@
 #pragma once
 // A pop-up menu, opened on the right-button press over its window with its
-// top-left corner at the pointer.
+// top-left corner at the pointer. The menu shows through its peer
+// (PopupMenuPeer.h), which builds it from the items once they are read.
 
+#include "platform/vcl/components/PopupMenuPeer.h"
 #include "platform/vcl/components/TComponent.h"
 
 #include <memory>
 
-class QMenu;
-
 namespace vcl {
 
 class TMenuItem;
+class TPopupMenu;
+// Made by the back end (qt/QtPopupMenuPeer.cpp).
+std::unique_ptr<PopupMenuPeer> MakePopupMenuPeer(TPopupMenu& menu);
 
 class TPopupMenu : public TComponent {
 public:
@@ -28,7 +31,7 @@ public:
 
 private:
     std::vector<TMenuItem*> items_;
-    QMenu* menu_ = nullptr;
+    std::unique_ptr<PopupMenuPeer> peer_;
 };
 
 } // namespace vcl
