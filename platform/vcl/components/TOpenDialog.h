@@ -25,6 +25,7 @@
 //                warning of its own, a folder or a file that does not exist
 // Paths of any length are taken.
 
+#include "platform/vcl/components/OpenDialogPeer.h"
 #include "platform/vcl/components/TComponent.h"
 
 #include <functional>
@@ -35,7 +36,9 @@ namespace vcl {
 
 enum TOpenOption : unsigned { ofPathMustExist = 1, ofFileMustExist = 2 };
 
-class OpenDialogWidget;
+class TOpenDialog;
+// Made by the back end (qt/QtOpenDialogPeer.cpp).
+std::unique_ptr<OpenDialogPeer> MakeOpenDialogPeer(TOpenDialog& dialog);
 
 class TOpenDialog : public TComponent {
 public:
@@ -54,10 +57,7 @@ public:
     static std::function<bool(TOpenDialog&)> ExecuteHook;
 
 private:
-    // The live dialog, made at the first Execute and shown again at each
-    // later one; it keeps, for the run, the view, the sort order and the
-    // folders visited that the user left it with.
-    std::unique_ptr<OpenDialogWidget> widget_;
+    std::unique_ptr<OpenDialogPeer> peer_;
 };
 
 } // namespace vcl
