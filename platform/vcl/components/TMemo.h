@@ -8,11 +8,17 @@
 // default button. Tab stops stand every 8 average character widths of the
 // box's font.
 
+#include "platform/vcl/components/MemoPeer.h"
 #include "platform/vcl/components/TControl.h"
+
+#include <memory>
 
 namespace vcl {
 
-class MemoEdit;
+class TMemo;
+// Made by the back end (qt/QtMemoPeer.cpp): the text editor that shows a
+// box, made when the box is first shown.
+std::unique_ptr<MemoPeer> MakeMemoPeer(TMemo& memo);
 
 class TMemo : public TControl {
 public:
@@ -40,32 +46,24 @@ public:
     bool WordWrap() const { return wordWrap_; }
     void SetWordWrap(bool v);
 
+    // The user has edited the text; `lines` is what the box shows now, lines
+    // separated by '\n'.
+    void TextEdited(const std::string& lines);
+
     bool TakesText() const override { return true; }
     bool CanFocus() const override { return Visible() && Enabled(); }
 
 protected:
-    void ColorChanged() override;
-    void FontChanged() override;
-
     void BeforeFirstShow() override;
 
 private:
-    MemoEdit* Editor();
-    void ApplyReadOnly();
-    void ApplyWordWrap();
     void ShowText();
-    void SetTabStops();
-    friend class MemoEdit;
-    void ApplyScrollBars();
-    void EditedByUser();
 
-    QWidget* box_ = nullptr;
-    MemoEdit* edit_ = nullptr;
+    MemoPeer* peer_;
     std::string text_;
     bool readOnly_ = false;
     bool wordWrap_ = true;
-    bool settingText_ = false;
-    // The text reaches the Qt box when its window is first shown: laying out
+    // The text reaches the box when its window is first shown: laying out
     // text that nobody looks at would cost every start-up.
     bool shown_ = false;
     TScrollStyle scrollBars_ = TScrollStyle::ssNone;

@@ -14,7 +14,7 @@ namespace vcl {
 
 class TControl;
 
-class WidgetPeer : public ControlPeer {
+class WidgetPeer : public virtual ControlPeer {
 public:
     // Shows `control` in `widget`, which the peer owns from here on.
     WidgetPeer(TControl& control, QWidget* widget);
