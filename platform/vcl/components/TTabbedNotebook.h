@@ -12,12 +12,18 @@
 // it (or wider, to fit its text). There is one row only: tabs that do not fit
 // in it are reached through the row's scroll buttons.
 
+#include "platform/vcl/components/NotebookPeer.h"
 #include "platform/vcl/components/TControl.h"
+
+#include <memory>
 
 namespace vcl {
 
 class TTabbedNotebook;
-class NotebookWidget;
+class TTabPage;
+// Made by the back end (qt/TabPagePeer.cpp, qt/QtNotebookPeer.cpp).
+std::unique_ptr<ControlPeer> MakeTabPagePeer(TTabPage& page);
+std::unique_ptr<NotebookPeer> MakeNotebookPeer(TTabbedNotebook& notebook);
 
 class TTabPage : public TControl {
 public:
@@ -51,6 +57,9 @@ public:
     void Loaded() override;
     void BeforeFirstShow() override;
     bool CanFocus() const override { return Visible() && Enabled(); }
+    // The controls of the pages that take the focus, page after page, each
+    // page's in tab order: the order Tab goes in after the tab row.
+    std::vector<TControl*> FocusOrder() const;
 
 protected:
     void FontChanged() override;
@@ -58,10 +67,9 @@ protected:
 private:
     friend class TTabPage;
     void PageCaptionChanged(TTabPage* page);
-    void OrderFocusChain();
     std::vector<TTabPage*> Pages() const;
 
-    NotebookWidget* notebook_;
+    NotebookPeer* peer_;
     TFont tabFont_;
     int tabsPerRow_ = 3;
     int pageIndexAtLoad_ = 0;
