@@ -1,140 +1,16 @@
 #include "platform/vcl/components/TGauge.h"
 
 #include "platform/vcl/components/Dispatch.h"
-#include "platform/vcl/components/TApplication.h"
-#include "platform/vcl/qt/Accessibility.h"
-#include "platform/vcl/qt/GaugePicture.h"
-#include "platform/vcl/qt/PaintedWidget.h"
-#include "platform/vcl/qt/QtGlue.h"
-
-#include <QHelpEvent>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QPainter>
-#include <QToolTip>
+#include "platform/vcl/layout/Exceptions.h"
 
 #include <algorithm>
 
 namespace vcl {
 
-namespace {
-
-// The gauge's widget: a paint box that also takes the arrow keys and shows
-// the gauge's tooltip.
-class GaugeBox : public PaintedWidget {
-public:
-    std::function<bool(QKeyEvent*)> key;
-    std::function<std::string()> hint;
-    std::function<void()> hidden;
-    std::function<void()> shown;
-    std::function<void()> cameOn;
-    // Whether the tooltip on screen is this gauge's, where it was asked for,
-    // and its text.
-    bool tipShown = false;
-    QPoint tipAt;
-    std::string tipText;
-
-    void ShowHint(const std::string& text) {
-        tipText = text;
-        if (text.empty()) {
-            QToolTip::hideText();
-            tipShown = false;
-            return;
-        }
-        QToolTip::showText(tipAt, Q(text), this);
-        tipShown = true;
-    }
-
-protected:
-    bool event(QEvent* e) override {
-        if (e->type() == QEvent::ToolTip) {
-            tipAt = static_cast<QHelpEvent*>(e)->globalPos();
-            ShowHint(hint ? hint() : std::string());
-            if (tipShown && shown)
-                shown();
-            return true;
-        }
-        if (e->type() == QEvent::Leave)
-            tipShown = false;
-        if (e->type() == QEvent::Hide && hidden)
-            hidden();
-        if (e->type() == QEvent::Show && cameOn)
-            cameOn();
-        return PaintedWidget::event(e);
-    }
-    void keyPressEvent(QKeyEvent* e) override {
-        if (!key || !key(e))
-            PaintedWidget::keyPressEvent(e);
-    }
-};
-
-} // namespace
-
-TGauge::TGauge(TComponent* owner) : TControl(owner), picture_(std::make_unique<GaugePicture>()) {
-    auto* box = new GaugeBox;
-    box->paint = [this](QPainter& painter) {
-        ++paintCount_;
-        // Composed already when a value write asked for this paint.
-        picture_->Compose(Look(), ShownPercent());
-        painter.drawImage(0, 0, picture_->Image());
-    };
-    // It fills its whole rectangle.
-    box->setAttribute(Qt::WA_OpaquePaintEvent, true);
-    box->hint = [this] { return Hint(); };
-    // A gauge hidden during a drag gets no release.
-    box->hidden = [this] { CancelDrag(); };
-    box->shown = [this] {
-        if (OnHintShown)
-            OnHintShown();
-    };
-    box->cameOn = [this] {
-        if (OnShown)
-            Dispatch(this, EventSource::Program, [this] { OnShown(); });
-    };
-    box->setFocusPolicy(Qt::TabFocus);
-    box->press = [this, box](QMouseEvent* e) {
-        if (e->button() != Qt::LeftButton || !OnSeek) {
-            // Another button during a drag (the pop-up menu's) takes the
-            // mouse, and the release never comes here: the drag is given up.
-            CancelDrag();
-            e->ignore();
-            return;
-        }
-        // A click gives the gauge the focus, so the arrow keys go on from there.
-        box->setFocus(Qt::MouseFocusReason);
-        seeking_ = true;
-        askedValue_ = ValueAt(e->position().toPoint().x());
-        RefreshIfShownDiffers();
-    };
-    // The sound is moved only where the drag ends: a move to the end on the
-    // way would end a playing sound there, and the place it was released at
-    // would then find it stopped.
-    box->move = [this](QMouseEvent* e) {
-        if (!seeking_ || !(e->buttons() & Qt::LeftButton))
-            return;
-        askedValue_ = ValueAt(e->position().toPoint().x());
-        RefreshIfShownDiffers();
-    };
-    box->release = [this](QMouseEvent* e) {
-        if (e->button() != Qt::LeftButton || !seeking_)
-            return;
-        const int v = ValueAt(e->position().toPoint().x());
-        seeking_ = false;
-        if (OnSeek)
-            Dispatch(this, EventSource::User, [this, v] { OnSeek(this, v); });
-        // Back to Progress, which the handler has written if it moved the sound.
-        RefreshIfShownDiffers();
-    };
-    box->key = [this](QKeyEvent* e) {
-        const auto mods = e->modifiers() & ~Qt::KeypadModifier;
-        if (!OnSeek || mods != Qt::NoModifier ||
-            (e->key() != Qt::Key_Left && e->key() != Qt::Key_Right))
-            return false;
-        const int v = StepValue(e->key() == Qt::Key_Left ? -1 : 1);
-        Dispatch(this, EventSource::User, [this, v] { OnSeek(this, v); });
-        return true;
-    };
-    AttachWidget(box);
+TGauge::TGauge(TComponent* owner) : TControl(owner) {
+    std::unique_ptr<GaugePeer> peer = MakeGaugePeer(*this);
+    peer_ = peer.get();
+    AttachPeer(std::move(peer));
     SetBounds(0, 0, 100, 100);
     RegisterProperty("ForeColor", [this](const LayoutValue& v, const LoadContext&) {
         SetForeColor(ColorFromIdent(v));
@@ -179,6 +55,58 @@ int TGauge::StepValue(int steps) const {
     return int(std::clamp<std::int64_t>(v, std::min(min_, max_), std::max(min_, max_)));
 }
 
+bool TGauge::Press(int x, bool leftButton) {
+    if (!leftButton || !OnSeek) {
+        // Another button during a drag (the pop-up menu's) takes the mouse,
+        // and the release never comes here: the drag is given up.
+        CancelDrag();
+        return false;
+    }
+    seeking_ = true;
+    askedValue_ = ValueAt(x);
+    RefreshIfShownDiffers();
+    return true;
+}
+
+// The sound is moved only where the drag ends: a move to the end on the way
+// would end a playing sound there, and the place it was released at would
+// then find it stopped.
+void TGauge::DragTo(int x) {
+    if (!seeking_)
+        return;
+    askedValue_ = ValueAt(x);
+    RefreshIfShownDiffers();
+}
+
+void TGauge::Release(int x, bool leftButton) {
+    if (!leftButton || !seeking_)
+        return;
+    const int v = ValueAt(x);
+    seeking_ = false;
+    if (OnSeek)
+        Dispatch(this, EventSource::User, [this, v] { OnSeek(this, v); });
+    // Back to Progress, which the handler has written if it moved the sound.
+    RefreshIfShownDiffers();
+}
+
+bool TGauge::Step(int steps) {
+    if (!OnSeek)
+        return false;
+    const int v = StepValue(steps);
+    Dispatch(this, EventSource::User, [this, v] { OnSeek(this, v); });
+    return true;
+}
+
+void TGauge::HintCameUp() {
+    if (OnHintShown)
+        OnHintShown();
+}
+
+void TGauge::CameOn() {
+    if (OnShown)
+        Dispatch(this, EventSource::Program, [this] { OnShown(); });
+}
+
 void TGauge::CancelDrag() {
     if (!seeking_)
         return;
@@ -200,55 +128,29 @@ void TGauge::SetHintSource(std::function<std::string()> source) {
 }
 
 void TGauge::HintChanged() {
-    // A tooltip on screen follows the new text at once.
-    auto* box = static_cast<GaugeBox*>(Widget());
-    if (box && box->tipShown && QToolTip::isVisible()) {
-        std::string text = Hint();
-        if (text != box->tipText)
-            box->ShowHint(text);
-    }
+    peer_->HintChanged();
 }
 
 bool TGauge::HintShown() const {
-    const auto* box = static_cast<const GaugeBox*>(Widget());
-    return box && box->tipShown && QToolTip::isVisible();
+    return peer_->HintShown();
 }
 
 bool TGauge::Showing() const {
-    return Widget() && Widget()->isVisible();
+    return peer_->Showing();
 }
 
 void TGauge::Refresh() {
     // Drawn now rather than at the next paint event, so the gauge shows the
     // value it holds even while the handler that wrote it is still running.
     // A change of look repaints the whole gauge.
-    if (Widget())
-        Widget()->repaint();
+    peer_->RepaintNow();
 }
 
 void TGauge::RefreshIfShownDiffers() {
     // A playing sound writes its position ten times a second; most of those
     // writes change the value but not the whole percent shown, and those
-    // that do change the bar's edge and the text only. A hidden gauge's
-    // picture is composed when it is shown.
-    QWidget* box = Widget();
-    if (!box || !box->isVisible())
-        return;
-    const QRect changed = picture_->Compose(Look(), ShownPercent());
-    if (!changed.isEmpty())
-        box->repaint(changed);
-}
-
-GaugeLook TGauge::Look() const {
-    const QWidget* box = Widget();
-    return {box->size(),
-            box->devicePixelRatioF(),
-            border_ == TBorderStyle::bsSingle,
-            kind_,
-            ToQColor(fore_).rgb(),
-            ToQColor(back_).rgb(),
-            showText_,
-            box->font()};
+    // that do change the bar's edge and the text only.
+    peer_->RepaintChange();
 }
 
 void TGauge::SetMinValue(int v) {
@@ -265,8 +167,7 @@ void TGauge::SetMaxValue(int v) {
     // A new maximum is a new sound's length: it is about to show every
     // percentage, whose texts are laid out now in one go (once for the
     // gauge's font and size) rather than one at each tick of its play.
-    if (Widget())
-        picture_->LayOutPercentages(Look());
+    peer_->LayOutPercentages();
     RefreshIfShownDiffers();
 }
 
@@ -281,7 +182,7 @@ void TGauge::SetProgress(int v) {
     if (PercentDone() != shown) {
         RefreshIfShownDiffers();
         // A screen reader reads the percentage shown.
-        AccessibleValueChanged(Widget(), int(PercentDone()));
+        peer_->PercentChanged();
     }
 }
 

@@ -28,18 +28,22 @@
 // Hint: the tooltip text, shown while the pointer rests on the gauge; a new
 // text replaces the one shown at once. Empty: no tooltip.
 
+#include "platform/vcl/components/GaugePeer.h"
 #include "platform/vcl/components/TControl.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
 namespace vcl {
 
-class GaugePicture;
-struct GaugeLook;
-
 enum class TGaugeKind { gkText, gkHorizontalBar, gkVerticalBar };
+
+class TGauge;
+// Made by the back end (qt/QtGaugePeer.cpp): the widget that paints a gauge
+// and hands the user's presses, drags and keys to it.
+std::unique_ptr<GaugePeer> MakeGaugePeer(TGauge& gauge);
 
 class TGauge : public TControl {
 public:
@@ -79,7 +83,7 @@ public:
 
     // How often the gauge has been painted, for tests that check a write
     // repaints only when it changes something.
-    int PaintCount() const { return paintCount_; }
+    int PaintCount() const { return Peer()->PaintCount(); }
 
     TGaugeSeekEvent OnSeek;
     // A gauge that seeks is a tab stop, so its arrow keys need no mouse.
@@ -90,6 +94,28 @@ public:
     int ValueAt(int x) const;
     // What the arrow keys ask for: Progress moved by `steps` LineSizes.
     int StepValue(int steps) const;
+    // The percentage of ShownProgress, which the picture shows.
+    std::int64_t ShownPercent() const;
+
+    // The user's input, from the peer. A press of the left button at x (in
+    // the gauge's pixels) begins a drag while OnSeek is assigned; any other
+    // press gives a drag up. False when the gauge does not take the press.
+    bool Press(int x, bool leftButton);
+    // The left button held, the pointer at x: the bar shows the place.
+    void DragTo(int x);
+    // The release of a button at x: a drag of the left one asks OnSeek for
+    // the value there.
+    void Release(int x, bool leftButton);
+    // Left (-1) or Right (+1) pressed with no modifier: asks OnSeek for
+    // StepValue(steps). False when the gauge does not take the key.
+    bool Step(int steps);
+    // Ends a drag without asking anything, the bar back at Progress (the
+    // gauge was hidden, so no release comes).
+    void CancelDrag();
+    // The tooltip has come up; runs OnHintShown.
+    void HintCameUp();
+    // The gauge has come on the screen; runs OnShown.
+    void CameOn();
 
     // The tooltip: the text set, or the source's text when a source is set.
     std::string Hint() const { return hintSource_ ? hintSource_() : hint_; }
@@ -114,22 +140,16 @@ public:
 private:
     // Repaints at once, as a value write asks for.
     void Refresh();
-    // Ends a drag without asking anything, the bar back at Progress.
-    void CancelDrag();
     // Repaints what the picture changes for the value now held, if anything.
     void RefreshIfShownDiffers();
-    // What the picture shows besides the percentage.
-    GaugeLook Look() const;
-    // The percentage of ShownProgress.
-    std::int64_t ShownPercent() const;
+
+    GaugePeer* peer_;
 
     int min_ = 0, max_ = 100, progress_ = 0;
     TColor fore_ = clBlack, back_ = clWhite;
     TBorderStyle border_ = TBorderStyle::bsSingle;
     TGaugeKind kind_ = TGaugeKind::gkHorizontalBar;
     bool showText_ = true;
-    int paintCount_ = 0;
-    std::unique_ptr<GaugePicture> picture_;
     std::string hint_;
     std::function<std::string()> hintSource_;
     // A press is being dragged along the gauge; the value under the pointer.
