@@ -26,8 +26,7 @@ public:
     void Popup(int x, int y);
     bool IsOpen() const;
     void CloseMenu();
-    // The Qt menu that shows it, for the Qt back end (a screen reader's tree).
-    QMenu* Menu() const { return menu_; }
+    PopupMenuPeer& Peer() const { return *peer_; }
 
 private:
     std::vector<TMenuItem*> items_;

@@ -15,6 +15,7 @@
 #include "platform/vcl/qt/FormWindow.h"
 #include "platform/vcl/qt/OpenDialogWidget.h"
 #include "platform/vcl/qt/QtGlue.h"
+#include "platform/vcl/qt/QtPopupMenuPeer.h"
 
 #include <QAbstractButton>
 #include <QAccessible>
@@ -535,7 +536,8 @@ private:
         // children of their items.
         const TForm* f = static_cast<FormWindow*>(widget())->Form();
         if (const TPopupMenu* popup = f ? f->PopupMenu() : nullptr; popup && popup->IsOpen())
-            if (QAccessibleInterface* menu = QAccessible::queryAccessibleInterface(popup->Menu()))
+            if (QAccessibleInterface* menu =
+                    QAccessible::queryAccessibleInterface(MenuOfPopup(*popup)))
                 children.append(menu);
         return children;
     }

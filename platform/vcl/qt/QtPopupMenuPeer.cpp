@@ -38,4 +38,8 @@ std::unique_ptr<PopupMenuPeer> MakePopupMenuPeer(TPopupMenu& menu) {
     return std::make_unique<QtPopupMenuPeer>(menu);
 }
 
+QMenu* MenuOfPopup(const TPopupMenu& popup) {
+    return static_cast<QtPopupMenuPeer&>(popup.Peer()).Menu();
+}
+
 } // namespace vcl

@@ -24,9 +24,14 @@ public:
     bool IsOpen() const override;
     void Close() override;
 
+    QMenu* Menu() const { return menu_; }
+
 private:
     TPopupMenu& popup_;
     QMenu* menu_;
 };
+
+// The Qt menu that shows a pop-up menu, for a screen reader's tree.
+QMenu* MenuOfPopup(const TPopupMenu& popup);
 
 } // namespace vcl
