@@ -5,15 +5,13 @@
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/qt/Accessibility.h"
+#include "platform/vcl/qt/FocusMarkedWidget.h"
 #include "platform/vcl/qt/MediaPlayerGlyphs.h"
-#include "platform/vcl/qt/PaintedWidget.h"
 #include "platform/vcl/qt/QtGlue.h"
 #include "platform/vcl/qt/SoundMailbox.h"
 
-#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QPainter>
-#include <QPen>
 
 #include <algorithm>
 #include <climits>
@@ -78,48 +76,15 @@ TMPNotifyValues ToNotifyValue(mci::notify_result r) {
     return TMPNotifyValues::nvFailure;
 }
 
-// The strip's widget: a paint box that also takes the keys while it has the
-// focus, and is drawn again when it gains or loses it.
-class StripBox : public PaintedWidget {
-public:
-    std::function<bool(QKeyEvent*)> key;
-    bool mark = false;
-
-protected:
-    void keyPressEvent(QKeyEvent* e) override {
-        if (key && key(e)) {
-            mark = true;
-            update();
-        } else {
-            PaintedWidget::keyPressEvent(e);
-        }
-    }
-    void focusInEvent(QFocusEvent* e) override {
-        PaintedWidget::focusInEvent(e);
-        // The focus mark shows once the keyboard is in use here, as on the
-        // desktop the layouts come from.
-        mark = e->reason() == Qt::TabFocusReason || e->reason() == Qt::BacktabFocusReason;
-        update();
-    }
-    void focusOutEvent(QFocusEvent* e) override {
-        PaintedWidget::focusOutEvent(e);
-        mark = false;
-        update();
-    }
-};
-
 } // namespace
 
 TMediaPlayer::TMediaPlayer(TComponent* owner)
     : TControl(owner), alive_(std::make_shared<TMediaPlayer*>(this)) {
-    auto* box = new StripBox;
     // A click never gives the strip the keyboard focus; Tab does, so that
     // the buttons can be worked without a mouse: Left and Right move between
     // them, Space or Enter presses the one with the focus mark.
-    box->setFocusPolicy(Qt::TabFocus);
-    box->key = [this](QKeyEvent* e) {
-        return (e->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier && KeyDown(e->key());
-    };
+    auto* box = new FocusMarkedWidget;
+    box->key = [this](int key) { return KeyDown(key); };
     box->paint = [this, box](QPainter& p) {
         p.fillRect(box->rect(), ToQColor(clBtnFace));
         for (const Slot& s : Layout()) {
@@ -134,11 +99,8 @@ TMediaPlayer::TMediaPlayer(TComponent* owner)
                                    : colored_.Has(s.button) ? GlyphLook::Colored
                                                             : GlyphLook::Black;
             DrawMediaGlyph(p, s.button, face, look);
-            if (box->hasFocus() && box->mark && FocusedButton() == int(s.button)) {
-                p.setPen(QPen(ToQColor(clBlack), 1, Qt::DotLine));
-                p.setBrush(Qt::NoBrush);
-                p.drawRect(r.adjusted(3, 3, -4, -4));
-            }
+            if (box->FocusMarkShown() && FocusedButton() == int(s.button))
+                DrawFocusMark(p, r);
         }
     };
     box->press = [this](QMouseEvent* e) {
