@@ -247,6 +247,40 @@ private:
     TGauge* Gauge() const { return dynamic_cast<TGauge*>(Control()); }
 };
 
+// A part that a widget paints as one of its own children (a media button, a
+// tab): an interface with no object and no children of its own, read in the
+// widget's window as the widget's child, pressed through its one action.
+// Each kind says when it is valid; none is once its widget is gone.
+class PaintedPartAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+public:
+    explicit PaintedPartAccessible(QWidget* owner) : owner_(owner) {}
+
+    QObject* object() const override { return nullptr; }
+    QWindow* window() const override { return owner_ ? owner_->window()->windowHandle() : nullptr; }
+    QAccessibleInterface* parent() const override {
+        return owner_ ? QAccessible::queryAccessibleInterface(owner_) : nullptr;
+    }
+    QAccessibleInterface* child(int) const override { return nullptr; }
+    int childCount() const override { return 0; }
+    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
+    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
+    QAccessibleInterface* focusChild() const override { return nullptr; }
+    void setText(QAccessible::Text, const QString&) override {}
+    void* interface_cast(QAccessible::InterfaceType t) override {
+        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
+                                                 : nullptr;
+    }
+    QStringList actionNames() const override { return {pressAction()}; }
+    QStringList keyBindingsForAction(const QString&) const override { return {}; }
+
+protected:
+    // The widget that paints the part; nullptr once it is gone.
+    QWidget* Owner() const { return owner_; }
+
+private:
+    QPointer<QWidget> owner_;
+};
+
 QString MediaButtonName(TMPBtnType b) {
     static const char* const names[kMediaButtonCount] = {
         "Play", "Pause", "Stop", "Next", "Previous", "Step", "Back", "Record", "Eject"};
@@ -255,32 +289,21 @@ QString MediaButtonName(TMPBtnType b) {
 
 // One button of the media strip, which paints them all: a push button named
 // after its action, enabled as the strip draws it.
-class MediaButtonAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class MediaButtonAccessible : public PaintedPartAccessible {
 public:
-    MediaButtonAccessible(QWidget* strip, TMPBtnType button) : strip_(strip), button_(button) {}
+    MediaButtonAccessible(QWidget* strip, TMPBtnType button)
+        : PaintedPartAccessible(strip), button_(button) {}
 
-    bool isValid() const override { return strip_ && Player(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return strip_ ? strip_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return strip_ ? QAccessible::queryAccessibleInterface(strip_) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-
+    bool isValid() const override { return Player(); }
     QString text(QAccessible::Text t) const override {
         return t == QAccessible::Name ? MediaButtonName(button_) : QString();
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         const TMediaPlayer* p = Player();
         if (!p || p->ButtonLeft(button_) < 0)
             return QRect();
-        return QRect(strip_->mapToGlobal(QPoint(p->ButtonLeft(button_), 0)),
-                     QSize(p->ButtonWidth(button_), strip_->height()));
+        return QRect(Owner()->mapToGlobal(QPoint(p->ButtonLeft(button_), 0)),
+                     QSize(p->ButtonWidth(button_), Owner()->height()));
     }
     QAccessible::Role role() const override { return QAccessible::Button; }
     QAccessible::State state() const override {
@@ -290,29 +313,22 @@ public:
             s.invalid = true;
             return s;
         }
-        s.disabled = !p->ButtonEnabled(button_) || !strip_->isEnabled();
-        s.invisible = !strip_->isVisible();
+        s.disabled = !p->ButtonEnabled(button_) || !Owner()->isEnabled();
+        s.invisible = !Owner()->isVisible();
         s.focusable = true;
-        s.focused = strip_->hasFocus() && p->FocusedButton() == int(button_);
+        s.focused = Owner()->hasFocus() && p->FocusedButton() == int(button_);
         return s;
     }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                 : nullptr;
-    }
-
-    QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& action) override {
         TMediaPlayer* p = Player();
-        if (action != pressAction() || !p || !p->ButtonEnabled(button_) || !strip_->isEnabled())
+        if (action != pressAction() || !p || !p->ButtonEnabled(button_) || !Owner()->isEnabled())
             return;
         p->PressButton(button_);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    TMediaPlayer* Player() const { return dynamic_cast<TMediaPlayer*>(ControlOf(strip_)); }
-    QPointer<QWidget> strip_;
+    // The strip's player; nullptr once the strip or its widget is gone.
+    TMediaPlayer* Player() const { return dynamic_cast<TMediaPlayer*>(ControlOf(Owner())); }
     TMPBtnType button_;
 };
 
@@ -376,33 +392,21 @@ private:
 
 // One tab of a notebook's tab row: a page tab named by its text, selected
 // while its page is shown, focused only while the row has the focus.
-class TabAccessible : public QAccessibleInterface, public QAccessibleActionInterface {
+class TabAccessible : public PaintedPartAccessible {
 public:
-    TabAccessible(QTabBar* bar, int index) : bar_(bar), index_(index) {}
+    TabAccessible(QTabBar* bar, int index) : PaintedPartAccessible(bar), index_(index) {}
 
-    bool isValid() const override { return bar_ && index_ < bar_->count(); }
-    QObject* object() const override { return nullptr; }
-    QWindow* window() const override { return bar_ ? bar_->window()->windowHandle() : nullptr; }
-    QAccessibleInterface* parent() const override {
-        return bar_ ? QAccessible::queryAccessibleInterface(bar_) : nullptr;
-    }
-    QAccessibleInterface* child(int) const override { return nullptr; }
-    int childCount() const override { return 0; }
-    int indexOfChild(const QAccessibleInterface*) const override { return -1; }
-    QAccessibleInterface* childAt(int, int) const override { return nullptr; }
-    QAccessibleInterface* focusChild() const override { return nullptr; }
-
+    bool isValid() const override { return Bar() && index_ < Bar()->count(); }
     QString text(QAccessible::Text t) const override {
         if (t != QAccessible::Name || !isValid())
             return QString();
-        return PlainCaption(bar_->tabText(index_).toStdString());
+        return PlainCaption(Bar()->tabText(index_).toStdString());
     }
-    void setText(QAccessible::Text, const QString&) override {}
     QRect rect() const override {
         if (!isValid())
             return QRect();
-        const QRect r = bar_->tabRect(index_);
-        return QRect(bar_->mapToGlobal(r.topLeft()), r.size());
+        const QRect r = Bar()->tabRect(index_);
+        return QRect(Bar()->mapToGlobal(r.topLeft()), r.size());
     }
     QAccessible::Role role() const override { return QAccessible::PageTab; }
     QAccessible::State state() const override {
@@ -412,26 +416,20 @@ public:
             return s;
         }
         s.selectable = true;
-        s.selected = bar_->currentIndex() == index_;
+        s.selected = Bar()->currentIndex() == index_;
         s.focusable = true;
-        s.focused = s.selected && bar_->hasFocus();
-        s.disabled = !bar_->isTabEnabled(index_) || !bar_->isEnabled();
-        s.invisible = !bar_->isVisible();
+        s.focused = s.selected && Bar()->hasFocus();
+        s.disabled = !Bar()->isTabEnabled(index_) || !Bar()->isEnabled();
+        s.invisible = !Bar()->isVisible();
         return s;
     }
-    void* interface_cast(QAccessible::InterfaceType t) override {
-        return t == QAccessible::ActionInterface ? static_cast<QAccessibleActionInterface*>(this)
-                                                 : nullptr;
-    }
-    QStringList actionNames() const override { return {pressAction()}; }
     void doAction(const QString& action) override {
-        if (action == pressAction() && isValid() && bar_->isEnabled())
-            bar_->setCurrentIndex(index_);
+        if (action == pressAction() && isValid() && Bar()->isEnabled())
+            Bar()->setCurrentIndex(index_);
     }
-    QStringList keyBindingsForAction(const QString&) const override { return {}; }
 
 private:
-    QPointer<QTabBar> bar_;
+    QTabBar* Bar() const { return static_cast<QTabBar*>(Owner()); }
     int index_;
 };
 
