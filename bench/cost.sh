@@ -72,6 +72,22 @@ cpu_over() {
   done
   echo
 }
+# sound_links PID: "CLIENTS STREAMS OUTPUT_THREADS SOUND_THREADS" of the
+# process: its connections to the sound server, their playback streams, its
+# libpulse loop threads (threaded-ml) and its sound threads (named as the
+# program).
+sound_links() {
+  local pid=$1 clients streams t out=0 snd=0
+  clients=$(pactl list clients | awk -v p="$pid" '/^Client #/ { c = $2 } $1 == "application.process.id" && $3 == "\"" p "\"" { n++ } END { print n + 0 }')
+  streams=$(pactl list sink-inputs | awk -v p="$pid" '$1 == "application.process.id" && $3 == "\"" p "\"" { n++ } END { print n + 0 }')
+  for t in /proc/"$pid"/task/*; do
+    case "$(cat "$t/comm")" in
+      threaded-ml) out=$((out + 1)) ;;
+      dalvo-clock) [ "${t##*/}" = "$pid" ] || snd=$((snd + 1)) ;;
+    esac
+  done
+  echo "$clients $streams $out $snd"
+}
 rss_kb() { awk '/^VmRSS/ { print $2 }' /proc/"$1"/status; }
 # main_ns PID: the CPU time of the process's main thread so far, in ns (the
 # scheduler's own count).
@@ -159,6 +175,7 @@ for ((round = 1; round <= runs; round++)); do
   timeout 5 playerctl -p dalvoclock.design2 play
   wait_ms 2000
   read -r two < <(cpu_over 16 "$APP_PID")
+  shared=$(sound_links "$APP_PID")
   timeout 5 playerctl -p dalvoclock.design1 stop
   timeout 5 playerctl -p dalvoclock.design2 stop
   note two "$two $one"
@@ -212,5 +229,8 @@ ${wav_rows%$'\n'}
 | resident memory $settle s after start with a clock shown, KiB | $(row memory) | a Qt window with a label set once a second, started with it | ≤ 1.05 |
 TABLE
 )
-bench_report "$table" "$runs rounds; rest spans $span s; CPU is each whole process's, per second of the span."
+read -r sh_clients sh_streams sh_out sh_snd <<<"$shared"
+links="Two at once (last round): the clock's connections to the sound server $sh_clients, its playback streams $sh_streams, output threads (libpulse's loop) $sh_out, sound threads $sh_snd."
+bench_report "$table" "$runs rounds; rest spans $span s; CPU is each whole process's, per second of the span." "$links"
+echo "$links"
 e2e_pass
