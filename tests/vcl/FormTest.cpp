@@ -11,7 +11,9 @@
 #include "tests/support/HangGuard.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QGuiApplication>
+#include <QImage>
 #include <QMessageBox>
 #include <QScreen>
 #include <QTimer>
@@ -401,6 +403,27 @@ private slots:
         Main->Hide();
         Main->Show();
         QCOMPARE(Main->Left(), 5);
+    }
+
+    // A hidden window gives back its picture; shown again, it is painted whole
+    // into a new one of its size.
+    void a_hidden_window_keeps_no_picture() {
+        Application->CreateForm(Other);
+        Other->Show();
+        QWidget* window = Other->Widget();
+        QVERIFY(QTest::qWaitForWindowExposed(window, testsupport::kHangGuardMs));
+        QBackingStore* store = window->backingStore();
+        QVERIFY(store);
+        QTRY_COMPARE_WITH_TIMEOUT(store->size(), window->size(), testsupport::kHangGuardMs);
+        Other->Hide();
+        QCOMPARE(store->size(), QSize(1, 1));
+        Other->Show();
+        QVERIFY(QTest::qWaitForWindowExposed(window, testsupport::kHangGuardMs));
+        QTRY_COMPARE_WITH_TIMEOUT(store->size(), window->size(), testsupport::kHangGuardMs);
+        // On the offscreen platform the picture is an image in memory.
+        const QImage shown =
+            static_cast<QImage*>(store->paintDevice())->convertToFormat(QImage::Format_RGB32);
+        QCOMPARE(shown, window->grab().toImage().convertToFormat(QImage::Format_RGB32));
     }
 
     void minimising_the_main_window_takes_the_others_with_it() {

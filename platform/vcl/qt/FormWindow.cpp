@@ -8,6 +8,7 @@
 #include "platform/vcl/qt/QtGlue.h"
 
 #include <QApplication>
+#include <QBackingStore>
 #include <QCloseEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
@@ -54,8 +55,17 @@ void FormWindow::setVisible(bool visible) {
     if (visible && !isVisible())
         placement_.BeforeMap();
     QWidget::setVisible(visible);
-    if (!visible)
+    if (!visible) {
         placement_.Hidden();
+        // The picture of a hidden window is not kept: Qt would hold it until
+        // the window is destroyed, and paints the whole window into a new one
+        // of the window's size when it is shown again. The native window
+        // stays, and with it the place the window manager gave it. (One
+        // pixel, not none: the X back end would reserve gigabytes of address
+        // space for an empty picture.)
+        if (QBackingStore* store = backingStore())
+            store->resize(QSize(1, 1));
+    }
 }
 
 void FormWindow::moveEvent(QMoveEvent* e) {

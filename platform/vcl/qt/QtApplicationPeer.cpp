@@ -5,12 +5,13 @@
 #include "platform/vcl/qt/BitBtnPeer.h"
 #include "platform/vcl/qt/ModalWindows.h"
 #include "platform/vcl/qt/QtGlue.h"
+#include "platform/vcl/qt/WindowIconEngine.h"
 
 #include <QFileInfo>
 #include <QIcon>
 #include <QImage>
+#include <QImageReader>
 #include <QMessageBox>
-#include <QPixmap>
 #include <QStyleFactory>
 
 #include <vector>
@@ -95,16 +96,22 @@ void QtApplicationPeer::FinishWarmUp() {
         return;
     iconSet_ = true;
     StartWarmUp();
-    QIcon icon;
     // Qt's own reading adds the @2x files on a screen that wants them.
-    const bool plain = qApp->devicePixelRatio() <= 1.0;
-    for (const char* file : kIconFiles) {
-        const QImage image = artwork_.Take(file);
-        if (plain && !image.isNull())
-            icon.addPixmap(QPixmap::fromImage(image));
-        else if (QFileInfo::exists(file))
-            icon.addFile(file);
+    if (qApp->devicePixelRatio() > 1.0) {
+        QIcon icon;
+        for (const char* file : kIconFiles)
+            if (QFileInfo::exists(file))
+                icon.addFile(file);
+        QApplication::setWindowIcon(icon);
+        return;
     }
+    std::vector<WindowIconEngine::Picture> pictures;
+    for (const char* file : kIconFiles) {
+        QImage image = artwork_.Take(file);
+        const QSize size = image.isNull() ? QImageReader(file, "png").size() : image.size();
+        pictures.push_back({file, size, std::move(image)});
+    }
+    const QIcon icon(new WindowIconEngine(std::move(pictures)));
     QApplication::setWindowIcon(icon);
 }
 
