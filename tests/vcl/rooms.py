@@ -20,7 +20,11 @@ A file includes only from its own room or a lower one. Every file of the
 library stands in a room. forms/, player/ and clock/ include only the rooms
 free of Qt (layout/ and components/). A room's internal headers (INTERNAL
 below) are included only from inside that room (tests excepted). Of the
-multimedia layer the library includes only its public header.
+multimedia layer the library includes only its public header. No header of
+the library reaches itself through the headers it includes: such a loop,
+which #pragma once hides until an include's order changes, is named with
+every header on it. (A source file may include any header of its room and
+the rooms below: a control and its form know each other.)
 
 KNOWN (rooms-known.txt) lists the includes and Qt names that still run the
 wrong way, one a line with why, until the components reach the Qt back end
@@ -137,6 +141,42 @@ def check(root):
     return found
 
 
+def header_loops(root):
+    """The loops among the library's headers, each as the list of its headers
+    under platform/vcl/ in the order the includes run, from its least."""
+    includes = {}
+    for rel in sources(root, "platform/vcl"):
+        if not rel.endswith(".h") or room_of(rel) is None:
+            continue
+        with open(os.path.join(root, rel), encoding="utf-8") as f:
+            text = f.read()
+        includes[rel] = sorted({t for k, t in INCLUDE.findall(text) if k == '"' and room_of(t) is not None})
+    found = set()
+    for start in sorted(includes):
+        # The shortest way from start back to itself, if there is one.
+        before = {start: None}
+        queue = [start]
+        back = None
+        while queue and back is None:
+            here = queue.pop(0)
+            for target in includes.get(here, ()):
+                if target == start:
+                    back = here
+                    break
+                if target not in before:
+                    before[target] = here
+                    queue.append(target)
+        if back is None:
+            continue
+        path = [back]
+        while path[-1] != start:
+            path.append(before[path[-1]])
+        path.reverse()
+        least = path.index(min(path))
+        found.add(tuple(path[least:] + path[:least]))
+    return [[p[len("platform/vcl/"):] for p in loop] for loop in sorted(found)]
+
+
 def main():
     if len(sys.argv) not in (2, 3):
         sys.exit(__doc__.strip().splitlines()[-1])
@@ -156,6 +196,9 @@ def main():
         if (file, what) not in seen:
             print(f"{known_path}:{number}: {file} no longer reaches {what}: take the line off")
             failed = True
+    for loop in header_loops(root):
+        print("include loop: " + " -> ".join(loop + [loop[0]]) + ": these headers include each other")
+        failed = True
     if failed:
         sys.exit(1)
     print(f"rooms: every include runs one way ({len(known)} known ones still run back)")

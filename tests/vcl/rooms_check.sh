@@ -70,6 +70,31 @@ expect_failure "a file stands in no room" platform/vcl/TMemo.cpp '\n' TMemo.cpp 
 expect_failure "a widget reaches into the multimedia layer" platform/vcl/qt/OpenDialogWidget.cpp \
   '#include "platform/mci/DeviceTable.h"\n' qt/OpenDialogWidget.cpp platform/mci/DeviceTable.h
 
+# Two headers of a room that reach each other through a third: the loop is
+# named with all three, however the files are ordered.
+tree
+printf '#pragma once\n#include "platform/vcl/components/TControl.h"\n' \
+  >>"$work/t/platform/vcl/components/TButton.h"
+printf '#pragma once\n#include "platform/vcl/components/Dispatch.h"\n' \
+  >"$work/t/platform/vcl/components/TControl.h"
+printf '#pragma once\n#include "platform/vcl/components/TButton.h"\n' \
+  >"$work/t/platform/vcl/components/Dispatch.h"
+if out=$("$check" "$work/t" "$work/known" 2>&1); then
+  fail "a loop of headers passed"
+else
+  for word in "include loop" components/TButton.h components/TControl.h components/Dispatch.h; do
+    grep -qF -- "$word" <<<"$out" || fail "a loop of headers: the message does not name '$word': $out"
+  done
+  [ "$(grep -c "include loop" <<<"$out")" = 1 ] || fail "a loop of headers is named more than once: $out"
+fi
+# A source file that includes the header of a unit which includes its own
+# header back is no loop: a control and its form know each other.
+tree
+printf '#pragma once\n' >"$work/t/platform/vcl/components/TForm.h"
+printf '#include "platform/vcl/components/TButton.h"\n' >"$work/t/platform/vcl/components/TForm.cpp"
+printf '#include "platform/vcl/components/TForm.h"\n' >"$work/t/platform/vcl/components/TButton.cpp"
+out=$("$check" "$work/t" "$work/known" 2>&1) || fail "two source files that include each other's headers fail: $out"
+
 # A known entry lets its include through; once the include is gone, the
 # entry fails until it is taken off.
 tree

@@ -21,19 +21,6 @@ void CollectFocusable(const TControl* parent, std::vector<TControl*>& out) {
 }
 } // namespace
 
-TTabPage::TTabPage(TComponent* owner) : TControl(owner) {
-    AttachPeer(MakeTabPagePeer(*this));
-}
-
-TTabbedNotebook* TTabPage::Notebook() const {
-    return dynamic_cast<TTabbedNotebook*>(Parent());
-}
-
-void TTabPage::CaptionChanged() {
-    if (TTabbedNotebook* notebook = Notebook())
-        notebook->PageCaptionChanged(this);
-}
-
 TTabbedNotebook::TTabbedNotebook(TComponent* owner) : TControl(owner) {
     std::unique_ptr<NotebookPeer> peer = MakeNotebookPeer(*this);
     peer_ = peer.get();

@@ -14,28 +14,15 @@
 
 #include "platform/vcl/components/NotebookPeer.h"
 #include "platform/vcl/components/TControl.h"
+#include "platform/vcl/components/TTabPage.h"
 
 #include <memory>
 
 namespace vcl {
 
 class TTabbedNotebook;
-class TTabPage;
-// Made by the back end (qt/TabPagePeer.cpp, qt/QtNotebookPeer.cpp).
-std::unique_ptr<ControlPeer> MakeTabPagePeer(TTabPage& page);
+// Made by the back end (qt/QtNotebookPeer.cpp).
 std::unique_ptr<NotebookPeer> MakeNotebookPeer(TTabbedNotebook& notebook);
-
-class TTabPage : public TControl {
-public:
-    explicit TTabPage(TComponent* owner);
-    TTabbedNotebook* Notebook() const;
-
-protected:
-    void CaptionChanged() override;
-    // The notebook places its pages; a page's own Left and Top are recorded
-    // but never applied.
-    void ApplyBounds() override {}
-};
 
 class TTabbedNotebook : public TControl {
 public:

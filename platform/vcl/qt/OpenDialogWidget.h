@@ -3,6 +3,8 @@
 // (the same on every desktop, and drivable by tests), taught the original's
 // default extension and placement.
 
+#include "platform/vcl/qt/QtSettingsOffDisk.h"
+
 #include <QFileDialog>
 
 class QFileSystemModel;
@@ -11,19 +13,12 @@ namespace vcl {
 
 class TOpenDialog;
 
-// Qt's file dialog reads its history, last folder, side bar and view from
-// the user's configuration ($XDG_CONFIG_HOME/QtProject.conf) when it is made
-// and writes them back when it goes. The program writes nothing behind the
-// user's back, so before the first dialog is made Qt's own settings are sent
-// where no file can be: made first, as the dialog's first base.
-struct QtSettingsOffDisk {
-    QtSettingsOffDisk();
-};
-
 // One TOpenDialog keeps one of these for all its showings: a dialog made anew
 // each time would leave behind, in Qt's caches, the pictures of its own icons
 // and buttons, some kilobytes a showing. Hidden, it watches no folder; each
 // showing lists its folder as it is then.
+// Its first base, QtSettingsOffDisk, is made before Qt's dialog reads any
+// settings.
 class OpenDialogWidget : private QtSettingsOffDisk, public QFileDialog {
 public:
     OpenDialogWidget();

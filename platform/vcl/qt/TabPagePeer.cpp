@@ -1,7 +1,7 @@
 // The peer of a notebook's page: a plain painted widget, which the notebook's
 // tab widget places in its page area once the tab row is built.
 
-#include "platform/vcl/components/TTabbedNotebook.h"
+#include "platform/vcl/components/TTabPage.h"
 #include "platform/vcl/qt/PaintedWidget.h"
 #include "platform/vcl/qt/WidgetPeer.h"
 
