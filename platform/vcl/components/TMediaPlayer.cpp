@@ -4,14 +4,6 @@
 #include "platform/vcl/components/Dispatch.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/layout/Exceptions.h"
-#include "platform/vcl/qt/Accessibility.h"
-#include "platform/vcl/qt/FocusMarkedWidget.h"
-#include "platform/vcl/qt/MediaPlayerGlyphs.h"
-#include "platform/vcl/qt/QtGlue.h"
-#include "platform/vcl/qt/SoundMailbox.h"
-
-#include <QMouseEvent>
-#include <QPainter>
 
 #include <algorithm>
 #include <climits>
@@ -36,19 +28,6 @@ TButtonSet ButtonSet(const LayoutValue& v) {
             throw_unknown_value(s);
     }
     return set;
-}
-
-// The multimedia layer hands its completion notifications to whatever thread
-// ends a play (the sound output's own, at the end of a sound); the mailbox
-// queues them to the UI thread, where the strips live. Installed once, at the
-// first open, since nothing can be posted before a device exists.
-void InstallPoster() {
-    static const bool installed = [] {
-        SoundMailbox& mailbox = SoundMailbox::Instance();
-        mci::set_poster([&mailbox](std::function<void()> f) { mailbox.Post(std::move(f)); });
-        return true;
-    }();
-    (void)installed;
 }
 
 std::string TextOf(std::uint32_t code) {
@@ -80,66 +59,9 @@ TMPNotifyValues ToNotifyValue(mci::notify_result r) {
 
 TMediaPlayer::TMediaPlayer(TComponent* owner)
     : TControl(owner), alive_(std::make_shared<TMediaPlayer*>(this)) {
-    // A click never gives the strip the keyboard focus; Tab does, so that
-    // the buttons can be worked without a mouse: Left and Right move between
-    // them, Space or Enter presses the one with the focus mark.
-    auto* box = new FocusMarkedWidget;
-    box->key = [this](int key) { return KeyDown(key); };
-    box->paint = [this, box](QPainter& p) {
-        p.fillRect(box->rect(), ToQColor(clBtnFace));
-        for (const Slot& s : Layout()) {
-            const QRect r(s.left, 0, s.width, box->height());
-            const bool down = down_ && pressed_ == int(s.button);
-            p.setPen(ToQColor(clBlack));
-            p.setBrush(Qt::NoBrush);
-            p.drawRect(r.adjusted(0, 0, -1, -1));
-            DrawBevel(p, r.adjusted(1, 1, -1, -1), !down, down ? 1 : 2);
-            const QRect face = r.adjusted(1, 1, -1, -1).translated(down ? 1 : 0, down ? 1 : 0);
-            const GlyphLook look = !ButtonEnabled(s.button) ? GlyphLook::Disabled
-                                   : colored_.Has(s.button) ? GlyphLook::Colored
-                                                            : GlyphLook::Black;
-            DrawMediaGlyph(p, s.button, face, look);
-            if (box->FocusMarkShown() && FocusedButton() == int(s.button))
-                DrawFocusMark(p, r);
-        }
-    };
-    box->press = [this](QMouseEvent* e) {
-        if (e->button() != Qt::LeftButton)
-            return;
-        const QPoint at = e->position().toPoint();
-        // A press on a button that takes no clicks is ignored entirely.
-        const int b = ButtonAt(at.x(), at.y());
-        if (b < 0 || !ButtonEnabled(static_cast<TMPBtnType>(b)))
-            return;
-        // Qt keeps sending the moves and the release to the pressed widget
-        // until the button goes up, which is the capture the strip needs.
-        pressed_ = b;
-        down_ = true;
-        Redraw();
-    };
-    box->move = [this](QMouseEvent* e) {
-        if (pressed_ < 0)
-            return;
-        const QPoint at = e->position().toPoint();
-        const bool over = ButtonAt(at.x(), at.y()) == pressed_;
-        if (over != down_) {
-            down_ = over;
-            Redraw();
-        }
-    };
-    box->release = [this](QMouseEvent* e) {
-        if (e->button() != Qt::LeftButton || pressed_ < 0)
-            return;
-        const QPoint at = e->position().toPoint();
-        const auto button = static_cast<TMPBtnType>(pressed_);
-        const bool over = ButtonAt(at.x(), at.y()) == pressed_;
-        pressed_ = -1;
-        down_ = false;
-        Redraw();
-        if (over)
-            PressButton(button);
-    };
-    AttachWidget(box);
+    std::unique_ptr<MediaPlayerPeer> peer = MakeMediaPlayerPeer(*this);
+    peer_ = peer.get();
+    AttachPeer(std::move(peer));
     SetBounds(0, 0, 253, 30);
     RegisterProperty("VisibleButtons", [this](const LayoutValue& v, const LoadContext&) {
         SetVisibleButtons(ButtonSet(v));
@@ -225,7 +147,6 @@ void TMediaPlayer::CloseDevice() {
 }
 
 void TMediaPlayer::Open() {
-    InstallPoster();
     // The previous device goes first, which ends its sound, so that a failed
     // open leaves no device behind.
     if (device_)
@@ -643,7 +564,7 @@ bool TMediaPlayer::ButtonEnabled(TMPBtnType b) const {
 }
 
 bool TMediaPlayer::IsButtonDown(TMPBtnType b) const {
-    return down_ && pressed_ == int(b);
+    return peer_->DownButton() == int(b);
 }
 
 std::vector<TMediaPlayer::Slot> TMediaPlayer::Layout() const {
@@ -699,37 +620,18 @@ int TMediaPlayer::FocusedButton() const {
     return int(row.front().button);
 }
 
-bool TMediaPlayer::KeyDown(int key) {
+bool TMediaPlayer::MoveFocus(int by) {
     const std::vector<Slot> row = Layout();
     const int current = FocusedButton();
     if (current < 0)
         return false;
-    size_t at = 0;
-    while (at < row.size() && int(row[at].button) != current)
+    const int n = int(row.size());
+    int at = 0;
+    while (at < n && int(row[size_t(at)].button) != current)
         ++at;
-    switch (key) {
-    case Qt::Key_Left:
-    case Qt::Key_Up:
-        focused_ = int(row[(at + row.size() - 1) % row.size()].button);
-        Redraw();
-        return true;
-    case Qt::Key_Right:
-    case Qt::Key_Down:
-        focused_ = int(row[(at + 1) % row.size()].button);
-        Redraw();
-        return true;
-    case Qt::Key_Space:
-    case Qt::Key_Return:
-    case Qt::Key_Enter: {
-        // A button that takes no clicks takes no key either.
-        const auto b = static_cast<TMPBtnType>(current);
-        if (ButtonEnabled(b))
-            PressButton(b);
-        return true;
-    }
-    default:
-        return false;
-    }
+    focused_ = int(row[size_t(((at + by) % n + n) % n)].button);
+    Redraw();
+    return true;
 }
 
 void TMediaPlayer::Redraw() {
@@ -741,7 +643,7 @@ void TMediaPlayer::Redraw() {
             enabled |= 1u << i;
     if (enabled != announcedEnabled_) {
         announcedEnabled_ = enabled;
-        AccessibleChildrenEnabledChanged(Widget());
+        peer_->ButtonsEnabledChanged();
     }
     // Whatever the buttons show, the bus shows too.
     Tell(&MediaPlayerListener::StripChanged);

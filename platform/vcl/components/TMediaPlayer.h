@@ -5,12 +5,12 @@
 //
 // A click on a button: the press counts only on a button that accepts
 // clicks (the auto-enabled set while AutoEnable is True, else
-// EnabledButtons); the strip then holds the mouse, and the button is drawn
-// pressed while the pointer is over it. Released over that button, OnClick
-// runs with DoDefault True, then the button's own action if DoDefault is
-// still True, then OnPostClick, and last, when AutoEnable is True, the last
-// error is 0 and a device is open, the auto-enabled set follows the action.
-// Released elsewhere, nothing happens.
+// EnabledButtons); the strip's peer (MediaPlayerPeer.h) then holds the mouse,
+// and draws the button pressed while the pointer is over it. Released over
+// that button, OnClick runs with DoDefault True, then the button's own action
+// if DoDefault is still True, then OnPostClick, and last, when AutoEnable is
+// True, the last error is 0 and a device is open, the auto-enabled set
+// follows the action. Released elsewhere, nothing happens.
 //
 // Errors: an action that needs a device while none is open raises
 // EMCIDeviceError "No MCI device open"; a failed open raises EMCIDeviceError
@@ -28,6 +28,7 @@
 #include "platform/vcl/components/Dispatch.h"
 #include "platform/vcl/components/MediaPlayerButtons.h"
 #include "platform/vcl/components/MediaPlayerListener.h"
+#include "platform/vcl/components/MediaPlayerPeer.h"
 #include "platform/vcl/components/TControl.h"
 
 #include <cstdint>
@@ -43,6 +44,11 @@ enum class TMPDevTypes { dtAutoSelect };
 enum class TMPModes { mpNotReady, mpStopped, mpPlaying, mpRecording, mpSeeking, mpPaused, mpOpen };
 enum class TMPNotifyValues { nvSuccessful, nvSuperseded, nvAborted, nvFailure };
 using TMPPostEvent = std::function<void(TObject* Sender, TMPBtnType Button)>;
+
+class TMediaPlayer;
+// Made by the back end (qt/QtMediaPlayerPeer.cpp): the widget that paints a
+// strip's buttons, and hands its clicks and keys to PressButton and MoveFocus.
+std::unique_ptr<MediaPlayerPeer> MakeMediaPlayerPeer(TMediaPlayer& player);
 
 class TMediaPlayer : public TControl {
 public:
@@ -121,6 +127,14 @@ public:
     // Where a visible button lies in the strip; -1 and 0 when it is hidden.
     int ButtonLeft(TMPBtnType b) const;
     int ButtonWidth(TMPBtnType b) const;
+    struct Slot {
+        TMPBtnType button;
+        int left, width;
+    };
+    // The visible buttons, left to right, and where each lies.
+    std::vector<Slot> Layout() const;
+    // The visible button at x, y in the strip, or -1.
+    int ButtonAt(int x, int y) const;
 
     bool AutoEnable = true;
     bool AutoOpen = false;
@@ -145,6 +159,9 @@ public:
     bool PressButton(TMPBtnType b, EventSource source = EventSource::User);
     // The button that carries the keyboard's focus mark, -1 with none shown.
     int FocusedButton() const;
+    // Moves the focus mark `by` buttons to the right (to the left when
+    // negative), round the row; false when the strip shows no button.
+    bool MoveFocus(int by);
     bool CanFocus() const override { return Visible() && Enabled() && !Layout().empty(); }
 
     TMPBtnEvent OnClick;
@@ -162,13 +179,6 @@ private:
     // The click itself: OnClick, the button's action unless OnClick declines
     // it, OnPostClick; only inside the dispatch point.
     void ClickButton(TMPBtnType b);
-    struct Slot {
-        TMPBtnType button;
-        int left, width;
-    };
-    std::vector<Slot> Layout() const;
-    // The visible button at x, y, or -1.
-    int ButtonAt(int x, int y) const;
     void CheckIfOpen() const;
     // The strip's mode for the device's (an mci::Mode), a seek's hold included.
     TMPModes ModeOf(int deviceMode) const;
@@ -188,9 +198,6 @@ private:
     // this strip's own, whatever fails elsewhere later.
     void Record(std::uint32_t code);
     void Redraw();
-    // A key (Qt's key code) while the strip has the focus, with no modifier
-    // held; true when it was used.
-    bool KeyDown(int key);
 
     TButtonSet visible_ = TButtonSet::All();
     TButtonSet colored_ = TButtonSet::All();
@@ -201,10 +208,7 @@ private:
     std::string errorText_;
     TMPNotifyValues notifyValue_ = TMPNotifyValues::nvSuccessful;
     bool canPlay_ = false, canRecord_ = false, canEject_ = false, canStep_ = false;
-    // The pressed button while the mouse is held, and whether it is drawn
-    // down (the pointer over it).
-    int pressed_ = -1;
-    bool down_ = false;
+    MediaPlayerPeer* peer_;
     // The button with the keyboard's focus mark.
     int focused_ = 0;
     // The enabled buttons as last told to assistive technology, one bit each.
