@@ -41,7 +41,7 @@ void Activate(vcl::TForm* f) {
                               testsupport::kHangGuardMs);
 }
 
-// Types one key, "alt+2", "shift+f10", "space", "menu", "tab", "r", into the
+// Types one key, "alt+2", "shift+f10", "ctrl+r", "space", "menu", "tab", "r", into the
 // window, as the desktop hands it over.
 void Type(vcl::TForm* f, const QString& keys) {
     Qt::KeyboardModifiers mods;
@@ -49,7 +49,9 @@ void Type(vcl::TForm* f, const QString& keys) {
     while (key.contains('+')) {
         const QString mod = key.section('+', 0, 0);
         key = key.section('+', 1);
-        mods |= mod == "alt" ? Qt::AltModifier : Qt::ShiftModifier;
+        mods |= mod == "alt"    ? Qt::AltModifier
+                : mod == "ctrl" ? Qt::ControlModifier
+                                : Qt::ShiftModifier;
     }
     static const QMap<QString, Qt::Key> named = {
         {"space", Qt::Key_Space}, {"return", Qt::Key_Return}, {"menu", Qt::Key_Menu},
@@ -113,6 +115,12 @@ private slots:
                                                                << "" << true << "RB2";
         QTest::newRow("2 alone does the same") << "2"
                                                << "" << true << "RB2";
+        QTest::newRow("Shift+R, a capital, runs design 1") << "shift+r"
+                                                           << "Design1" << false << "";
+        QTest::newRow("Ctrl+R runs nothing") << "ctrl+r"
+                                             << "" << false << "Button1";
+        QTest::newRow("Ctrl+Alt+2 chooses nothing") << "ctrl+alt+2"
+                                                    << "" << false << "Button1";
         QTest::newRow("Alt+1 on the chosen design focuses it") << "alt+1"
                                                                << "" << false << "RB1";
         QTest::newRow("Alt+S, the frame's, moves the focus nowhere") << "alt+s"

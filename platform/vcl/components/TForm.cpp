@@ -6,19 +6,6 @@
 #include "platform/vcl/components/TPopupMenu.h"
 #include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/layout/LayoutReader.h"
-#include "platform/vcl/qt/FormWindow.h"
-#include "platform/vcl/qt/ModalWindows.h"
-#include "platform/vcl/qt/QtGlue.h"
-
-#include <QAbstractButton>
-#include <QApplication>
-#include <QGuiApplication>
-#include <QKeyEvent>
-#include <QMouseEvent>
-#include <QScreen>
-#include <QTimer>
-#include <QVariant>
-#include <QWindow>
 
 #include <algorithm>
 #include <limits>
@@ -28,8 +15,9 @@ namespace vcl {
 TForm::TForm(TComponent* owner, std::string className, std::string layout)
     : TControl(owner), className_(std::move(className)), layout_(std::move(layout)) {
     visible_ = false;
-    window_ = new FormWindow(this);
-    AttachWidget(window_);
+    std::unique_ptr<FormPeer> peer = MakeFormPeer(*this);
+    window_ = peer.get();
+    AttachPeer(std::move(peer));
     // The desktop's defaults for a window, before its layout is read.
     SetBounds(0, 0, 320, 240);
     SetColor(clBtnFace);
@@ -119,8 +107,7 @@ void TForm::Loaded() {
         throw EReadError("ActiveControl: no control named " + activeControlName_);
     // The window sees the keys and presses handed to its controls first.
     for (TControl* c : AllControls())
-        if (c->Widget())
-            c->Widget()->installEventFilter(window_);
+        window_->WatchInputOf(*c);
 }
 
 namespace {
@@ -204,20 +191,13 @@ int TForm::FrameHeight() const {
 void TForm::ApplyBounds() {
     if (!window_)
         return;
-    window_->applying = true;
     const int cw = std::max(ClientWidth(), 1), ch = std::max(ClientHeight(), 1);
-    window_->SetFrameGeometry(QPoint(Left(), Top()), QSize(cw, ch),
-                              borderStyle_ != TBorderStyle::bsSizeable);
-    window_->applying = false;
+    window_->PlaceFrame(Left(), Top(), cw, ch, borderStyle_ != TBorderStyle::bsSizeable);
     KeepTabStopsInClientArea();
 }
 
 bool TForm::InClientArea(const TControl* c) const {
-    QWidget* w = c->Widget();
-    if (!w || !window_->isAncestorOf(w))
-        return false;
-    const QRect r(w->mapTo(window_, QPoint(0, 0)), w->size());
-    return r.intersects(QRect(0, 0, ClientWidth(), ClientHeight()));
+    return window_->InClientArea(*c, ClientWidth(), ClientHeight());
 }
 
 void TForm::FocusNext(bool next) {
@@ -225,17 +205,12 @@ void TForm::FocusNext(bool next) {
     // reordering does not hold on every Qt version.
     std::vector<TControl*> chain, stops;
     AppendTabOrder(this, chain);
-    for (TControl* c : chain) {
-        QWidget* w = c->Widget();
-        QWidget* target = w->focusProxy() ? w->focusProxy() : w;
-        if (w->isVisibleTo(window_) && w->isEnabled() && (target->focusPolicy() & Qt::TabFocus) &&
-            InClientArea(c))
+    for (TControl* c : chain)
+        if (window_->TakesTabFocus(*c) && InClientArea(c))
             stops.push_back(c);
-    }
     if (stops.empty())
         return;
-    QWidget* focus = window_->focusWidget();
-    TControl* current = focus ? ControlOf(focus) : nullptr;
+    TControl* current = window_->WindowFocusControl();
     const auto at = std::find(stops.begin(), stops.end(), current);
     const size_t n = stops.size();
     size_t to;
@@ -243,72 +218,34 @@ void TForm::FocusNext(bool next) {
         to = next ? 0 : n - 1;
     else
         to = (size_t(at - stops.begin()) + (next ? 1 : n - 1)) % n;
-    stops[to]->Widget()->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
+    window_->FocusByTab(*stops[to], next);
 }
 
 void TForm::KeepTabStopsInClientArea() {
     // A control that a smaller window cuts off (the player row when it is
     // hidden) cannot be seen, so it takes no focus until it shows again: Qt
     // would otherwise hand it the focus when the window is activated.
-    static const char* kPolicy = "dcFocusPolicy";
-    for (TControl* c : AllControls()) {
-        QWidget* w = c->Widget();
-        if (!w || c->ParentForm() != this)
-            continue;
-        const QVariant kept = w->property(kPolicy);
-        if (!InClientArea(c)) {
-            if (!kept.isValid() && w->focusPolicy() != Qt::NoFocus) {
-                w->setProperty(kPolicy, int(w->focusPolicy()));
-                w->setFocusPolicy(Qt::NoFocus);
-            }
-            if (w->hasFocus() || window_->focusWidget() == w)
-                w->clearFocus();
-        } else if (kept.isValid()) {
-            w->setFocusPolicy(Qt::FocusPolicy(kept.toInt()));
-            w->setProperty(kPolicy, QVariant());
-        }
-    }
+    for (TControl* c : AllControls())
+        if (c->ParentForm() == this)
+            window_->KeepFromFocus(*c, !InClientArea(c));
 }
 
 void TForm::ApplyWindowFlags() {
-    // Shown modally the window is a dialog of the window that was active;
-    // otherwise it is a window of its own with its own task-list entry.
-    Qt::WindowFlags flags = modal_ ? Qt::Dialog : Qt::Window;
-    if (borderStyle_ == TBorderStyle::bsNone) {
-        flags |= Qt::FramelessWindowHint;
-    } else {
-        flags |= Qt::CustomizeWindowHint | Qt::WindowTitleHint;
-        const bool dialog = borderStyle_ == TBorderStyle::bsDialog;
-        if (borderIcons_ & biSystemMenu)
-            flags |= Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint;
-        if ((borderIcons_ & biMinimize) && !dialog)
-            flags |= Qt::WindowMinimizeButtonHint;
-        if ((borderIcons_ & biMaximize) && !dialog && borderStyle_ == TBorderStyle::bsSizeable)
-            flags |= Qt::WindowMaximizeButtonHint;
-    }
-    if (window_->windowFlags() == flags)
+    // The window keeps its place, its contents and its visibility when it
+    // takes its new decoration.
+    switch (window_->Redecorate()) {
+    case FormPeer::Redecorated::Unchanged:
         return;
-    const bool wasVisible = window_->isVisible();
-    // On Wayland a window hidden and shown again is a new window to the
-    // compositor, which places it anew (a client cannot place its windows):
-    // a shown window takes its new flags in place, and Qt's platform draws
-    // its decoration for them.
-    if (wasVisible && window_->windowHandle() &&
-        QGuiApplication::platformName().startsWith(QLatin1String("wayland"))) {
-        window_->overrideWindowFlags(flags);
-        window_->windowHandle()->setFlags(flags);
+    case FormPeer::Redecorated::InPlace:
+    case FormPeer::Redecorated::Rebuilt:
         ApplyBounds();
         return;
+    case FormPeer::Redecorated::RebuiltShown:
+        ApplyBounds();
+        // Shown again, it is mapped with its frame at its place.
+        window_->ShowWindow();
+        return;
     }
-    // Qt hides a window whose flags change; the window keeps its place, its
-    // contents and its visibility.
-    window_->applying = true;
-    window_->setWindowFlags(flags);
-    window_->applying = false;
-    ApplyBounds();
-    // Shown again, it is mapped with its frame at its place.
-    if (wasVisible)
-        window_->show();
 }
 
 void TForm::SetBorderStyle(TBorderStyle s) {
@@ -317,17 +254,6 @@ void TForm::SetBorderStyle(TBorderStyle s) {
     borderStyle_ = s;
     ApplyWindowFlags();
     ApplyBounds();
-}
-
-void TForm::ColorChanged() {
-    QPalette pal = window_->palette();
-    pal.setColor(QPalette::Window, ToQColor(Color()));
-    window_->setPalette(pal);
-    window_->setAutoFillBackground(true);
-}
-
-void TForm::CaptionChanged() {
-    window_->setWindowTitle(Q(Caption()));
 }
 
 void TForm::SetVisible(bool v) {
@@ -351,24 +277,23 @@ void TForm::Show() {
         for (TControl* c : AllControls())
             c->BeforeFirstShow();
         if (position_ == TPosition::poScreenCenter) {
-            const QRect screen = QGuiApplication::primaryScreen()->geometry();
-            SetBounds(std::max(0, (screen.width() - Width()) / 2),
-                      std::max(0, (screen.height() - Height()) / 2), Width(), Height());
+            const ScreenSize screen = window_->Screen();
+            SetBounds(std::max(0, (screen.width - Width()) / 2),
+                      std::max(0, (screen.height - Height()) / 2), Width(), Height());
         }
     }
     visible_ = true;
-    const bool showing = !window_->isVisible();
+    const bool showing = !window_->Shown();
     if (showing) {
         ApplyBounds();
-        window_->show();
+        window_->ShowWindow();
     }
-    window_->raise();
-    ActivateWindow(window_);
+    window_->RaiseAndActivate();
     // Told after the handler that showed the window has returned, so that
     // what follows the windows (a file waiting for a clock window) never
     // runs in the middle of another handler.
     if (showing && Application && Application->OnFormShow) {
-        QTimer::singleShot(0, window_, [this] {
+        window_->Later([this] {
             if (Application && Application->OnFormShow && Visible())
                 Dispatch(this, EventSource::Program, [this] { Application->OnFormShow(*this); });
         });
@@ -376,14 +301,14 @@ void TForm::Show() {
 }
 
 void TForm::BringToFront() {
-    if (window_->isMinimized())
-        window_->setWindowState(window_->windowState() & ~Qt::WindowMinimized);
+    if (window_->IsMinimized())
+        window_->Restore();
     Show();
 }
 
 void TForm::Hide() {
     visible_ = false;
-    window_->hide();
+    window_->HideWindow();
 }
 
 bool TForm::CloseQuery() {
@@ -418,15 +343,11 @@ void TForm::Close() {
 TModalResult TForm::ShowModal() {
     if (Visible() || !Enabled())
         throw EInvalidOperation("Cannot make a visible window modal");
-    if (QWidget* grabber = QWidget::mouseGrabber())
-        grabber->releaseMouse();
-    QWidget* owner = ModalOwner();
+    window_->BeginModal();
     modal_ = true;
-    QWidget* active = QApplication::activeWindow();
     const auto disabled = Application->DisableVisibleWindows(this);
     ApplyWindowFlags();
-    MakeDialogOf(window_, owner);
-    PushModal(window_);
+    window_->EnterModal();
     Show();
     modalResult_ = mrNone;
     do {
@@ -441,15 +362,15 @@ TModalResult TForm::ShowModal() {
                 modalResult_ = mrNone;
         }
     } while (modalResult_ == mrNone);
-    const bool stillActive = QApplication::activeWindow() == window_;
+    const bool stillActive = window_->Active();
     Hide();
-    PopModal(window_);
+    window_->LeaveModal();
     Application->EnableWindows(disabled);
-    if (stillActive && active)
-        active->activateWindow();
+    if (stillActive)
+        window_->ReturnActivation();
     modal_ = false;
     // Hidden, it becomes a window of its own again, for a later Show.
-    ReleaseDialog(window_);
+    window_->EndModal();
     ApplyWindowFlags();
     return modalResult_;
 }
@@ -461,17 +382,18 @@ void TForm::UserClosed() {
 }
 
 void TForm::UserMoved(int left, int top) {
-    if (window_->isMinimized())
+    if (window_->IsMinimized())
         return;
     StoreBounds(left, top, Width(), Height());
 }
 
 void TForm::UserResized(int clientWidth, int clientHeight) {
-    if (borderStyle_ != TBorderStyle::bsSizeable || window_->isMinimized())
+    if (borderStyle_ != TBorderStyle::bsSizeable || window_->IsMinimized())
         return;
-    window_->applying = true;
-    TControl::SetBounds(Left(), Top(), clientWidth + FrameWidth(), clientHeight + FrameHeight());
-    window_->applying = false;
+    window_->WhilePlacing([&] {
+        TControl::SetBounds(Left(), Top(), clientWidth + FrameWidth(),
+                            clientHeight + FrameHeight());
+    });
 }
 
 void TForm::Minimized(bool minimized) {
@@ -481,14 +403,14 @@ void TForm::Minimized(bool minimized) {
     if (minimized) {
         for (TForm* f : Application->Forms()) {
             if (f != this && f->Visible()) {
-                f->window_->hide();
+                f->window_->HideWindow();
                 hiddenWithMinimize_.push_back(f);
             }
         }
     } else {
         for (TForm* f : hiddenWithMinimize_)
             if (f->Visible())
-                f->window_->show();
+                f->window_->ShowWindow();
         hiddenWithMinimize_.clear();
     }
 }
@@ -499,7 +421,7 @@ void TForm::FirstActivated() {
     activatedOnce_ = true;
     // The focused control shows its focus mark from the start, as the
     // original desktop drew it, not only once a key has moved the focus.
-    window_->setAttribute(Qt::WA_KeyboardFocusChange);
+    window_->ShowFocusMarks();
     if (TControl* c = FirstFocusable())
         c->SetFocus();
 }
@@ -511,21 +433,10 @@ TControl* TForm::DefaultButton() const {
     return nullptr;
 }
 
-TControl* TForm::ControlOf(const QWidget* w) const {
-    TControl* found = nullptr;
-    for (TControl* c : AllControls())
-        if (c->Widget() == w || (c->Widget() && c->Widget()->isAncestorOf(w)))
-            // The innermost control holding it wins: a memo inside a notebook.
-            if (!found || found->Widget()->isAncestorOf(c->Widget()))
-                found = c;
-    return found;
-}
-
 TControl* TForm::AcceleratorTarget(char ch, bool alt) const {
     if (!alt)
-        if (QWidget* focus = QApplication::focusWidget())
-            if (TControl* c = ControlOf(focus); c && c->TakesText())
-                return nullptr;
+        if (TControl* c = window_->FocusControl(); c && c->TakesText())
+            return nullptr;
     for (TControl* c : AllControls())
         if (AcceleratorOf(c->Caption()) == ch && c->Visible() && c->Enabled() &&
             c->ParentForm() == this)
@@ -536,52 +447,48 @@ TControl* TForm::AcceleratorTarget(char ch, bool alt) const {
 bool TForm::PopupFromKeyboard() {
     if (!popupMenu_)
         return false;
-    const QPoint at = window_->mapToGlobal(QPoint(0, 0));
-    popupMenu_->Popup(at.x(), at.y());
+    int x = 0, y = 0;
+    window_->ClientOrigin(x, y);
+    popupMenu_->Popup(x, y);
     return true;
 }
 
-bool TForm::KeyPreview(QKeyEvent* e) {
-    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
-    const int key = e->key();
-    if ((key == Qt::Key_Menu && mods == Qt::NoModifier) ||
-        (key == Qt::Key_F10 && mods == Qt::ShiftModifier)) {
+bool TForm::KeyPreview(const FormKey& key) {
+    const bool none = !key.shift && !key.alt && !key.other;
+    const bool shiftOnly = key.shift && !key.alt && !key.other;
+    if ((key.kind == FormKey::Kind::Menu && none) ||
+        (key.kind == FormKey::Kind::F10 && shiftOnly)) {
         if (!popupMenu_)
             return false;
         Dispatch(this, EventSource::User, [this] { PopupFromKeyboard(); });
         return true;
     }
-    QWidget* focus = QApplication::focusWidget();
-    TControl* focused = focus && window_->isAncestorOf(focus) ? ControlOf(focus) : nullptr;
-    if ((key == Qt::Key_Return || key == Qt::Key_Enter) && mods == Qt::NoModifier) {
+    if (key.kind == FormKey::Kind::Enter && none) {
         // Enter presses the focused button, or else the window's default
         // button; a text box keeps it for itself.
-        if (focused && focused->TakesText())
+        if (TControl* focused = window_->FocusControl(); focused && focused->TakesText())
             return false;
-        if (auto* b = qobject_cast<QAbstractButton*>(focus); b && window_->isAncestorOf(b)) {
-            b->click();
+        if (window_->ClickFocusedButton())
             return true;
-        }
         if (TControl* def = DefaultButton()) {
             Dispatch(def, EventSource::User, [def] { def->Accelerate(); });
             return true;
         }
         return false;
     }
-    const QString text = e->text();
-    const bool alt = mods == Qt::AltModifier || mods == (Qt::AltModifier | Qt::ShiftModifier);
-    const bool plain = mods == Qt::NoModifier || mods == Qt::ShiftModifier;
+    const bool alt = key.alt && !key.other;
+    const bool plain = !key.alt && !key.other;
     if (!alt && !plain)
         return false;
     // Alt with a letter brings no text on every keyboard; the key names it.
-    QChar c = text.size() == 1 ? text[0] : QChar();
-    if (alt && (key >= Qt::Key_0 && key <= Qt::Key_9))
-        c = QChar('0' + (key - Qt::Key_0));
-    else if (alt && (key >= Qt::Key_A && key <= Qt::Key_Z))
-        c = QChar('a' + (key - Qt::Key_A));
-    if (c.isNull() || !c.isLetterOrNumber() || c.unicode() > 0x7f)
+    char32_t c = key.text;
+    if (alt && key.named)
+        c = static_cast<unsigned char>(key.named);
+    const bool digit = c >= '0' && c <= '9';
+    const bool upper = c >= 'A' && c <= 'Z';
+    if (!digit && !upper && !(c >= 'a' && c <= 'z'))
         return false;
-    TControl* target = AcceleratorTarget(static_cast<char>(c.toLower().toLatin1()), alt);
+    TControl* target = AcceleratorTarget(static_cast<char>(upper ? c - 'A' + 'a' : c), alt);
     if (!target)
         return false;
     // A key whose accelerator ran is used up, also when its handler failed:
@@ -591,13 +498,13 @@ bool TForm::KeyPreview(QKeyEvent* e) {
     return used;
 }
 
-bool TForm::MousePreview(QMouseEvent* e) {
+bool TForm::MousePreview(const FormPress& press) {
     // The pop-up menu opens on the right-button press over the bare window
     // and over every control, since no control has a menu of its own.
-    if (e->type() != QEvent::MouseButtonPress || e->button() != Qt::RightButton || !popupMenu_)
+    if (!press.single || !press.right || !popupMenu_)
         return false;
-    const QPoint at = e->globalPosition().toPoint();
-    Dispatch(this, EventSource::User, [&] { popupMenu_->Popup(at.x(), at.y()); });
+    const int x = press.screenX, y = press.screenY;
+    Dispatch(this, EventSource::User, [&] { popupMenu_->Popup(x, y); });
     return true;
 }
 

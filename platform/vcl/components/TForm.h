@@ -1,24 +1,27 @@
 #pragma once
 // A window. The rules of showing, hiding, modal waiting and closing live here,
-// written once; the Qt window behind it only reports what the user did.
+// written once; the window on the desktop, its peer (FormPeer.h), only shows
+// it and reports what the user did.
 //
 // A window is made in two steps, so that its global reference can be set
 // before its layout is read: the constructor registers the window's members
 // and handlers by name (cheap, cannot fail), then Create() reads the stored
 // layout, binds them and runs OnCreate.
 
+#include "platform/vcl/components/FormPeer.h"
 #include "platform/vcl/components/TControl.h"
 
 #include <map>
-
-class QKeyEvent;
-class QMouseEvent;
-class QWidget;
+#include <memory>
 
 namespace vcl {
 
 class TPopupMenu;
-class FormWindow;
+class TForm;
+
+// Made by the back end (qt/QtFormPeer.cpp): the desktop's top-level window
+// that shows a form and reports what the user and the window manager did.
+std::unique_ptr<FormPeer> MakeFormPeer(TForm& form);
 
 class TForm : public TControl {
 public:
@@ -80,18 +83,18 @@ public:
     // window cuts off (the hidden player row) is no tab stop.
     bool InClientArea(const TControl* c) const;
 
-    // Hooks for the Qt window.
+    // Hooks for the window on the desktop.
     //
     // The window's keys, seen before the focused control sees them: the
     // pop-up menu (Shift+F10, the Menu key), Enter for the focused or the
     // default button, and the accelerators. True when the key was used.
-    bool KeyPreview(QKeyEvent* e);
+    bool KeyPreview(const FormKey& key);
     // Tab (next) and Shift+Tab: moves the focus to the next control of the
     // tab order that takes it, passing over those the client area cuts off.
     void FocusNext(bool next);
     // A mouse press anywhere on the window: the right button opens the
     // pop-up menu at the pointer. True when the press was used.
-    bool MousePreview(QMouseEvent* e);
+    bool MousePreview(const FormPress& press);
     void UserClosed();
     void UserMoved(int left, int top);
     void UserResized(int clientWidth, int clientHeight);
@@ -135,16 +138,12 @@ protected:
 
     void Loaded() override;
     void ApplyBounds() override;
-    void ColorChanged() override;
-    void CaptionChanged() override;
 
 private:
     friend class LayoutLoader;
     static void AppendTabOrder(const TControl* parent, std::vector<TControl*>& chain);
     // The control whose accelerator `ch` is, if any.
     TControl* AcceleratorTarget(char ch, bool alt) const;
-    // The control whose widget is or holds `w`, if it is one of this window's.
-    TControl* ControlOf(const QWidget* w) const;
     void KeepTabStopsInClientArea();
     bool CloseQuery();
     TCloseAction RunOnClose();
@@ -155,7 +154,7 @@ private:
     std::map<std::string, std::function<bool(TComponent*)>> members_;
     std::map<std::string, AnyHandler> handlers_;
 
-    FormWindow* window_ = nullptr;
+    FormPeer* window_ = nullptr;
     TModalResult modalResult_ = mrNone;
     bool modal_ = false;
     bool shownOnce_ = false;

@@ -16,6 +16,39 @@
 
 namespace vcl {
 
+namespace {
+
+// A key as the form's rules tell keys apart.
+FormKey KeyOf(const QKeyEvent* e) {
+    FormKey k;
+    const int key = e->key();
+    if (key == Qt::Key_Menu)
+        k.kind = FormKey::Kind::Menu;
+    else if (key == Qt::Key_F10)
+        k.kind = FormKey::Kind::F10;
+    else if (key == Qt::Key_Return || key == Qt::Key_Enter)
+        k.kind = FormKey::Kind::Enter;
+    const auto mods = e->modifiers() & ~Qt::KeypadModifier;
+    k.shift = mods.testFlag(Qt::ShiftModifier);
+    k.alt = mods.testFlag(Qt::AltModifier);
+    k.other = (mods & ~(Qt::ShiftModifier | Qt::AltModifier)) != Qt::NoModifier;
+    const QString text = e->text();
+    if (text.size() == 1)
+        k.text = text[0].unicode();
+    if (key >= Qt::Key_0 && key <= Qt::Key_9)
+        k.named = static_cast<char>('0' + (key - Qt::Key_0));
+    else if (key >= Qt::Key_A && key <= Qt::Key_Z)
+        k.named = static_cast<char>('a' + (key - Qt::Key_A));
+    return k;
+}
+
+FormPress PressOf(const QMouseEvent* e) {
+    const QPoint at = e->globalPosition().toPoint();
+    return {e->type() == QEvent::MouseButtonPress, e->button() == Qt::RightButton, at.x(), at.y()};
+}
+
+} // namespace
+
 FormWindow::FormWindow(TForm* form)
     : QWidget(nullptr, Qt::Window), form_(form),
       placement_(this, [form](QPoint frame) { form->UserMoved(frame.x(), frame.y()); }) {
@@ -121,23 +154,23 @@ bool FormWindow::eventFilter(QObject* watched, QEvent* e) {
             BringModalForward();
             return false;
         }
-        return form_->MousePreview(static_cast<QMouseEvent*>(e));
+        return form_->MousePreview(PressOf(static_cast<QMouseEvent*>(e)));
     case QEvent::KeyPress:
-        return isEnabled() && form_->KeyPreview(static_cast<QKeyEvent*>(e));
+        return isEnabled() && form_->KeyPreview(KeyOf(static_cast<QKeyEvent*>(e)));
     default:
         return false;
     }
 }
 
 void FormWindow::mousePressEvent(QMouseEvent* e) {
-    if (!form_->MousePreview(e))
+    if (!form_->MousePreview(PressOf(e)))
         QWidget::mousePressEvent(e);
 }
 
 void FormWindow::keyPressEvent(QKeyEvent* e) {
     // A key handed to the window's widget directly, not through its native
     // window.
-    if (!form_->KeyPreview(e))
+    if (!form_->KeyPreview(KeyOf(e)))
         QWidget::keyPressEvent(e);
 }
 
