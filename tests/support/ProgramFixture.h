@@ -7,6 +7,7 @@
 #include "forms/WindowSet.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/components/TForm.h"
+#include "platform/vcl/qt/ArtworkPreloader.h"
 
 #include <QDir>
 #include <QFile>
@@ -39,6 +40,11 @@ struct ProgramFixture {
         CreateWindowSet(*vcl::Application);
         // What the loop does first: the main window becomes visible.
         vcl::Application->MainForm()->Show();
+        // The pictures the windows read ahead, each on a thread of its own,
+        // are read before the test goes on: on a busy machine those threads
+        // may still be reading long after the windows are made, and a test
+        // that counts the process's threads would count them.
+        vcl::ProgramArtwork().Wait();
     }
 
     void Stop() { vcl::Application->DestroyForms(); }
