@@ -44,6 +44,10 @@ public:
                           const BoxHook& instead) = 0;
     // The last-resort box of a start-up that failed.
     virtual void LastResortBox(const std::string& caption, const std::string& text) = 0;
+    // The program is over: its windows are gone and the process is to end
+    // with exitCode. A back end whose own teardown may not come back ends the
+    // process here; otherwise it returns and the process ends as usual.
+    virtual void Finished(int exitCode) = 0;
 };
 
 // Made by the back end (qt/ApplicationPeer.cpp).

@@ -38,6 +38,7 @@ TApplication::TApplication(int& argc, char** argv) : TComponent(nullptr) {
 TApplication::~TApplication() {
     DestroyForms();
     Application = nullptr;
+    peer_->Finished(exitCode_);
 }
 
 void TApplication::FinishWarmUp() {
@@ -63,14 +64,16 @@ int TApplication::Run(const std::function<void()>& createForms) {
             peer_->LastResortBox("Application Error", text);
         }
         DestroyForms();
-        return 1;
+        exitCode_ = 1;
+        return exitCode_;
     }
     if (mainForm_)
         Dispatch(mainForm_, EventSource::Program, [this] { mainForm_->Show(); });
     while (!terminated_)
         HandleMessage();
     DestroyForms();
-    return 0;
+    exitCode_ = 0;
+    return exitCode_;
 }
 
 void TApplication::Terminate() {

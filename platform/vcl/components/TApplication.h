@@ -112,6 +112,8 @@ private:
     TForm* mainForm_ = nullptr;
     bool terminated_ = false;
     bool quitPosted_ = false;
+    // What Run returned; 0 for a program that ends before it runs.
+    int exitCode_ = 0;
 };
 
 extern TApplication* Application;

@@ -14,6 +14,8 @@
 #include <QMessageBox>
 #include <QStyleFactory>
 
+#include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace vcl {
@@ -151,6 +153,21 @@ void QtApplicationPeer::LastResortBox(const std::string& caption, const std::str
     // only window, with its own task-list entry.
     QMessageBox box(QMessageBox::Critical, Q(caption), Q(text), QMessageBox::Ok);
     ModalBox().Run(box);
+}
+
+// Qt 6.4 tears its Wayland connection down by waiting for its event thread,
+// which can be left waiting in libwayland for a read of the main thread's
+// that never comes (more often on a busy machine): every window is closed and
+// the program never ends. By now the windows are gone and nothing of the
+// program's is left to write or let go that the end of the process does not
+// take care of (the bus name was given back before), so on Wayland the
+// process ends here, ahead of Qt's teardown; the compositor drops what the
+// connection held when it closes.
+void QtApplicationPeer::Finished(int exitCode) {
+    if (!QGuiApplication::platformName().startsWith(QLatin1String("wayland")))
+        return;
+    std::fflush(nullptr);
+    std::_Exit(exitCode);
 }
 
 // A window's icon name (what a window manager shows for it when it is

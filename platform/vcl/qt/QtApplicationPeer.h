@@ -6,7 +6,9 @@
 // following its title.
 //
 // Lifetime: made by the application object before any window and destroyed
-// after the last; the preloader goes before Qt's application object.
+// after the last; the preloader goes before Qt's application object. On
+// Wayland the process ends once the last window is gone, before the peer is
+// destroyed (Finished).
 
 #include "platform/vcl/components/ApplicationPeer.h"
 #include "platform/vcl/qt/ArtworkPreloader.h"
@@ -30,6 +32,8 @@ public:
     void ErrorBox(const std::string& caption, const std::string& text,
                   const BoxHook& instead) override;
     void LastResortBox(const std::string& caption, const std::string& text) override;
+    // On Wayland the process ends here, before Qt's teardown (the .cpp says why).
+    void Finished(int exitCode) override;
 
     ArtworkPreloader& Artwork() { return artwork_; }
 
