@@ -57,12 +57,17 @@ error_code sound_device::create(std::unique_ptr<sound_source> source,
         source->type() == device_type::sequencer
             ? kQueueMs
             : std::max<std::uint64_t>(kQueueMs, output->stream_buffer_ms() + kQueueBeyondStreamMs);
-    device->queue_ = std::make_unique<sound_queue>(
+    device->queue_ = std::make_shared<sound_queue>(
         source->channels(), static_cast<std::size_t>(frames_for(queue_ms, source->rate())));
     device->renderer_ = sound_thread::acquire();
-    sound_device* self = device.get();
+    device->waker_ = std::make_shared<waker>();
+    device->waker_->device = device.get();
     device->slot_ =
-        device->renderer_->add(std::move(source), *device->queue_, [self] { self->wake_stream(); });
+        device->renderer_->add(std::move(source), device->queue_, [waker = device->waker_] {
+            std::lock_guard hold(waker->mutex);
+            if (waker->device)
+                waker->device->wake_stream();
+        });
     device->output_ = std::move(output);
     {
         output_lock lock(*device->output_);
@@ -101,8 +106,14 @@ void sound_device::close() {
         return;
     closed_ = true;
     drop_stream();
-    // The source goes on the sound thread; after this it touches neither the queue nor
-    // the device.
+    // A wake in progress ends before this returns; it waits only for the output's lock,
+    // which nothing renders under. After it no wake reaches the device.
+    if (waker_) {
+        std::lock_guard hold(waker_->mutex);
+        waker_->device = nullptr;
+    }
+    // The source goes on the sound thread once it is done with its slice; the queue and
+    // the wake stay with the slot till then.
     if (renderer_) {
         renderer_->remove(slot_);
         renderer_.reset();

@@ -18,15 +18,23 @@ namespace mci {
 // the sound output, the play state, the position and the pending notification.
 //
 // Threads. The source belongs to the sound thread, which renders it ahead of the stream
-// into the device's queue; the device only tells it to start and halt, and never waits
-// for it but in close(). The state is shared with the output's thread and guarded by the
-// output's lock: every command takes it, and the stream's calls into the device (fill,
-// drained, failed) come under it; a fill only takes frames from the queue, so nothing
+// into the device's queue; the device only tells it to start, halt and go, and never
+// waits for it: the queue is shared with the sound thread's slot, and the slot's wake
+// reaches the device only until close(), so a close returns while a slice still renders
+// and the source is destroyed on the sound thread after it. The state is shared with the output's
+// thread and guarded by the output's lock: every command takes it, and the stream's calls into the
+// device (fill, drained, failed) come under it; a fill only takes frames from the queue, so nothing
 // that holds the output's lock renders or decodes. The position is the stream's heard
 // frames, so it is what the listener hears. The device decides the end of a play itself:
 // once the sound thread has queued the frames up to the length (and the source's tail)
 // and the stream has taken them, the stream is drained, and the play is over when the
 // listener has heard the last of them.
+//
+// The commands run on the caller's thread, not through the sound thread's queue: none of
+// them waits for rendering or decoding (a start only queues the source's start, and the
+// stream's start waits for no answer of the server), and so each can answer at once, with
+// its own error: a play refused because the server is gone is its failure, recorded as
+// the player's last error at once, and an open says at once why it cannot be had.
 class sound_device : private stream_client {
 public:
     // Joins output with source; on failure returns its code and out stays empty.
@@ -36,8 +44,8 @@ public:
     sound_device(const sound_device&) = delete;
     sound_device& operator=(const sound_device&) = delete;
 
-    // Aborts a pending play, closes the stream, then frees the source; every command
-    // after it is refused.
+    // Aborts a pending play and closes the stream; the sound thread frees the source once
+    // done with it. Every command after it is refused.
     void close();
 
     error_code type(device_type& type);
@@ -94,7 +102,13 @@ private:
     bool closed_ = false;
     std::shared_ptr<sound_thread> renderer_;
     sound_thread::slot_id slot_ = 0;
-    std::unique_ptr<sound_queue> queue_;
+    std::shared_ptr<sound_queue> queue_;
+    // What the sound thread's wake reaches: this device until it is closed, then nothing.
+    struct waker {
+        std::mutex mutex;
+        sound_device* device = nullptr;
+    };
+    std::shared_ptr<waker> waker_;
     // Held while the output or the stream is replaced, so that the sound thread's wake
     // finds either the old ones or the new ones.
     std::mutex link_;

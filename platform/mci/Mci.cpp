@@ -8,6 +8,7 @@
 #include "platform/mci/SequencerSource.h"
 #include "platform/mci/SoundBank.h"
 #include "platform/mci/SoundFile.h"
+#include "platform/mci/SoundThread.h"
 #include "platform/mci/WaveSource.h"
 
 #include <map>
@@ -32,6 +33,9 @@ struct device_registry {
     ~device_registry() {
         for (auto& [id, device] : devices)
             device->close();
+        // The sound thread frees what was closed, now or just before, while the libraries
+        // and the rest of the program's state are still there.
+        sound_thread::wait_for_removals();
     }
 };
 
@@ -86,6 +90,10 @@ std::vector<std::string> supported_extensions() {
     return device_table::extensions();
 }
 
+void wait_for_closed_sounds() {
+    sound_thread::wait_for_removals();
+}
+
 error_code open(const std::string& path, device_id& id) {
     id = 0;
     if (path.empty())
@@ -106,6 +114,9 @@ error_code open(const std::string& path, device_id& id) {
                                                            "); close one first");
         }
     }
+    // The sounds closed before are freed first: a decoder or synthesizer made while the
+    // sound thread frees another leaves the heap larger at every open and close.
+    sound_thread::wait_for_removals();
     sys::regular_file file;
     if (error_code e = open_sound_file(path, file))
         return e;

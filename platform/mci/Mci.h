@@ -52,7 +52,10 @@
 // play there as a successful end, with length() shortened to that point.
 //
 // Lifetime. close() ends the device's stream under the output's lock, so no fill can
-// reach it any more, and only then has the sound thread free its decoder or synthesizer. The link
+// reach it any more, and only then has the sound thread free its decoder or synthesizer,
+// once done with the slice it may be rendering: close() does not wait for that. At the
+// program's exit the devices still open are closed, and what was closed is freed, before
+// the rest of the program's state goes. The link
 // to the sound server is made with the first open device and ended with the last one. A play after
 // the server went away makes a new link, so the next play or open after the server is back works.
 //
@@ -158,6 +161,10 @@ error_code capabilities(device_id id, device_capabilities& caps);
 bool error_text(error_code code, std::string& text);
 // The extensions open() takes (Devices above), lower case and without the dot.
 std::vector<std::string> supported_extensions();
+// Returns once the decoder or synthesizer (and the file) of every device closed before the
+// call is freed: close() leaves that to the sound thread, after the slice it may be
+// rendering. For a program that counts what it holds, never needed to play.
+void wait_for_closed_sounds();
 
 // Test hook: replaces the built-in list of known sound bank files (the last step of the
 // search, default-GM.sf2 included) with paths; std::nullopt restores the built-in list.

@@ -10,6 +10,9 @@ namespace {
 constexpr std::uint64_t kFirstMs = 20;
 // Every other slice. Commands wait for at most one.
 constexpr std::uint64_t kSliceMs = 50;
+// What a slice is rendered in, so that a command that comes in the middle of a slice ends
+// it: a few milliseconds of a big MIDI file's synthesis.
+constexpr std::uint64_t kPieceMs = 5;
 // What a synthesizer's release is rendered in once the sound's events are over, so
 // that its end is noticed soon after the voices have died.
 constexpr std::uint64_t kTailChunkMs = 20;
@@ -19,13 +22,15 @@ std::uint64_t frames_in(std::uint64_t ms, int rate) {
 }
 
 std::mutex current_mutex;
-std::weak_ptr<sound_thread> current;
+// Kept to the end of the process: the last device's close must not join it, since the
+// thread may be in the middle of a slice.
+std::shared_ptr<sound_thread> current;
 
 } // namespace
 
 struct sound_thread::slot {
     std::unique_ptr<sound_source> source;
-    sound_queue* queue = nullptr;
+    std::shared_ptr<sound_queue> queue;
     std::function<void()> wake;
     int rate = 1;
     bool playing = false;
@@ -51,12 +56,9 @@ struct sound_thread::command {
 
 std::shared_ptr<sound_thread> sound_thread::acquire() {
     std::lock_guard hold(current_mutex);
-    std::shared_ptr<sound_thread> thread = current.lock();
-    if (!thread) {
-        thread = std::make_shared<sound_thread>();
-        current = thread;
-    }
-    return thread;
+    if (!current)
+        current = std::make_shared<sound_thread>();
+    return current;
 }
 
 sound_thread::sound_thread() : thread_([this] { run(); }) {}
@@ -70,7 +72,8 @@ sound_thread::~sound_thread() {
     thread_.join();
 }
 
-sound_thread::slot_id sound_thread::add(std::unique_ptr<sound_source> source, sound_queue& queue,
+sound_thread::slot_id sound_thread::add(std::unique_ptr<sound_source> source,
+                                        std::shared_ptr<sound_queue> queue,
                                         std::function<void()> wake) {
     auto s = std::make_unique<slot>();
     s->rate = source->rate();
@@ -78,7 +81,7 @@ sound_thread::slot_id sound_thread::add(std::unique_ptr<sound_source> source, so
         static_cast<std::size_t>(frames_in(std::max(kSliceMs, kTailChunkMs), s->rate) + 1) *
         static_cast<std::size_t>(source->channels()));
     s->source = std::move(source);
-    s->queue = &queue;
+    s->queue = std::move(queue);
     s->wake = std::move(wake);
     command c;
     c.what = command::kind::add;
@@ -87,6 +90,7 @@ sound_thread::slot_id sound_thread::add(std::unique_ptr<sound_source> source, so
     c.id = ++last_slot_;
     const slot_id id = c.id;
     commands_.push_back(std::move(c));
+    commands_waiting_ = true;
     wake_.notify_one();
     return id;
 }
@@ -102,6 +106,7 @@ void sound_thread::start(slot_id id, std::uint64_t generation, std::uint32_t ms,
     c.length_ms = length_ms;
     std::lock_guard hold(mutex_);
     commands_.push_back(std::move(c));
+    commands_waiting_ = true;
     wake_.notify_one();
 }
 
@@ -111,6 +116,7 @@ void sound_thread::halt(slot_id id) {
     c.id = id;
     std::lock_guard hold(mutex_);
     commands_.push_back(std::move(c));
+    commands_waiting_ = true;
     wake_.notify_one();
 }
 
@@ -118,14 +124,29 @@ void sound_thread::remove(slot_id id) {
     command c;
     c.what = command::kind::remove;
     c.id = id;
-    std::unique_lock hold(mutex_);
+    std::lock_guard hold(mutex_);
+    // A start or halt still queued for the slot would only position or render a sound
+    // nobody hears any more.
+    std::erase_if(commands_, [id](const command& queued) {
+        return queued.id == id &&
+               (queued.what == command::kind::start || queued.what == command::kind::halt);
+    });
     commands_.push_back(std::move(c));
-    // Removals are carried out in the order asked, so this one is done once as many
-    // have been done as were asked up to it.
-    const std::uint64_t asked = removals_asked_ + 1;
-    removals_asked_ = asked;
+    ++removals_;
+    commands_waiting_ = true;
     wake_.notify_one();
-    removed_.wait(hold, [&] { return removals_done_ >= asked; });
+}
+
+void sound_thread::wait_for_removals() {
+    std::shared_ptr<sound_thread> thread;
+    {
+        std::lock_guard hold(current_mutex);
+        thread = current;
+    }
+    if (!thread)
+        return;
+    std::unique_lock hold(thread->mutex_);
+    thread->removed_.wait(hold, [&] { return thread->removals_ == 0; });
 }
 
 void sound_thread::wake() {
@@ -141,16 +162,15 @@ void sound_thread::wake() {
 void sound_thread::run() {
     std::unique_lock hold(mutex_);
     for (;;) {
+        commands_waiting_ = false;
         while (!commands_.empty()) {
             command c = std::move(commands_.front());
             commands_.pop_front();
             hold.unlock();
             carry_out(c);
             hold.lock();
-            if (c.what == command::kind::remove) {
-                ++removals_done_;
+            if (c.what == command::kind::remove && --removals_ == 0)
                 removed_.notify_all();
-            }
         }
         if (quit_)
             return;
@@ -169,7 +189,8 @@ void sound_thread::carry_out(command& c) {
         slots_.emplace(c.id, std::move(c.added));
         return;
     case command::kind::remove:
-        // The source goes here, on the thread that used it.
+        // The source goes here, on the thread that used it, and with it the slot's share
+        // of the queue and the wake function.
         slots_.erase(c.id);
         return;
     case command::kind::start:
@@ -195,7 +216,7 @@ void sound_thread::carry_out(command& c) {
     s.frames = 0;
     s.end = c.end_frames;
     // The first slice goes before anything else, commands included.
-    render_slice(s, static_cast<std::size_t>(frames_in(kFirstMs, s.rate)));
+    render_slice(s, static_cast<std::size_t>(frames_in(kFirstMs, s.rate)), false);
     s.first = false;
 }
 
@@ -214,20 +235,29 @@ bool sound_thread::render_some() {
         if (room == 0)
             continue;
         next_turn_ = it->first;
-        render_slice(s, std::min<std::size_t>(room, frames_in(kSliceMs, s.rate)));
+        render_slice(s, std::min<std::size_t>(room, frames_in(kSliceMs, s.rate)), true);
         return true;
     }
     return false;
 }
 
-void sound_thread::render_slice(slot& s, std::size_t most) {
+void sound_thread::render_slice(slot& s, std::size_t most, bool interruptible) {
     most = std::min<std::size_t>(most, s.queue->room(s.generation));
     if (most == 0)
         return;
     std::size_t n = 0;
     if (s.frames < s.end) {
-        n = static_cast<std::size_t>(std::min<std::uint64_t>(most, s.end - s.frames));
-        s.source->render(s.buffer.data(), static_cast<int>(n));
+        const auto wanted =
+            static_cast<std::size_t>(std::min<std::uint64_t>(most, s.end - s.frames));
+        const auto piece = std::max<std::size_t>(1, frames_in(kPieceMs, s.rate));
+        const auto channels = static_cast<std::size_t>(s.queue->channels());
+        while (n < wanted) {
+            const std::size_t k = std::min(piece, wanted - n);
+            s.source->render(s.buffer.data() + n * channels, static_cast<int>(k));
+            n += k;
+            if (interruptible && commands_waiting_.load(std::memory_order_relaxed))
+                break;
+        }
         if (const std::optional<std::uint64_t> sound = s.source->ended_early()) {
             // The file gave out before its length: the sound ends there, and so does the
             // length.

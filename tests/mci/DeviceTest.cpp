@@ -1,7 +1,8 @@
 // A sound device played through the null sound output in real time: plays, pauses, stops and
-// seeks, their notifications and positions, two devices at once, and close beside commands on
-// another thread.
+// seeks, their notifications and positions, two devices at once, close beside commands on
+// another thread, and a close that does not wait for a render in progress.
 
+#include "platform/mci/Device.h"
 #include "tests/mci/MciFixture.h"
 
 #include <QElapsedTimer>
@@ -39,6 +40,7 @@ private slots:
     void two_devices_play_at_once();
     void hanging_note_still_finishes();
     void close_beside_commands_on_another_thread();
+    void close_does_not_wait_for_a_render_in_progress();
 };
 
 void DeviceTest::play_runs_to_the_end_with_rising_position_data() {
@@ -572,6 +574,112 @@ void DeviceTest::close_beside_commands_on_another_thread() {
     let_audio_time_pass(600);
     ui.runPosted();
     QCOMPARE(notified, accepted.load());
+}
+
+namespace {
+
+// A sound whose render the test holds: it stands in for a big MIDI file's slice. Once the
+// sound thread is inside render(), it stays there until released; the source says when it
+// is destroyed, and on which thread.
+class HeldSource : public mci::sound_source {
+public:
+    struct Gate {
+        std::mutex mutex;
+        std::condition_variable changed;
+        bool rendering = false;
+        bool released = false;
+        bool destroyed = false;
+        std::thread::id destroyedOn;
+
+        bool waitFor(const std::function<bool()>& done) {
+            std::unique_lock hold(mutex);
+            return changed.wait_for(hold, std::chrono::milliseconds(kHangGuardMs), done);
+        }
+        void set(bool Gate::*flag) {
+            {
+                std::lock_guard hold(mutex);
+                this->*flag = true;
+                if (flag == &Gate::destroyed)
+                    destroyedOn = std::this_thread::get_id();
+            }
+            changed.notify_all();
+        }
+    };
+
+    explicit HeldSource(std::shared_ptr<Gate> gate) : gate_(std::move(gate)) {}
+    ~HeldSource() override { gate_->set(&Gate::destroyed); }
+
+    mci::device_type type() const override { return mci::device_type::sequencer; }
+    int rate() const override { return 48000; }
+    int channels() const override { return 2; }
+    std::uint32_t length_ms() const override { return 60000; }
+    void start(std::uint32_t) override {}
+    void halt() override {}
+    void render(float* samples, int frames) override {
+        std::fill_n(samples, static_cast<std::size_t>(frames) * 2, 0.0f);
+        gate_->set(&Gate::rendering);
+        gate_->waitFor([this] { return gate_->released; });
+    }
+    bool tail_done(std::uint64_t) const override { return true; }
+
+private:
+    std::shared_ptr<Gate> gate_;
+};
+
+} // namespace
+
+// A device is closed while the sound thread is inside its source's render: the close
+// returns while the render is still held, and the source is destroyed afterwards on the
+// sound thread, once the render lets go.
+void DeviceTest::close_does_not_wait_for_a_render_in_progress() {
+    auto gate = std::make_shared<HeldSource::Gate>();
+    std::shared_ptr<mci::output> output;
+    MCI_OK(mci::output::acquire(output));
+    std::unique_ptr<mci::sound_device> device;
+    MCI_OK(mci::sound_device::create(std::make_unique<HeldSource>(gate), std::move(output), "held",
+                                     device));
+    Outcomes outcomes;
+    MCI_OK(device->play(outcomes.notify()));
+    QVERIFY(gate->waitFor([&] { return gate->rendering; }));
+
+    // The close runs beside the held render; should it wait for the render, only the
+    // release below ends it.
+    std::mutex closing;
+    std::condition_variable closedChanged;
+    bool closed = false;
+    std::thread::id closerId;
+    std::thread closer([&] {
+        closerId = std::this_thread::get_id();
+        device->close();
+        {
+            std::lock_guard hold(closing);
+            closed = true;
+        }
+        closedChanged.notify_all();
+    });
+    bool closedWhileHeld = false;
+    {
+        std::unique_lock hold(closing);
+        closedWhileHeld = closedChanged.wait_for(hold, std::chrono::milliseconds(kHangGuardMs),
+                                                 [&] { return closed; });
+    }
+    bool destroyedWhileHeld = false;
+    {
+        std::lock_guard hold(gate->mutex);
+        destroyedWhileHeld = gate->destroyed;
+    }
+    gate->set(&HeldSource::Gate::released);
+    closer.join();
+    QVERIFY2(closedWhileHeld, "close() waited for the render in progress");
+    QVERIFY2(!destroyedWhileHeld, "the source was destroyed in the middle of its render");
+
+    QCOMPARE(device->stop(), mci::error::invalid_device);
+    device.reset();
+    QVERIFY(gate->waitFor([&] { return gate->destroyed; }));
+    QVERIFY(gate->destroyedOn != std::this_thread::get_id());
+    QVERIFY(gate->destroyedOn != closerId);
+    ui.runPosted();
+    QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::aborted});
 }
 
 QTEST_APPLESS_MAIN(DeviceTest)

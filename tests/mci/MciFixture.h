@@ -156,7 +156,10 @@ inline std::string text(error_code code) {
         QVERIFY2(mciCode_ == 0, text(mciCode_).c_str());                                           \
     } while (false)
 
+// The descriptors the process holds once the sound thread has freed the files of the sounds
+// closed before.
 inline int openDescriptors() {
+    mci::wait_for_closed_sounds();
     return int(QDir("/proc/self/fd").entryList(QDir::NoDotAndDotDot | QDir::AllEntries).size());
 }
 

@@ -86,8 +86,14 @@ class PlayerSoakTest : public QObject {
         }
     }
 
+    // What the process holds once the sound thread has freed every closed sound.
+    static ProcessFigures Settled() {
+        mci::wait_for_closed_sounds();
+        return ProcessFigures::Now();
+    }
+
     void CheckFlat(const ProcessFigures& before, qint64 ms, int cycles) {
-        const ProcessFigures after = ProcessFigures::Now();
+        const ProcessFigures after = Settled();
         qInfo("%d cycles in %lld ms; after the warm-up %s, at the end %s", cycles,
               static_cast<long long>(ms), before.Describe().c_str(), after.Describe().c_str());
         QVERIFY(program.boxes.empty());
@@ -114,7 +120,7 @@ private slots:
         mci::device_id idle = 0;
         QCOMPARE(mci::open(wav.toStdString(), idle), mci::error_code(0));
         Run(50, 5);
-        const ProcessFigures before = ProcessFigures::Now();
+        const ProcessFigures before = Settled();
         QElapsedTimer clock;
         clock.start();
         const int cycles = CycleCount(2000);
@@ -127,7 +133,7 @@ private slots:
     // Alone, each sound opens the output and closes it again with its thread.
     void cycles_that_open_and_close_the_output() {
         Run(10, 0);
-        const ProcessFigures before = ProcessFigures::Now();
+        const ProcessFigures before = Settled();
         QElapsedTimer clock;
         clock.start();
         const int cycles = CycleCount(200);
