@@ -74,6 +74,7 @@ error_code sound_device::create(std::unique_ptr<sound_source> source,
         if (error_code e =
                 device->output_->open_stream(device->format_, device.get(), device->stream_))
             return e;
+        device->prime();
     }
     out = std::move(device);
     return 0;
@@ -124,6 +125,18 @@ void sound_device::halt_source() {
     ++generation_;
     queue_->reset(generation_);
     renderer_->halt(slot_);
+    primed_ms_.reset();
+}
+
+void sound_device::prime() {
+    if (state_ != state::stopped || stopped_at_ms_ >= length_ms_ || primed_ms_ == stopped_at_ms_)
+        return;
+    ++generation_;
+    queue_->reset(generation_);
+    renderer_->start(slot_, generation_, stopped_at_ms_,
+                     frames_for(length_ms_ - stopped_at_ms_, rate_), length_ms_,
+                     type_ != device_type::sequencer);
+    primed_ms_ = stopped_at_ms_;
 }
 
 void sound_device::wake_stream() {
@@ -276,6 +289,7 @@ error_code sound_device::seek(std::uint32_t ms) {
     }
     halt(notify_result::aborted);
     stopped_at_ms_ = ms;
+    prime();
     return 0;
 }
 
@@ -299,10 +313,16 @@ error_code sound_device::play_locked(notify_handler notify) {
         }
         segment_start_ms_ = stopped_at_ms_;
         draining_ = false;
-        ++generation_;
-        queue_->reset(generation_);
-        renderer_->start(slot_, generation_, segment_start_ms_,
-                         frames_for(length_ms_ - segment_start_ms_, rate_), length_ms_);
+        if (primed_ms_ == segment_start_ms_) {
+            // What the sound thread rendered ahead is this play's start.
+            renderer_->go(slot_, generation_);
+        } else {
+            ++generation_;
+            queue_->reset(generation_);
+            renderer_->start(slot_, generation_, segment_start_ms_,
+                             frames_for(length_ms_ - segment_start_ms_, rate_), length_ms_, true);
+        }
+        primed_ms_.reset();
         state_ = state::playing;
         pending_ = std::move(notify);
         stream_->start();
@@ -438,6 +458,7 @@ error_code sound_device::stop() {
         return 0;
     output_lock lock(*output_);
     halt(notify_result::aborted);
+    prime();
     return 0;
 }
 

@@ -10,12 +10,15 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 
 namespace mci {
 
 // One open sound: a source (decoder or synthesizer) on the sound thread, its own stream on
-// the sound output, the play state, the position and the pending notification.
+// the sound output, the play state, the position and the pending notification. A stopped
+// device has the sound thread render the start of its next play ahead, from where it
+// stands, so that a play's first frames are queued before the click.
 //
 // Threads. The source belongs to the sound thread, which renders it ahead of the stream
 // into the device's queue; the device only tells it to start, halt and go, and never
@@ -89,6 +92,10 @@ private:
     // With the output locked: the sound thread is told to stop rendering, and what it
     // queued is dropped.
     void halt_source();
+    // With the output locked, stopped: the sound thread renders the start of a play from
+    // where the device stands (a decoder as far as the queue holds, a synthesizer its first
+    // slice), so that a play finds its first frames queued.
+    void prime();
     // On the sound thread: the queue has frames for a stream that found it short.
     void wake_stream();
 
@@ -126,6 +133,9 @@ private:
     // a generation of the queue of its own.
     std::uint32_t segment_start_ms_ = 0;
     std::uint64_t generation_ = 0;
+    // Where the current generation was rendered ahead from while the device is stopped,
+    // before any play of it.
+    std::optional<std::uint32_t> primed_ms_;
     bool draining_ = false;
     notify_handler pending_;
     // The level last set, which a stream made afresh takes too, and who hears of the

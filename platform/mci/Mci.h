@@ -27,7 +27,10 @@
 //     playing sound ahead of its stream (SoundThread.h).
 //   - The output's thread takes what the sound thread queued and gives it to the server,
 //     and notices the end of a drain and the loss of the server (Output.h).
-// A stopped or paused device renders nothing new, and its stream is corked.
+// A paused device renders nothing new, and its stream is corked. A stopped one has the
+// start of its next play, from where it stands, rendered ahead once (a decoded sound as
+// far as its queue holds, a synthesized one its first 20 ms), so that a play finds its
+// first frames queued; its stream is corked and plays none of them until the play.
 //
 // Notifications. Every play() or resume() that returns 0 with a notify handler calls it exactly
 // once, on the UI thread through the poster, with:

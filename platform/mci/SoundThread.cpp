@@ -33,6 +33,8 @@ struct sound_thread::slot {
     std::shared_ptr<sound_queue> queue;
     std::function<void()> wake;
     int rate = 1;
+    // Started and not halted since; playing: rendering ahead as far as the queue has room.
+    bool started = false;
     bool playing = false;
     bool first = false;
     std::uint64_t generation = 0;
@@ -45,13 +47,14 @@ struct sound_thread::slot {
 };
 
 struct sound_thread::command {
-    enum class kind { add, start, halt, remove } what = kind::add;
+    enum class kind { add, start, go, halt, remove } what = kind::add;
     slot_id id = 0;
     std::unique_ptr<slot> added;
     std::uint64_t generation = 0;
     std::uint32_t ms = 0;
     std::uint64_t end_frames = 0;
     std::uint32_t length_ms = 0;
+    bool playing = false;
 };
 
 std::shared_ptr<sound_thread> sound_thread::acquire() {
@@ -96,7 +99,7 @@ sound_thread::slot_id sound_thread::add(std::unique_ptr<sound_source> source,
 }
 
 void sound_thread::start(slot_id id, std::uint64_t generation, std::uint32_t ms,
-                         std::uint64_t end_frames, std::uint32_t length_ms) {
+                         std::uint64_t end_frames, std::uint32_t length_ms, bool playing) {
     command c;
     c.what = command::kind::start;
     c.id = id;
@@ -104,6 +107,27 @@ void sound_thread::start(slot_id id, std::uint64_t generation, std::uint32_t ms,
     c.ms = ms;
     c.end_frames = end_frames;
     c.length_ms = length_ms;
+    c.playing = playing;
+    std::lock_guard hold(mutex_);
+    drop_queued(id);
+    commands_.push_back(std::move(c));
+    commands_waiting_ = true;
+    wake_.notify_one();
+}
+
+void sound_thread::drop_queued(slot_id id) {
+    std::erase_if(commands_, [id](const command& queued) {
+        return queued.id == id &&
+               (queued.what == command::kind::start || queued.what == command::kind::go ||
+                queued.what == command::kind::halt);
+    });
+}
+
+void sound_thread::go(slot_id id, std::uint64_t generation) {
+    command c;
+    c.what = command::kind::go;
+    c.id = id;
+    c.generation = generation;
     std::lock_guard hold(mutex_);
     commands_.push_back(std::move(c));
     commands_waiting_ = true;
@@ -127,10 +151,7 @@ void sound_thread::remove(slot_id id) {
     std::lock_guard hold(mutex_);
     // A start or halt still queued for the slot would only position or render a sound
     // nobody hears any more.
-    std::erase_if(commands_, [id](const command& queued) {
-        return queued.id == id &&
-               (queued.what == command::kind::start || queued.what == command::kind::halt);
-    });
+    drop_queued(id);
     commands_.push_back(std::move(c));
     ++removals_;
     commands_waiting_ = true;
@@ -194,6 +215,7 @@ void sound_thread::carry_out(command& c) {
         slots_.erase(c.id);
         return;
     case command::kind::start:
+    case command::kind::go:
     case command::kind::halt:
         break;
     }
@@ -201,13 +223,20 @@ void sound_thread::carry_out(command& c) {
     if (it == slots_.end())
         return;
     slot& s = *it->second;
-    if (c.what == command::kind::halt) {
-        s.source->halt();
-        s.playing = false;
-        s.first = false;
+    if (c.what == command::kind::go) {
+        if (s.started && s.generation == c.generation)
+            s.playing = true;
         return;
     }
+    if (s.started)
+        s.source->halt();
+    s.started = false;
+    s.playing = false;
+    s.first = false;
+    if (c.what == command::kind::halt)
+        return;
     s.source->start(c.ms);
+    s.started = true;
     s.playing = true;
     s.first = true;
     s.generation = c.generation;
@@ -218,6 +247,9 @@ void sound_thread::carry_out(command& c) {
     // The first slice goes before anything else, commands included.
     render_slice(s, static_cast<std::size_t>(frames_in(kFirstMs, s.rate)), false);
     s.first = false;
+    // Held ready for a play: nothing more until go().
+    if (!c.playing)
+        s.playing = false;
 }
 
 bool sound_thread::render_some() {

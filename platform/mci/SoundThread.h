@@ -51,9 +51,13 @@ public:
     slot_id add(std::unique_ptr<sound_source> source, std::shared_ptr<sound_queue> queue,
                 std::function<void()> wake);
     // A play from ms for generation: end_frames frames of the sound (which is length_ms
-    // long), then whatever still rings after them, and then the queue's end.
+    // long), then whatever still rings after them, and then the queue's end. Not playing,
+    // only the first slice is rendered, ready for a play, until go(); a start replaces
+    // whatever the slot was given before and not yet carried out.
     void start(slot_id slot, std::uint64_t generation, std::uint32_t ms, std::uint64_t end_frames,
-               std::uint32_t length_ms);
+               std::uint32_t length_ms, bool playing);
+    // The play of generation, started not playing, renders on.
+    void go(slot_id slot, std::uint64_t generation);
     // Ends whatever the source sounds; nothing more is rendered until the next start.
     void halt(slot_id slot);
     // The source is destroyed on this thread once it takes the command, after the slice
@@ -71,6 +75,9 @@ private:
     struct slot;
     struct command;
 
+    // With mutex_ held: drops the slot's queued commands that a later start or remove
+    // overtakes.
+    void drop_queued(slot_id slot);
     void run();
     void carry_out(command& c);
     // Renders one slice for a playing source with room in its queue; false when none has.

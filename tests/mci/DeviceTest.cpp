@@ -1,6 +1,7 @@
 // A sound device played through the null sound output in real time: plays, pauses, stops and
 // seeks, their notifications and positions, two devices at once, close beside commands on
-// another thread, and a close that does not wait for a render in progress.
+// another thread, a close that does not wait for a render in progress, and the start of
+// a play rendered ahead while the device is stopped.
 
 #include "platform/mci/Device.h"
 #include "tests/mci/MciFixture.h"
@@ -41,6 +42,8 @@ private slots:
     void hanging_note_still_finishes();
     void close_beside_commands_on_another_thread();
     void close_does_not_wait_for_a_render_in_progress();
+    void a_stopped_device_renders_its_next_start_ahead_data();
+    void a_stopped_device_renders_its_next_start_ahead();
 };
 
 void DeviceTest::play_runs_to_the_end_with_rising_position_data() {
@@ -626,6 +629,51 @@ private:
     std::shared_ptr<Gate> gate_;
 };
 
+// A sound that records where it was started and how much it rendered.
+class RecordingSource : public mci::sound_source {
+public:
+    struct Record {
+        std::mutex mutex;
+        std::condition_variable changed;
+        std::vector<std::uint32_t> starts;
+        std::uint64_t rendered = 0;
+
+        bool waitFor(const std::function<bool()>& done) {
+            std::unique_lock hold(mutex);
+            return changed.wait_for(hold, std::chrono::milliseconds(kHangGuardMs), done);
+        }
+    };
+
+    RecordingSource(mci::device_type type, std::shared_ptr<Record> record)
+        : type_(type), record_(std::move(record)) {}
+
+    mci::device_type type() const override { return type_; }
+    int rate() const override { return 48000; }
+    int channels() const override { return 1; }
+    std::uint32_t length_ms() const override { return 600; }
+    void start(std::uint32_t ms) override {
+        {
+            std::lock_guard hold(record_->mutex);
+            record_->starts.push_back(ms);
+        }
+        record_->changed.notify_all();
+    }
+    void halt() override {}
+    void render(float* samples, int frames) override {
+        std::fill_n(samples, frames, 0.5f);
+        {
+            std::lock_guard hold(record_->mutex);
+            record_->rendered += static_cast<std::uint64_t>(frames);
+        }
+        record_->changed.notify_all();
+    }
+    bool tail_done(std::uint64_t) const override { return true; }
+
+private:
+    mci::device_type type_;
+    std::shared_ptr<Record> record_;
+};
+
 } // namespace
 
 // A device is closed while the sound thread is inside its source's render: the close
@@ -680,6 +728,48 @@ void DeviceTest::close_does_not_wait_for_a_render_in_progress() {
     QVERIFY(gate->destroyedOn != closerId);
     ui.runPosted();
     QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::aborted});
+}
+
+void DeviceTest::a_stopped_device_renders_its_next_start_ahead_data() {
+    QTest::addColumn<mci::device_type>("type");
+    QTest::newRow("decoder") << mci::device_type::wave_audio;
+    QTest::newRow("synthesizer") << mci::device_type::sequencer;
+}
+
+// Opened, and again after a seek, the stopped device's source is started where the next
+// play begins and renders its first frames before any play; the play then goes on from
+// them, with no start of its own, and runs whole to the end.
+void DeviceTest::a_stopped_device_renders_its_next_start_ahead() {
+    QFETCH(mci::device_type, type);
+    auto record = std::make_shared<RecordingSource::Record>();
+    std::shared_ptr<mci::output> output;
+    MCI_OK(mci::output::acquire(output));
+    std::unique_ptr<mci::sound_device> device;
+    MCI_OK(mci::sound_device::create(std::make_unique<RecordingSource>(type, record),
+                                     std::move(output), "recorded", device));
+    QVERIFY(record->waitFor([&] { return record->starts.size() == 1 && record->rendered > 0; }));
+    QCOMPARE(record->starts, std::vector<std::uint32_t>{0});
+
+    MCI_OK(device->seek(300));
+    QVERIFY(record->waitFor([&] { return record->starts.size() == 2; }));
+    device_mode mode = device_mode::playing;
+    MCI_OK(device->mode(mode));
+    QCOMPARE(mode, device_mode::stopped);
+
+    Outcomes outcomes;
+    MCI_OK(device->play(outcomes.notify()));
+    QVERIFY(ui.runUntil([&] { return !outcomes.results.empty(); }, kHangGuardMs));
+    QCOMPARE(outcomes.results, std::vector<notify_result>{notify_result::successful});
+    std::uint32_t ms = 0;
+    MCI_OK(device->position_ms(ms));
+    QCOMPARE(ms, 600u);
+    {
+        std::lock_guard hold(record->mutex);
+        QCOMPARE(record->starts, (std::vector<std::uint32_t>{0, 300}));
+        // The play's 300 ms were rendered.
+        QVERIFY(record->rendered >= 300u * 48);
+    }
+    device->close();
 }
 
 QTEST_APPLESS_MAIN(DeviceTest)
