@@ -55,22 +55,28 @@ QRect GaugePicture::Compose(const GaugeLook& look, std::int64_t percent) {
     composed_ = true;
     look_ = look;
     percent_ = percent;
-    if (image_.size() != PixelSize(look))
-        image_ = QImage(PixelSize(look), QImage::Format_RGB32);
-    image_.setDevicePixelRatio(look.ratio);
-    Draw();
-    if (!sameLook)
+    if (!sameLook) {
+        if (image_.size() != PixelSize(look))
+            image_ = QImage(PixelSize(look), QImage::Format_RGB32);
+        image_.setDevicePixelRatio(look.ratio);
+        Draw(image_.rect());
         return QRect(QPoint(0, 0), look.size);
+    }
     // With the same look only the bar's length and the text differ; the bar
-    // changed between its old end and its new one.
+    // changed between its old end and its new one. Only those pixels are
+    // drawn again.
     const QRect inner = InnerArea(look_);
-    const int from = std::min(oldFill, fill_), to = std::max(oldFill, fill_);
+    const int newFill = inner.isValid() ? FillOf(inner) : 0;
+    const int from = std::min(oldFill, newFill), to = std::max(oldFill, newFill);
     QRect barChange;
     if (look_.kind == TGaugeKind::gkHorizontalBar)
         barChange = QRect(inner.left() + from, inner.top(), to - from, inner.height());
     else if (look_.kind == TGaugeKind::gkVerticalBar)
         barChange = QRect(inner.left(), inner.bottom() + 1 - to, inner.width(), to - from);
-    return LayoutPixels(barChange | oldText | text_, look_.ratio);
+    const QRect newText = TextOf(inner).bounds;
+    const QRect changed = (barChange | oldText | newText) & image_.rect();
+    Draw(changed);
+    return LayoutPixels(changed, look_.ratio);
 }
 
 void GaugePicture::LayOutPercentages(const GaugeLook& look) {
@@ -78,7 +84,22 @@ void GaugePicture::LayOutPercentages(const GaugeLook& look) {
         texts_.LayOutPercentages(look.font, TextArea(look), look.ratio);
 }
 
-void GaugePicture::Draw() {
+int GaugePicture::FillOf(const QRect& inner) const {
+    if (look_.kind == TGaugeKind::gkHorizontalBar)
+        return FillSize(inner.width(), percent_);
+    if (look_.kind == TGaugeKind::gkVerticalBar)
+        return FillSize(inner.height(), percent_);
+    return 0;
+}
+
+const GaugeText::Glyphs& GaugePicture::TextOf(const QRect& inner) {
+    static const GaugeText::Glyphs kNone;
+    if (!look_.text || !inner.isValid())
+        return kNone;
+    return texts_.Of(percent_, look_.font, TextArea(look_), look_.ratio);
+}
+
+void GaugePicture::Draw(const QRect& area) {
     const QRect inner = InnerArea(look_);
     fill_ = 0;
     text_ = QRect();
@@ -86,30 +107,41 @@ void GaugePicture::Draw() {
         image_.fill(qRgb(0, 0, 0));
         return;
     }
+    fill_ = FillOf(inner);
     QRect bar;
-    if (look_.kind == TGaugeKind::gkHorizontalBar) {
-        fill_ = FillSize(inner.width(), percent_);
+    if (look_.kind == TGaugeKind::gkHorizontalBar)
         bar = QRect(inner.left(), inner.top(), fill_, inner.height());
-    } else if (look_.kind == TGaugeKind::gkVerticalBar) {
-        fill_ = FillSize(inner.height(), percent_);
+    else if (look_.kind == TGaugeKind::gkVerticalBar)
         bar = QRect(inner.left(), inner.bottom() + 1 - fill_, inner.width(), fill_);
-    }
-    const int width = image_.width();
-    for (int y = 0; y < image_.height(); ++y) {
+    // Each pixel of the area is written once: the border, the background
+    // before the bar, the bar, the background after it, the border.
+    const auto fill = [&area](QRgb* row, int left, int right, QRgb colour) {
+        left = std::max(left, area.left());
+        right = std::min(right, area.right());
+        if (left <= right)
+            std::fill(row + left, row + right + 1, colour);
+    };
+    for (int y = area.top(); y <= area.bottom(); ++y) {
         auto* row = reinterpret_cast<QRgb*>(image_.scanLine(y));
-        std::fill(row, row + width, qRgb(0, 0, 0));
-        if (y < inner.top() || y > inner.bottom())
+        if (y < inner.top() || y > inner.bottom()) {
+            fill(row, area.left(), area.right(), qRgb(0, 0, 0));
             continue;
-        std::fill(row + inner.left(), row + inner.right() + 1, look_.back);
-        if (y >= bar.top() && y <= bar.bottom())
-            std::fill(row + bar.left(), row + bar.right() + 1, look_.fore);
+        }
+        const bool barRow = !bar.isEmpty() && y >= bar.top() && y <= bar.bottom();
+        const int barLeft = barRow ? bar.left() : inner.right() + 1;
+        const int barRight = barRow ? bar.right() : inner.right();
+        fill(row, area.left(), inner.left() - 1, qRgb(0, 0, 0));
+        fill(row, inner.left(), barLeft - 1, look_.back);
+        fill(row, barLeft, barRight, look_.fore);
+        fill(row, barRight + 1, inner.right(), look_.back);
+        fill(row, inner.right() + 1, area.right(), qRgb(0, 0, 0));
     }
-    if (!look_.text)
-        return;
-    const GaugeText::Glyphs& glyphs = texts_.Of(percent_, look_.font, TextArea(look_), look_.ratio);
+    const GaugeText::Glyphs& glyphs = TextOf(inner);
     for (const GaugeText::Run& run : glyphs.runs) {
+        if (run.y < area.top() || run.y > area.bottom())
+            continue;
         auto* row = reinterpret_cast<QRgb*>(image_.scanLine(run.y));
-        for (int x = run.left; x <= run.right; ++x)
+        for (int x = std::max(run.left, area.left()); x <= std::min(run.right, area.right()); ++x)
             row[x] = ~row[x] | 0xff000000u;
     }
     text_ = glyphs.bounds;

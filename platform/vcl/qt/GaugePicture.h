@@ -49,7 +49,12 @@ public:
     void LayOutPercentages(const GaugeLook& look);
 
 private:
-    void Draw();
+    // Draws the pixels of `area` (device pixels) of the picture held.
+    void Draw(const QRect& area);
+    // The bar's length and the percentage's glyphs of the picture held,
+    // for its area inside the border.
+    int FillOf(const QRect& inner) const;
+    const GaugeText::Glyphs& TextOf(const QRect& inner);
 
     QImage image_;
     bool composed_ = false;
