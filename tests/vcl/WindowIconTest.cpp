@@ -1,6 +1,7 @@
 // The window icon: every window made asks for each of its sizes and gets
 // the picture of its file, the first from the image read ahead, every
-// later one decoded from the file again; a size between two is the larger
+// later one decoded from the file again; a window whose icon is gone
+// when a copy of the icon is; a size between two is the larger
 // picture made smaller, one beyond the largest is the largest.
 
 #include "platform/vcl/qt/ArtworkPreloader.h"
@@ -9,6 +10,7 @@
 #include <QApplication>
 #include <QIcon>
 #include <QImage>
+#include <QPixmap>
 #include <QtTest>
 
 using namespace vcl;
@@ -45,6 +47,19 @@ private slots:
         QVERIFY(QIcon(new WindowIconEngine({})).isNull());
     }
 
+    // A size drawn is let go once the event loop runs, also when its icon
+    // is gone by then.
+    void an_icon_gone_before_the_loop_runs_is_left_alone() {
+        {
+            const QIcon icon = FourSizes();
+            QVERIFY(!icon.pixmap(QSize(64, 64)).isNull());
+            QIcon copy = icon;
+            copy.addPixmap(QPixmap(8, 8)); // a copy of its own, the engine cloned
+            QVERIFY(!copy.pixmap(QSize(64, 64)).isNull());
+        }
+        QCoreApplication::processEvents();
+    }
+
     void every_window_gets_each_size_drawn_data() {
         QTest::addColumn<QSize>("asked");
         QTest::addColumn<QString>("file");
@@ -64,13 +79,21 @@ private slots:
         QImage expected = ArtworkPreloader::Read(file);
         QCOMPARE(Argb(expected), Argb(QImage(file)));
         if (expected.size() != given)
-            expected = expected.scaled(given, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+            expected = QPixmap::fromImage(expected)
+                           .scaled(given, Qt::KeepAspectRatio, Qt::SmoothTransformation)
+                           .toImage();
         expected = Argb(expected);
         const QIcon icon = FourSizes();
-        // The first window takes the image read ahead; the later ones decode the file.
+        // The first window takes the image read ahead; the later ones, made
+        // after the event loop ran, decode the file. Qt asks twice as it makes
+        // a window.
         for (int window = 1; window <= 3; ++window) {
-            const QImage drawn = Argb(icon.pixmap(asked).toImage());
-            QVERIFY2(drawn == expected, qPrintable(QString("window %1").arg(window)));
+            for (int ask = 1; ask <= 2; ++ask) {
+                const QImage drawn = Argb(icon.pixmap(asked).toImage());
+                QVERIFY2(drawn == expected,
+                         qPrintable(QString("window %1, ask %2").arg(window).arg(ask)));
+            }
+            QCoreApplication::processEvents();
         }
         QCOMPARE(icon.actualSize(asked), given);
     }

@@ -2,8 +2,10 @@
 
 #include "platform/vcl/qt/ArtworkPreloader.h"
 
+#include <QCoreApplication>
 #include <QPainter>
 #include <QPixmap>
+#include <QTimer>
 
 #include <algorithm>
 #include <utility>
@@ -21,38 +23,61 @@ WindowIconEngine::WindowIconEngine(std::vector<Picture> pictures) {
     std::sort(pictures_.begin(), pictures_.end(), [](const Picture& a, const Picture& b) {
         return a.size.width() * a.size.height() < b.size.width() * b.size.height();
     });
+    drawn_.resize(pictures_.size());
 }
 
-WindowIconEngine::Picture* WindowIconEngine::Nearest(const QSize& size) {
-    if (pictures_.empty())
-        return nullptr;
-    for (Picture& picture : pictures_)
-        if (picture.size.width() >= size.width() && picture.size.height() >= size.height())
-            return &picture;
-    return &pictures_.back();
+WindowIconEngine::WindowIconEngine(const WindowIconEngine& other)
+    : QIconEngine(other), pictures_(other.pictures_), drawn_(pictures_.size()) {}
+
+void WindowIconEngine::LetGoLater() {
+    if (letGoPending_)
+        return;
+    letGoPending_ = true;
+    QTimer::singleShot(0, QCoreApplication::instance(),
+                       [this, alive = std::weak_ptr<char>(alive_)] {
+                           if (alive.expired())
+                               return;
+                           letGoPending_ = false;
+                           for (QPixmap& drawn : drawn_)
+                               drawn = QPixmap();
+                       });
+}
+
+int WindowIconEngine::Nearest(const QSize& size) const {
+    for (std::size_t i = 0; i < pictures_.size(); ++i)
+        if (pictures_[i].size.width() >= size.width() &&
+            pictures_[i].size.height() >= size.height())
+            return int(i);
+    return int(pictures_.size()) - 1;
 }
 
 QPixmap WindowIconEngine::pixmap(const QSize& size, QIcon::Mode, QIcon::State) {
-    Picture* picture = Nearest(size);
-    if (!picture)
+    const int i = Nearest(size);
+    if (i < 0)
         return QPixmap();
-    QImage image = std::exchange(picture->readAhead, QImage());
-    if (image.isNull())
-        image = ArtworkPreloader::Read(picture->file);
-    if (image.isNull())
-        return QPixmap();
-    if (image.width() > size.width() || image.height() > size.height())
-        image = image.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
-    return QPixmap::fromImage(std::move(image));
+    QPixmap& drawn = drawn_[i];
+    if (drawn.isNull()) {
+        QImage image = std::exchange(pictures_[i].readAhead, QImage());
+        if (image.isNull())
+            image = ArtworkPreloader::Read(pictures_[i].file);
+        if (image.isNull())
+            return QPixmap();
+        drawn = QPixmap::fromImage(std::move(image));
+        LetGoLater();
+    }
+    if (drawn.width() > size.width() || drawn.height() > size.height())
+        return drawn.scaled(size, Qt::KeepAspectRatio, Qt::SmoothTransformation);
+    return drawn;
 }
 
 QSize WindowIconEngine::actualSize(const QSize& size, QIcon::Mode, QIcon::State) {
-    const Picture* picture = Nearest(size);
-    if (!picture)
+    const int i = Nearest(size);
+    if (i < 0)
         return QSize();
-    if (picture->size.width() <= size.width() && picture->size.height() <= size.height())
-        return picture->size;
-    return picture->size.scaled(size, Qt::KeepAspectRatio);
+    const QSize own = pictures_[i].size;
+    if (own.width() <= size.width() && own.height() <= size.height())
+        return own;
+    return own.scaled(size, Qt::KeepAspectRatio);
 }
 
 QList<QSize> WindowIconEngine::availableSizes(QIcon::Mode mode, QIcon::State state) {
