@@ -15,7 +15,10 @@
 #                  the same file over as long
 #   two at once    both windows of one clock playing a 20 s WAV each, against
 #                  the same clock playing one of them; the plays are started
-#                  over the session bus (playerctl), as a media key would
+#                  over the session bus (playerctl), as a media key would;
+#                  while both play, the clock's connections to the sound
+#                  server, its streams and its output and sound threads are
+#                  counted
 #   at rest        design 1 with its player shown and a WAV open, paused and
 #                  then stopped, SPAN s each (20 by default), while a writer
 #                  makes and removes a file in the sound's folder every 20 ms;
