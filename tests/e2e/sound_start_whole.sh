@@ -66,10 +66,12 @@ play_and_measure() {
     e2e_fail "$what: the tone did not end"
   # The end is shown once the last frame has been heard; the recording gets
   # it a fragment later.
-  poll_until 30 recording_has_frames_past_end "$rec" || true
+  recording_past_end "$rec"
   record_stop
   read -r heard onset_peak < <(heard_of "$rec")
-  e2e_log "$what: heard $heard s of the $seconds s tone (at least $least); peak of its first 2 ms $onset_peak"
+  local span
+  span=$(sound_span "$rec" 0.01 | awk '{ print "from " $1 " to " $2 " s of a " $3 " s recording" }')
+  e2e_log "$what: heard $heard s of the $seconds s tone (at least $least), $span; peak of its first 2 ms $onset_peak"
   # Only what is missing counts here: a dropout on the way (a server's
   # underrun under load) lengthens what is heard, and is no part of the start.
   if awk -v h="$heard" -v l="$least" 'BEGIN { exit !(h < l) }'; then
@@ -82,11 +84,23 @@ play_and_measure() {
   fi
 }
 
-# Waits for the recording to hold the tone's end and a little silence after it.
-recording_has_frames_past_end() {
+# recording_past_end FILE: waits, once the tone's end has been heard, until
+# the recording holds it and a little silence after it: a tenth of a second
+# more than it held then (the recorder delivers a fragment at a time), and at
+# least the tone's length and a fifth of a second. Counting from the end, not
+# from the recording's start, keeps a start that a busy machine delays from
+# cutting the tone's last fragment off the recording.
+recording_past_end() {
+  local now
+  now=$(stat -c %s "$1" 2>/dev/null) || now=0
+  poll_until 30 recording_holds "$1" $((now + rate / 10 * 8)) || true
+  poll_until 30 recording_holds "$1" $(((seconds * rate + rate / 5) * 8)) || true
+}
+# recording_holds FILE BYTES: true once FILE is larger than BYTES.
+recording_holds() {
   local bytes
   bytes=$(stat -c %s "$1" 2>/dev/null) || return 1
-  [ "$bytes" -gt $(((seconds * rate + rate / 5) * 8)) ]
+  [ "$bytes" -gt "$2" ]
 }
 
 for sink in dc_null dc_ahead; do
@@ -99,7 +113,7 @@ for sink in dc_null dc_ahead; do
     # paplay, which starts on a full queue, on the same sink.
     record "$sink" "$dir/paplay-$sink.wav"
     timeout 20 paplay "$dir/work/tone48000.wav" || e2e_fail "paplay failed"
-    poll_until 30 recording_has_frames_past_end "$dir/paplay-$sink.wav" || true
+    recording_past_end "$dir/paplay-$sink.wav"
     record_stop
     read -r peer _ < <(heard_of "$dir/paplay-$sink.wav")
     least=$(awk -v s="$seconds" -v p="$peer" 'BEGIN { l = s - 0.0025; if (p - 0.0015 < l) l = p - 0.0015; print l }')
