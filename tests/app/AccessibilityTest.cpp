@@ -14,6 +14,7 @@
 #include "platform/vcl/components/TPanel.h"
 #include "platform/vcl/components/TPopupMenu.h"
 #include "platform/vcl/components/TSpeedButton.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 
 #include <QAccessible>
@@ -25,7 +26,7 @@
 namespace {
 
 QAccessibleInterface* Of(const vcl::TControl* c) {
-    return QAccessible::queryAccessibleInterface(c->Widget());
+    return QAccessible::queryAccessibleInterface(vcl::WidgetOf(c));
 }
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "forms/Clock2.h"
 #include "forms/Dcreadme.h"
 #include "forms/Options.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 
 #include <QTimer>
@@ -50,15 +51,15 @@ private slots:
     }
 
     void clicking_the_checked_radio_button_changes_nothing() {
-        QTest::mouseClick(FrmOpts->RB1->Widget(), Qt::LeftButton);
+        QTest::mouseClick(vcl::WidgetOf(FrmOpts->RB1), Qt::LeftButton);
         QVERIFY(FrmOpts->RB1->Checked() && !FrmOpts->RB2->Checked());
-        QTest::mouseClick(FrmOpts->RB2->Widget(), Qt::LeftButton);
+        QTest::mouseClick(vcl::WidgetOf(FrmOpts->RB2), Qt::LeftButton);
         QVERIFY(!FrmOpts->RB1->Checked() && FrmOpts->RB2->Checked());
     }
 
     void enter_right_after_start_up_runs_design_1() {
-        QVERIFY(QTest::qWaitForWindowActive(FrmOpts->Widget()));
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), FrmOpts->Button1->Widget(),
+        QVERIFY(QTest::qWaitForWindowActive(vcl::WidgetOf(FrmOpts)));
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), vcl::WidgetOf(FrmOpts->Button1),
                                   testsupport::kHangGuardMs);
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
         QVERIFY(Design1->Visible());
@@ -79,8 +80,8 @@ private slots:
 
     void help_while_the_read_me_window_is_open_gives_one_box() {
         ReadMe->Show();
-        FrmOpts->BitBtn2->Widget()->metaObject(); // the real button
-        QTest::mouseClick(FrmOpts->BitBtn2->Widget(), Qt::LeftButton);
+        vcl::WidgetOf(FrmOpts->BitBtn2)->metaObject(); // the real button
+        QTest::mouseClick(vcl::WidgetOf(FrmOpts->BitBtn2), Qt::LeftButton);
         QCOMPARE(program.boxes.size(), size_t(1));
         QCOMPARE(program.boxes[0].first, std::string("Dalvo Clock"));
         QCOMPARE(program.boxes[0].second, std::string("Cannot make a visible window modal."));
@@ -89,7 +90,7 @@ private slots:
 
     void exit_ends_the_program_also_with_the_read_me_window_open() {
         ReadMe->Show();
-        QTest::mouseClick(FrmOpts->BitBtn1->Widget(), Qt::LeftButton);
+        QTest::mouseClick(vcl::WidgetOf(FrmOpts->BitBtn1), Qt::LeftButton);
         vcl::Application->ProcessMessages();
         QVERIFY(vcl::Application->Terminated());
     }

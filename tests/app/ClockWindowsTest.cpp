@@ -11,6 +11,7 @@
 #include "forms/Options.h"
 #include "platform/vcl/components/TPopupMenu.h"
 #include "platform/vcl/qt/QtMenuItemPeer.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/ScopedEnvironment.h"
 
@@ -43,7 +44,7 @@ class ClockWindowsTest : public QObject {
         QCOMPARE(f->Height(), s.h);
         QCOMPARE(f->ClientWidth(), s.cw);
         QCOMPARE(f->ClientHeight(), s.ch);
-        QCOMPARE(f->Widget()->size(), QSize(s.cw, s.ch));
+        QCOMPARE(vcl::WidgetOf(f)->size(), QSize(s.cw, s.ch));
     }
 
 private slots:
@@ -132,7 +133,7 @@ private slots:
             QCOMPARE(QString::fromStdString(d.display->Caption()), d.text);
             QCOMPARE(d.display->CaptionFontHeight() < d.height, d.smaller);
             QVERIFY(d.display->CaptionFontHeight() >= d.height * 3 / 4);
-            const QFont drawn = d.display->Widget()->font();
+            const QFont drawn = vcl::WidgetOf(d.display)->font();
             QVERIFY2(QFontMetricsF(drawn).horizontalAdvance(d.text) <= d.width,
                      qPrintable(d.text + " at " + QString::number(drawn.pixelSize())));
         }
@@ -183,7 +184,7 @@ private slots:
         if (player)
             Design1->Player1->Press();
         Design1->Time->SetEnabled(false);
-        QWidget* window = Design1->Widget()->window();
+        QWidget* window = vcl::WidgetOf(Design1)->window();
         QTRY_VERIFY_WITH_TIMEOUT(window->isVisible() && Design1->Label3->PaintCount() > 0,
                                  testsupport::kHangGuardMs);
         const auto shown = [window] {
@@ -287,10 +288,10 @@ private slots:
             FrmOpts->RB2->SetChecked(true);
         FrmOpts->Button1->Press();
         (design == 1 ? Design1->Player1 : Design2->Player2)->Press();
-        QWidget* target = form->Widget();
+        QWidget* target = vcl::WidgetOf(form);
         if (!control.isEmpty())
-            target =
-                static_cast<vcl::TControl*>(form->FindComponent(control.toStdString()))->Widget();
+            target = vcl::WidgetOf(
+                static_cast<vcl::TControl*>(form->FindComponent(control.toStdString())));
         QTest::mousePress(target, Qt::RightButton, {}, QPoint(3, 3));
         QTRY_VERIFY_WITH_TIMEOUT(form->PopupMenu()->IsOpen(), testsupport::kHangGuardMs);
         form->PopupMenu()->CloseMenu();
@@ -340,7 +341,7 @@ private slots:
         QTimer::singleShot(0, [&] {
             refused = !window->Enabled() && AboutBox->Modal() && AboutBox->Visible();
             QTRY_VERIFY_WITH_TIMEOUT(ticks >= 2, testsupport::kHangGuardMs);
-            QTest::mouseClick(AboutBox->OKButton->Widget(), Qt::LeftButton);
+            QTest::mouseClick(vcl::WidgetOf(AboutBox->OKButton), Qt::LeftButton);
         });
         vcl::ActionOfItem(*about)->trigger();
         QVERIFY(refused);

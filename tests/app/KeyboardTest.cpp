@@ -16,6 +16,7 @@
 #include "platform/vcl/components/TOpenDialog.h"
 #include "platform/vcl/components/TPopupMenu.h"
 #include "platform/vcl/components/TSpeedButton.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 
 #include <QApplication>
@@ -30,7 +31,7 @@
 namespace {
 
 QWindow* WindowOf(vcl::TForm* f) {
-    return f->Widget()->windowHandle();
+    return vcl::WidgetOf(f)->windowHandle();
 }
 
 // Shows the window and waits until it has the keyboard.
@@ -92,7 +93,8 @@ private slots:
     void init() {
         program.Start();
         Activate(FrmOpts);
-        QTRY_COMPARE_WITH_TIMEOUT(Focus(), FrmOpts->Button1->Widget(), testsupport::kHangGuardMs);
+        QTRY_COMPARE_WITH_TIMEOUT(Focus(), vcl::WidgetOf(FrmOpts->Button1),
+                                  testsupport::kHangGuardMs);
     }
     void cleanup() {
         vcl::TOpenDialog::ExecuteHook = nullptr;
@@ -150,9 +152,8 @@ private slots:
         QCOMPARE(FrmOpts->RB2->Checked(), second);
         QCOMPARE(FrmOpts->RB1->Checked(), !second);
         if (!focus.isEmpty())
-            QCOMPARE(
-                Focus(),
-                static_cast<vcl::TControl*>(FrmOpts->FindComponent(focus.toStdString()))->Widget());
+            QCOMPARE(Focus(), vcl::WidgetOf(static_cast<vcl::TControl*>(
+                                  FrmOpts->FindComponent(focus.toStdString()))));
         QVERIFY(program.boxes.empty());
     }
 
@@ -163,7 +164,7 @@ private slots:
         Type(FrmOpts, "alt+2");
         Type(FrmOpts, "space");
         QVERIFY(FrmOpts->RB2->Checked() && !FrmOpts->RB1->Checked());
-        QCOMPARE(Focus(), FrmOpts->RB2->Widget());
+        QCOMPARE(Focus(), vcl::WidgetOf(FrmOpts->RB2));
         QVERIFY(FrmOpts->Visible() && !Design1->Visible() && !Design2->Visible());
         QTest::qWait(150);
         QVERIFY(FrmOpts->Visible() && !Design1->Visible() && !Design2->Visible());
@@ -246,7 +247,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(form->PopupMenu()->IsOpen(), testsupport::kHangGuardMs);
         QWidget* menu = QApplication::activePopupWidget();
         QVERIFY(menu);
-        QCOMPARE(menu->pos(), form->Widget()->mapToGlobal(QPoint(0, 0)));
+        QCOMPARE(menu->pos(), vcl::WidgetOf(form)->mapToGlobal(QPoint(0, 0)));
         QTest::keyClick(menu, Qt::Key_Escape);
         QTRY_VERIFY_WITH_TIMEOUT(!form->PopupMenu()->IsOpen(), testsupport::kHangGuardMs);
         QVERIFY(!player->Checked());
@@ -281,23 +282,23 @@ private slots:
         FrmOpts->Button1->Press();
         Activate(form);
         Type(form, "tab");
-        QVERIFY(!Focus() || Focus()->window() != form->Widget());
+        QVERIFY(!Focus() || Focus()->window() != vcl::WidgetOf(form));
 
         player->Press();
         Type(form, "tab");
-        QCOMPARE(Focus(), strip->Widget());
+        QCOMPARE(Focus(), vcl::WidgetOf(strip));
         Type(form, "tab");
-        QCOMPARE(Focus(), open->Widget());
+        QCOMPARE(Focus(), vcl::WidgetOf(open));
         Type(form, "tab");
-        QCOMPARE(Focus(), gauge->Widget());
+        QCOMPARE(Focus(), vcl::WidgetOf(gauge));
         Type(form, "tab");
-        QCOMPARE(Focus(), strip->Widget());
+        QCOMPARE(Focus(), vcl::WidgetOf(strip));
         Type(form, "shift+tab");
-        QCOMPARE(Focus(), gauge->Widget());
+        QCOMPARE(Focus(), vcl::WidgetOf(gauge));
 
         // The open button opens the file dialog from Space.
         Type(form, "shift+tab");
-        QCOMPARE(Focus(), open->Widget());
+        QCOMPARE(Focus(), vcl::WidgetOf(open));
         int dialogs = 0;
         vcl::TOpenDialog::ExecuteHook = [&](vcl::TOpenDialog&) {
             ++dialogs;
@@ -308,13 +309,13 @@ private slots:
 
         // Hiding the row takes the focus away from it.
         player->Press();
-        QVERIFY(!Focus() || Focus()->window() != form->Widget());
+        QVERIFY(!Focus() || Focus()->window() != vcl::WidgetOf(form));
         Type(form, "tab");
-        QVERIFY(!Focus() || Focus()->window() != form->Widget());
+        QVERIFY(!Focus() || Focus()->window() != vcl::WidgetOf(form));
 
         player->Press();
-        QTest::mouseClick(strip->Widget(), Qt::LeftButton, {}, QPoint(5, 5));
-        QVERIFY(Focus() != strip->Widget());
+        QTest::mouseClick(vcl::WidgetOf(strip), Qt::LeftButton, {}, QPoint(5, 5));
+        QVERIFY(Focus() != vcl::WidgetOf(strip));
     }
 
     // In the strip Left and Right move the focus mark between the buttons,
@@ -325,7 +326,7 @@ private slots:
         Design1->Player1->Press();
         Type(Design1, "tab");
         vcl::TMediaPlayer* strip = Design1->MediaPlayer1;
-        QCOMPARE(Focus(), strip->Widget());
+        QCOMPARE(Focus(), vcl::WidgetOf(strip));
         QCOMPARE(strip->FocusedButton(), int(vcl::TMPBtnType::btPlay));
         Type(Design1, "right");
         QCOMPARE(strip->FocusedButton(), int(vcl::TMPBtnType::btPause));

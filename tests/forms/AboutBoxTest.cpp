@@ -6,6 +6,7 @@
 
 #include "forms/Dcabout.h"
 #include "forms/Dcreadme.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 
 #include <QApplication>
@@ -25,19 +26,20 @@ using namespace windowtest;
 namespace {
 
 void Click(TControl* c) {
-    QTest::mouseClick(c->Widget(), Qt::LeftButton);
+    QTest::mouseClick(vcl::WidgetOf(c), Qt::LeftButton);
 }
 
 // Waits until the window is the active one, as it is by the time the user
 // can act in it, and its first activation has placed the focus.
 void WaitActive(TForm* form) {
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), form->Widget(),
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), vcl::WidgetOf(form),
                               testsupport::kHangGuardMs);
 }
 
 void FocusOn(TControl* c) {
     c->SetFocus();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), c->Widget(), testsupport::kHangGuardMs);
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), vcl::WidgetOf(c),
+                              testsupport::kHangGuardMs);
 }
 
 } // namespace
@@ -85,7 +87,7 @@ private slots:
     // The box's words are the program's own: its name is the program's
     // title, its version the program's version.
     void the_box_shows_the_programs_own_texts() {
-        QCOMPARE(AboutBox->Widget()->windowTitle(), QString("About"));
+        QCOMPARE(vcl::WidgetOf(AboutBox)->windowTitle(), QString("About"));
         QCOMPARE(AboutBox->ProductName->Caption(), Application->Title());
         QCOMPARE(AboutBox->Version->Caption(), std::string("Version ") + DC_VERSION);
         QVERIFY(!AboutBox->CreditLabel->Caption().empty());
@@ -102,7 +104,7 @@ private slots:
         QSize smallest, largest;
         QCOMPARE(ShowModalAndRun(AboutBox,
                                  [&] {
-                                     QWidget* box = AboutBox->Widget();
+                                     QWidget* box = vcl::WidgetOf(AboutBox);
                                      flags = box->windowFlags();
                                      smallest = box->minimumSize();
                                      largest = box->maximumSize();
@@ -124,17 +126,18 @@ private slots:
         ShowModalAndRun(AboutBox, [&] {
             for (TControl* parent :
                  {static_cast<TControl*>(AboutBox), static_cast<TControl*>(AboutBox->Panel1)}) {
-                QWidget* area = parent == AboutBox ? AboutBox->Widget() : parent->Widget();
+                QWidget* area =
+                    parent == AboutBox ? vcl::WidgetOf(AboutBox) : vcl::WidgetOf(parent);
                 const int bevel = parent == AboutBox ? 0 : 2;
                 const QRect inside = area->rect().adjusted(bevel, bevel, -bevel, -bevel);
                 const auto& children = parent->Controls();
                 for (TControl* c : children) {
-                    const QRect r = c->Widget()->geometry();
+                    const QRect r = vcl::WidgetOf(c)->geometry();
                     if (!inside.contains(r))
                         faults << QString::fromStdString(c->Name) + " leaves its parent";
                     for (TControl* other : children)
                         if (other != c && other->Name < c->Name &&
-                            r.intersects(other->Widget()->geometry()))
+                            r.intersects(vcl::WidgetOf(other)->geometry()))
                             faults << QString::fromStdString(c->Name + " covers " + other->Name);
                 }
             }
@@ -152,13 +155,13 @@ private slots:
     void the_box_looks_as_laid_out() {
         QImage shot;
         ShowModalAndRun(AboutBox, [&] {
-            QWidget* box = AboutBox->Widget();
+            QWidget* box = vcl::WidgetOf(AboutBox);
             QTRY_VERIFY_WITH_TIMEOUT(box->isVisible(), testsupport::kHangGuardMs);
             shot = box->grab().toImage();
             Click(AboutBox->OKButton);
         });
         QVERIFY(!shot.isNull());
-        const QRect panel = AboutBox->Panel1->Widget()->geometry();
+        const QRect panel = vcl::WidgetOf(AboutBox->Panel1)->geometry();
         auto at = [&](QPoint p) { return shot.pixelColor(p).rgb() & 0xffffff; };
         const QRgb dark = 0x808080, light = 0xffffff;
         QCOMPARE(at(panel.topLeft()), dark);
@@ -169,22 +172,22 @@ private slots:
 
         for (TLabel* label : {AboutBox->ProductName, AboutBox->Version, AboutBox->CreditLabel,
                               AboutBox->Comments}) {
-            const QRect r = label->Widget()->geometry().translated(panel.topLeft());
+            const QRect r = vcl::WidgetOf(label)->geometry().translated(panel.topLeft());
             QCOMPARE(at(r.topLeft()), panelColour);
             int black = 0;
             for (int y = r.top(); y <= r.bottom(); ++y)
                 for (int x = r.left(); x <= r.right(); ++x)
                     black += qGray(at(QPoint(x, y))) < 64;
             QVERIFY2(black > 20, label->Name.c_str());
-            const QFont font = label->Widget()->font();
+            const QFont font = vcl::WidgetOf(label)->font();
             QVERIFY2(font.bold(), label->Name.c_str());
         }
-        const QFont name = AboutBox->ProductName->Widget()->font();
+        const QFont name = vcl::WidgetOf(AboutBox->ProductName)->font();
         QVERIFY(name.underline());
-        QVERIFY(name.pixelSize() > AboutBox->Version->Widget()->font().pixelSize());
+        QVERIFY(name.pixelSize() > vcl::WidgetOf(AboutBox->Version)->font().pixelSize());
         // The underline: one row of the name's box that is black nearly across.
         const QRect nameBox =
-            AboutBox->ProductName->Widget()->geometry().translated(panel.topLeft());
+            vcl::WidgetOf(AboutBox->ProductName)->geometry().translated(panel.topLeft());
         int longestRow = 0;
         for (int y = nameBox.top(); y <= nameBox.bottom(); ++y) {
             int black = 0;
@@ -196,7 +199,8 @@ private slots:
 
         // The icon is the program's own picture, drawn at its size over the
         // panel's colour.
-        const QRect icon = AboutBox->ProgramIcon->Widget()->geometry().translated(panel.topLeft());
+        const QRect icon =
+            vcl::WidgetOf(AboutBox->ProgramIcon)->geometry().translated(panel.topLeft());
         QCOMPARE(icon.size(), QSize(32, 32));
         const QImage file = QImage(":/art/icon.png").convertToFormat(QImage::Format_ARGB32);
         QCOMPARE(file.size(), QSize(32, 32));
@@ -233,10 +237,10 @@ private slots:
             focus << QApplication::focusWidget();
             QTest::keyClick(focus.back(), Qt::Key_Backtab);
             focus << QApplication::focusWidget();
-            AboutBox->Widget()->close();
+            vcl::WidgetOf(AboutBox)->close();
         });
-        QWidget* ok = AboutBox->OKButton->Widget();
-        QWidget* readMe = AboutBox->BitBtn1->Widget();
+        QWidget* ok = vcl::WidgetOf(AboutBox->OKButton);
+        QWidget* readMe = vcl::WidgetOf(AboutBox->BitBtn1);
         QCOMPARE(focus, (QList<QWidget*>{ok, readMe, ok, readMe}));
     }
 
@@ -246,7 +250,7 @@ private slots:
                                  [&] {
                                      first = QPoint(AboutBox->Left(), AboutBox->Top());
                                      // The user moves the box before closing it.
-                                     AboutBox->Widget()->move(10, 20);
+                                     vcl::WidgetOf(AboutBox)->move(10, 20);
                                      Click(AboutBox->OKButton);
                                  }),
                  int(mrOk));
@@ -255,7 +259,7 @@ private slots:
                                std::max(0, (screen.height() - AboutBox->Height()) / 2)));
         QCOMPARE(ShowModalAndRun(AboutBox,
                                  [&] {
-                                     second = AboutBox->Widget()->pos();
+                                     second = vcl::WidgetOf(AboutBox)->pos();
                                      Click(AboutBox->OKButton);
                                  }),
                  int(mrOk));
@@ -280,7 +284,7 @@ private slots:
             callerRefused = !Caller->Enabled();
             WaitActive(AboutBox);
             focusedFirst = QApplication::focusWidget();
-            QWidget* box = AboutBox->Widget();
+            QWidget* box = vcl::WidgetOf(AboutBox);
             if (how == "click OK") {
                 Click(AboutBox->OKButton);
             } else if (how == "Enter") {
@@ -300,7 +304,7 @@ private slots:
         QCOMPARE(got, result);
         QVERIFY(callerRefused);
         // The first time the box opens, OK has the focus.
-        QCOMPARE(focusedFirst, AboutBox->OKButton->Widget());
+        QCOMPARE(focusedFirst, vcl::WidgetOf(AboutBox->OKButton));
         QCOMPARE(openAfterEsc, how == "Esc");
         QVERIFY(!AboutBox->Visible() && !AboutBox->Modal());
         QVERIFY(Caller->Enabled());
@@ -311,15 +315,15 @@ private slots:
         ShowModalAndRun(AboutBox, [&] {
             WaitActive(AboutBox);
             FocusOn(AboutBox->BitBtn1);
-            AboutBox->Widget()->close();
+            vcl::WidgetOf(AboutBox)->close();
         });
         QWidget* focused = nullptr;
         ShowModalAndRun(AboutBox, [&] {
             WaitActive(AboutBox);
             focused = QApplication::focusWidget();
-            AboutBox->Widget()->close();
+            vcl::WidgetOf(AboutBox)->close();
         });
-        QCOMPARE(focused, AboutBox->BitBtn1->Widget());
+        QCOMPARE(focused, vcl::WidgetOf(AboutBox->BitBtn1));
     }
 
     void read_me_from_the_box_is_usable_and_returns_to_it() {
@@ -328,12 +332,12 @@ private slots:
             // Enter with the focus on Read Me presses Read Me, not OK.
             WaitActive(AboutBox);
             FocusOn(AboutBox->BitBtn1);
-            QTest::keyClick(AboutBox->BitBtn1->Widget(), Qt::Key_Return);
+            QTest::keyClick(vcl::WidgetOf(AboutBox->BitBtn1), Qt::Key_Return);
             shownOnTop = ReadMe->Visible() && !ReadMe->Modal();
             usable = ReadMe->Enabled() && !Caller->Enabled();
             boxWaits = AboutBox->Visible() && AboutBox->Modal() && AboutBox->Enabled();
             // The user works in the read-me window, then leaves it with OK.
-            QTabBar* tabs = ReadMe->TabbedNotebook1->Widget()->findChild<QTabBar*>();
+            QTabBar* tabs = vcl::WidgetOf(ReadMe->TabbedNotebook1)->findChild<QTabBar*>();
             QTest::mouseClick(tabs, Qt::LeftButton, {}, tabs->tabRect(2).center());
             usable = usable && ReadMe->TabbedNotebook1->PageIndex() == 2;
             Click(ReadMe->BitBtn1);
@@ -357,7 +361,7 @@ private slots:
             // A second press only brings the window to the front again.
             Click(AboutBox->BitBtn1);
             shownTwice += ReadMe->Visible() && AboutBox->Visible() && AboutBox->Modal();
-            AboutBox->Widget()->activateWindow();
+            vcl::WidgetOf(AboutBox)->activateWindow();
             Click(AboutBox->OKButton);
         });
         QCOMPARE(got, int(mrOk));

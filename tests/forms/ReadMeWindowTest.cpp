@@ -5,6 +5,7 @@
 #include "tests/support/WindowTestSupport.h"
 
 #include "forms/Dcreadme.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 
 #include <QApplication>
@@ -19,11 +20,11 @@ namespace {
 
 QPlainTextEdit* EditOf(TMemo* memo) {
     // The box's editor, made when the window is first shown.
-    return memo->Widget()->findChild<QPlainTextEdit*>();
+    return vcl::WidgetOf(memo)->findChild<QPlainTextEdit*>();
 }
 
 QTabBar* TabsOf(TTabbedNotebook* notebook) {
-    return notebook->Widget()->findChild<QTabBar*>();
+    return vcl::WidgetOf(notebook)->findChild<QTabBar*>();
 }
 
 TMemo* MemoOfPage(int page) {
@@ -53,7 +54,7 @@ QByteArray ManyLines(int count) {
 // active (its first activation puts the focus on OK).
 void ShowActive() {
     ReadMe->Show();
-    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), ReadMe->Widget(),
+    QTRY_COMPARE_WITH_TIMEOUT(QApplication::activeWindow(), vcl::WidgetOf(ReadMe),
                               testsupport::kHangGuardMs);
 }
 
@@ -267,9 +268,9 @@ private slots:
         Caller->Show();
         const auto close = [&] {
             if (byOk)
-                Click(ReadMe->BitBtn1->Widget());
+                Click(vcl::WidgetOf(ReadMe->BitBtn1));
             else
-                ReadMe->Widget()->close(); // as the system menu's Close does
+                vcl::WidgetOf(ReadMe)->close(); // as the system menu's Close does
         };
         if (modal) {
             bool callerRefused = false, selfUsable = false;
@@ -360,7 +361,7 @@ private slots:
         WriteAllThree(folder);
         CreateReadMe();
         ReadMe->Show();
-        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), ReadMe->BitBtn1->Widget(),
+        QTRY_COMPARE_WITH_TIMEOUT(QApplication::focusWidget(), vcl::WidgetOf(ReadMe->BitBtn1),
                                   testsupport::kHangGuardMs);
     }
 
@@ -368,12 +369,12 @@ private slots:
         CurrentFolder folder;
         WriteAllThree(folder);
         CreateReadMe();
-        ShowAndFocus(ReadMe->BitBtn1->Widget());
+        ShowAndFocus(vcl::WidgetOf(ReadMe->BitBtn1));
         ClickTab(1);
-        ShowAndFocus(ReadMe->BitBtn1->Widget());
+        ShowAndFocus(vcl::WidgetOf(ReadMe->BitBtn1));
         // OK, then the tab row, then the text box of the page shown, then OK.
         QWidget* expected[] = {TabsOf(ReadMe->TabbedNotebook1), EditOf(ReadMe->Instruct),
-                               ReadMe->BitBtn1->Widget()};
+                               vcl::WidgetOf(ReadMe->BitBtn1)};
         for (QWidget* next : expected) {
             QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
             QCOMPARE(QApplication::focusWidget(), next);
@@ -406,8 +407,9 @@ private slots:
                                   testsupport::kHangGuardMs);
         QTest::keyClick(tabs, Qt::Key(key));
         QCOMPARE(ReadMe->TabbedNotebook1->PageIndex(), to);
-        QTRY_VERIFY_WITH_TIMEOUT(MemoOfPage(to)->Widget()->isVisible(), testsupport::kHangGuardMs);
-        QVERIFY(!MemoOfPage(from)->Widget()->isVisible());
+        QTRY_VERIFY_WITH_TIMEOUT(vcl::WidgetOf(MemoOfPage(to))->isVisible(),
+                                 testsupport::kHangGuardMs);
+        QVERIFY(!vcl::WidgetOf(MemoOfPage(from))->isVisible());
     }
 
     void tabs_in_one_row_with_their_captions() {
@@ -428,7 +430,8 @@ private slots:
         }
         ClickTab(2);
         QCOMPARE(notebook->PageIndex(), 2);
-        QTRY_VERIFY_WITH_TIMEOUT(ReadMe->Contact->Widget()->isVisible(), testsupport::kHangGuardMs);
+        QTRY_VERIFY_WITH_TIMEOUT(vcl::WidgetOf(ReadMe->Contact)->isVisible(),
+                                 testsupport::kHangGuardMs);
     }
 
     void page_scroll_and_place_kept_between_showings() {
@@ -442,7 +445,7 @@ private slots:
         // First shown at the top-left corner of the screen.
         QCOMPARE(ReadMe->Left(), 0);
         QCOMPARE(ReadMe->Top(), 0);
-        QCOMPARE(ReadMe->Widget()->pos(), QPoint(0, 0));
+        QCOMPARE(vcl::WidgetOf(ReadMe)->pos(), QPoint(0, 0));
 
         QScrollBar* introBar = EditOf(ReadMe->Intro)->verticalScrollBar();
         QScrollBar* instructBar = EditOf(ReadMe->Instruct)->verticalScrollBar();
@@ -457,9 +460,9 @@ private slots:
         QCOMPARE(instructBar->value(), 50);
 
         // The user moves the window, then closes it with OK.
-        ReadMe->Widget()->move(40, 50);
+        vcl::WidgetOf(ReadMe)->move(40, 50);
         QTRY_COMPARE_WITH_TIMEOUT(ReadMe->Left(), 40, testsupport::kHangGuardMs);
-        Click(ReadMe->BitBtn1->Widget());
+        Click(vcl::WidgetOf(ReadMe->BitBtn1));
         QVERIFY(!ReadMe->Visible());
 
         Caller->Show();
@@ -469,8 +472,8 @@ private slots:
             page = ReadMe->TabbedNotebook1->PageIndex();
             introAt = introBar->value();
             instructAt = instructBar->value();
-            place = ReadMe->Widget()->pos();
-            Click(ReadMe->BitBtn1->Widget());
+            place = vcl::WidgetOf(ReadMe)->pos();
+            Click(vcl::WidgetOf(ReadMe->BitBtn1));
         });
         QCOMPARE(result, int(mrOk));
         QCOMPARE(page, 1);

@@ -3,6 +3,7 @@
 // move the sound and the gauge at once, and the sound keeps its state; the
 // tooltip names what is playing.
 
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/PlayerFixtures.h"
 
@@ -26,7 +27,7 @@ private:
     QTemporaryDir dir;
     QString longWav, longTune;
 
-    QWidget* gaugeWidget() { return gauge().Widget(); }
+    QWidget* gaugeWidget() { return vcl::WidgetOf(&gauge()); }
     void Open(const QString& file) {
         ClickOpen(file);
         QVERIFY(strip().DeviceID() != 0);

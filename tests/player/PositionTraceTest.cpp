@@ -3,6 +3,7 @@
 // real WAV file played through the null sound output. The variable is set in
 // main(), before the first tick opens the trace.
 
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/PlayerFixtures.h"
 
@@ -76,7 +77,7 @@ private slots:
         const QString wav = dir.filePath("tone.wav");
         QVERIFY(fixtures::WriteWav(wav, 3000));
         chosen = wav;
-        QTest::mouseClick(form->SpeedButton1->Widget(), Qt::LeftButton);
+        QTest::mouseClick(vcl::WidgetOf(form->SpeedButton1), Qt::LeftButton);
         QVERIFY(strip().DeviceID() != 0);
         ClickMedia(TMPBtnType::btPlay);
         QList<int> given;

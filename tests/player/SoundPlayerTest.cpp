@@ -6,6 +6,7 @@
 #include "tests/support/PlayerFixtures.h"
 
 #include "platform/mci/Mci.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 
 #include <QTemporaryDir>
@@ -235,8 +236,8 @@ private slots:
                                  testsupport::kHangGuardMs);
         QVERIFY(rule);
         QHelpEvent help(QEvent::ToolTip, QPoint(10, 10),
-                        gauge().Widget()->mapToGlobal(QPoint(10, 10)));
-        QApplication::sendEvent(gauge().Widget(), &help);
+                        vcl::WidgetOf(&gauge())->mapToGlobal(QPoint(10, 10)));
+        QApplication::sendEvent(vcl::WidgetOf(&gauge()), &help);
         QTRY_VERIFY_WITH_TIMEOUT(QToolTip::isVisible(), testsupport::kHangGuardMs);
         QVERIFY(gauge().HintShown());
         QVERIFY(!timer.Sleeping());

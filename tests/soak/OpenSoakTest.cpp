@@ -13,6 +13,7 @@
 #include "forms/Clock1.h"
 #include "forms/Clock2.h"
 #include "platform/vcl/components/TMediaPlayer.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 
 #include <QApplication>
@@ -125,7 +126,7 @@ private slots:
         QVERIFY(fixtures::WriteMidi(midi, 1));
         program.Start();
         Design1->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Design1->Widget()->window()));
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(Design1)->window()));
     }
     void cleanupTestCase() {
         Design1->MediaPlayer1->Close();

@@ -16,6 +16,7 @@
 #include "platform/vcl/components/TTimer.h"
 #include "platform/vcl/components/TimerSource.h"
 #include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "player/SoundPlayer.h"
 #include "tests/support/ManualTimers.h"
 
@@ -255,7 +256,7 @@ public:
         };
         vcl::Application->CreateForm(form);
         form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(form)->window()));
     }
     void Stop() {
         vcl::Application->DestroyForms();
@@ -268,11 +269,11 @@ public:
     // The user picks file in the dialog the open button shows.
     void ClickOpen(const QString& file) {
         chosen = file;
-        QTest::mouseClick(form->SpeedButton1->Widget(), Qt::LeftButton);
+        QTest::mouseClick(vcl::WidgetOf(form->SpeedButton1), Qt::LeftButton);
     }
     void ClickMedia(vcl::TMPBtnType b) {
         const QPoint at(strip().ButtonLeft(b) + strip().ButtonWidth(b) / 2, strip().Height() / 2);
-        QTest::mouseClick(strip().Widget(), Qt::LeftButton, {}, at);
+        QTest::mouseClick(vcl::WidgetOf(&strip()), Qt::LeftButton, {}, at);
     }
 };
 

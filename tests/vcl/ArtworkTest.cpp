@@ -8,6 +8,7 @@
 #include "platform/vcl/components/TBitBtn.h"
 #include "platform/vcl/components/TImage.h"
 #include "platform/vcl/qt/BitBtnWidget.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 
 #include <QIcon>
 #include <QImage>
@@ -48,7 +49,7 @@ QImage Rgb(const QImage& image) {
 }
 
 QImage Glyph(TBitBtn* button, QIcon::Mode mode) {
-    auto* widget = qobject_cast<QPushButton*>(button->Widget());
+    auto* widget = qobject_cast<QPushButton*>(vcl::WidgetOf(button));
     return widget->icon()
         .pixmap(QSize(18, 18), mode)
         .toImage()
@@ -99,7 +100,7 @@ private slots:
                                                     {Other, ":/art/lanterns.png"}};
         for (const auto& [form, file] : cases) {
             form->Show();
-            QWidget* box = Find<TImage>(form, "I")->Widget();
+            QWidget* box = vcl::WidgetOf(Find<TImage>(form, "I"));
             QCOMPARE(Rgb(box->grab().toImage()), Rgb(QImage(file)));
             // A window hidden lets its pictures go, and draws them again when shown.
             form->Hide();
@@ -114,10 +115,10 @@ private slots:
         auto* image = Find<TImage>(Main, "I");
         image->SetPicture("carousel");
         Main->Show();
-        QCOMPARE(Rgb(image->Widget()->grab().toImage()), Rgb(QImage(":/art/carousel.png")));
+        QCOMPARE(Rgb(vcl::WidgetOf(image)->grab().toImage()), Rgb(QImage(":/art/carousel.png")));
         // Once drawn, the picture it decoded gives way to the new one.
         image->SetPicture("lanterns");
-        QCOMPARE(Rgb(image->Widget()->grab().toImage()), Rgb(QImage(":/art/lanterns.png")));
+        QCOMPARE(Rgb(vcl::WidgetOf(image)->grab().toImage()), Rgb(QImage(":/art/lanterns.png")));
     }
 
     void bitmap_buttons_carry_their_glyph_data() {
@@ -180,9 +181,9 @@ private slots:
         Main->Show();
         auto* button = Find<TBitBtn>(Main, "B");
         button->SetMargin(2);
-        const QImage near = Rgb(button->Widget()->grab().toImage());
+        const QImage near = Rgb(vcl::WidgetOf(button)->grab().toImage());
         button->SetMargin(12);
-        const QImage far = Rgb(button->Widget()->grab().toImage());
+        const QImage far = Rgb(vcl::WidgetOf(button)->grab().toImage());
         const QRect glyph(2, (33 - 18) / 2, 18, 18);
         QCOMPARE(far.copy(glyph.translated(10, 0)), near.copy(glyph));
         QVERIFY(near.copy(glyph) != far.copy(glyph));
@@ -196,7 +197,7 @@ private slots:
         button->SetKind(TBitBtnKind::bkHelp);
         QCOMPARE(Glyph(button, QIcon::Normal), File(":/art/glyph-help.png"));
         button->SetKind(TBitBtnKind::bkCustom);
-        QVERIFY(qobject_cast<QPushButton*>(button->Widget())->icon().isNull());
+        QVERIFY(qobject_cast<QPushButton*>(vcl::WidgetOf(button))->icon().isNull());
     }
 };
 

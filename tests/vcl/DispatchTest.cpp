@@ -19,6 +19,7 @@
 #include "platform/vcl/components/TSpeedButton.h"
 #include "platform/vcl/layout/Exceptions.h"
 #include "platform/vcl/qt/QtMenuItemPeer.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 
 #include <QAction>
 #include <QApplication>
@@ -53,28 +54,28 @@ TControl* Control(const char* name) {
 // Delivers the event as the user or the program would.
 void Deliver(const QString& kind, ManualTimers& timers) {
     if (kind == "button click") {
-        QTest::mouseClick(Control("B")->Widget(), Qt::LeftButton);
+        QTest::mouseClick(vcl::WidgetOf(Control("B")), Qt::LeftButton);
     } else if (kind == "speed button click") {
-        QTest::mouseClick(Control("S")->Widget(), Qt::LeftButton);
+        QTest::mouseClick(vcl::WidgetOf(Control("S")), Qt::LeftButton);
     } else if (kind == "radio button click") {
         // On its round mark.
-        QWidget* w = Control("S")->Widget();
+        QWidget* w = vcl::WidgetOf(Control("S"));
         QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
     } else if (kind == "menu item action") {
         auto* item = dynamic_cast<TMenuItem*>(Main->FindComponent("Item1"));
         ActionOfItem(*item)->trigger();
     } else if (kind == "accelerator key") {
-        QTest::keyClick(Main->Widget(), Qt::Key_G);
+        QTest::keyClick(vcl::WidgetOf(Main), Qt::Key_G);
     } else if (kind == "Enter on the default button") {
-        Main->Widget()->setFocus();
-        QTest::keyClick(Main->Widget(), Qt::Key_Return);
+        vcl::WidgetOf(Main)->setFocus();
+        QTest::keyClick(vcl::WidgetOf(Main), Qt::Key_Return);
     } else if (kind == "close box") {
-        Main->Widget()->close();
+        vcl::WidgetOf(Main)->close();
     } else if (kind == "timer tick") {
         timers.TickAll();
     } else if (kind == "gauge seek") {
-        QTest::mousePress(Control("G")->Widget(), Qt::LeftButton, {}, QPoint(50, 5));
-        QTest::mouseRelease(Control("G")->Widget(), Qt::LeftButton, {}, QPoint(50, 5));
+        QTest::mousePress(vcl::WidgetOf(Control("G")), Qt::LeftButton, {}, QPoint(50, 5));
+        QTest::mouseRelease(vcl::WidgetOf(Control("G")), Qt::LeftButton, {}, QPoint(50, 5));
     } else {
         qFatal("no such event: %s", qPrintable(kind));
     }
@@ -158,7 +159,7 @@ class DispatchTest : public QObject {
                 Main->Click(sender);
             };
         Main->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Main->Widget()));
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(Main)));
     }
 
 private slots:
@@ -190,7 +191,7 @@ private slots:
         if (auto* gauge = dynamic_cast<TGauge*>(Main->FindComponent("G")))
             gauge->OnSeek = [](TObject*, int) { throw EInvalidOperation("Main.Seek failed"); };
         Main->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Main->Widget()));
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(Main)));
         const std::string handler = Handler(kind);
         hooks[handler] = [handler] { throw Exception(handler + " failed"); };
         Deliver(kind, timers);
@@ -271,7 +272,7 @@ private slots:
         layouts["Main"] = Window(Body(kind));
         Application->CreateForm(Main);
         Main->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Main->Widget()));
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(Main)));
         // As a modal wait or a box disables it.
         const auto disabled = Application->DisableVisibleWindows(nullptr);
         Deliver(kind, timers);

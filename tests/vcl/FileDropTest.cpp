@@ -5,6 +5,7 @@
 #include "tests/support/PlayerFixtures.h"
 
 #include "platform/vcl/qt/FileDrop.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 
 #include <QDir>
 #include <QDragEnterEvent>
@@ -33,7 +34,7 @@ private:
     QTemporaryDir dir;
     QString longWav, otherWav, badWav, tune;
 
-    QWidget* window() { return form->Widget()->window(); }
+    QWidget* window() { return vcl::WidgetOf(form)->window(); }
 
     // The mime data a drag carries: "uris" one URL a line, or else text.
     static std::unique_ptr<QMimeData> Carrying(const QStringList& uris, const QString& text = {}) {

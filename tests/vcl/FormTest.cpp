@@ -8,6 +8,7 @@
 #include "platform/vcl/components/TTimer.h"
 #include "platform/vcl/components/TimerSource.h"
 #include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 
 #include <QApplication>
@@ -163,13 +164,13 @@ private slots:
         Application->CreateForm(Main);
         Application->CreateForm(Other);
         Main->Show();
-        QWindow* owner = Main->Widget()->windowHandle();
+        QWindow* owner = vcl::WidgetOf(Main)->windowHandle();
         QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), owner, testsupport::kHangGuardMs);
         bool checked = false;
         QTimer::singleShot(0, [&] {
-            QWindow* modal = Other->Widget()->windowHandle();
+            QWindow* modal = vcl::WidgetOf(Other)->windowHandle();
             QVERIFY(modal);
-            QCOMPARE(Other->Widget()->windowType(), Qt::Dialog);
+            QCOMPARE(vcl::WidgetOf(Other)->windowType(), Qt::Dialog);
             QCOMPARE(modal->transientParent(), owner);
             QTRY_COMPARE_WITH_TIMEOUT(QGuiApplication::focusWindow(), modal,
                                       testsupport::kHangGuardMs);
@@ -195,9 +196,9 @@ private slots:
         });
         Other->ShowModal();
         QVERIFY(checked);
-        QCOMPARE(Other->Widget()->windowType(), Qt::Window);
+        QCOMPARE(vcl::WidgetOf(Other)->windowType(), Qt::Window);
         Other->Show();
-        QCOMPARE(Other->Widget()->windowHandle()->transientParent(), nullptr);
+        QCOMPARE(vcl::WidgetOf(Other)->windowHandle()->transientParent(), nullptr);
     }
 
     void modal_close_and_refusal_data() {
@@ -410,7 +411,7 @@ private slots:
     void a_hidden_window_keeps_no_picture() {
         Application->CreateForm(Other);
         Other->Show();
-        QWidget* window = Other->Widget();
+        QWidget* window = vcl::WidgetOf(Other);
         QVERIFY(QTest::qWaitForWindowExposed(window, testsupport::kHangGuardMs));
         QBackingStore* store = window->backingStore();
         QVERIFY(store);
@@ -432,16 +433,16 @@ private slots:
         Application->CreateForm(Third);
         Main->Show();
         Other->Show();
-        Main->Widget()->setWindowState(Qt::WindowMinimized);
-        QVERIFY(!Other->Widget()->isVisible());
+        vcl::WidgetOf(Main)->setWindowState(Qt::WindowMinimized);
+        QVERIFY(!vcl::WidgetOf(Other)->isVisible());
         QVERIFY(Other->Visible()); // still shown as far as the program is concerned
-        QVERIFY(!Third->Widget()->isVisible());
-        Main->Widget()->setWindowState(Qt::WindowNoState);
-        QVERIFY(Other->Widget()->isVisible());
-        QVERIFY(!Third->Widget()->isVisible()); // it was hidden before
+        QVERIFY(!vcl::WidgetOf(Third)->isVisible());
+        vcl::WidgetOf(Main)->setWindowState(Qt::WindowNoState);
+        QVERIFY(vcl::WidgetOf(Other)->isVisible());
+        QVERIFY(!vcl::WidgetOf(Third)->isVisible()); // it was hidden before
         // Another window minimises alone.
-        Other->Widget()->setWindowState(Qt::WindowMinimized);
-        QVERIFY(Main->Widget()->isVisible());
+        vcl::WidgetOf(Other)->setWindowState(Qt::WindowMinimized);
+        QVERIFY(vcl::WidgetOf(Main)->isVisible());
     }
 
     void outer_size_and_client_size_data() {
@@ -463,7 +464,7 @@ private slots:
         QCOMPARE(Third->Width(), width);
         QCOMPARE(Third->Height(), height);
         Third->Show();
-        QCOMPARE(Third->Widget()->size(), QSize(200, 100));
+        QCOMPARE(vcl::WidgetOf(Third)->size(), QSize(200, 100));
     }
 };
 

@@ -6,6 +6,7 @@
 #include "tests/support/HangGuard.h"
 #include "tests/support/PlayerFixtures.h"
 
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "platform/vcl/services/FileUri.h"
 #include "platform/vcl/services/MediaPlayersOnBus.h"
 #include "platform/vcl/services/SoundMimeTypes.h"
@@ -132,7 +133,7 @@ private slots:
             onClick(s, b, d);
         };
         form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(form)->window()));
         announced.clear();
         seeked.clear();
     }

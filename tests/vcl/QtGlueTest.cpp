@@ -7,6 +7,7 @@
 #include "platform/vcl/qt/QtGlue.h"
 
 #include "platform/vcl/components/TPanel.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/TestForm.h"
 
 #include <QFontMetricsF>
@@ -125,7 +126,7 @@ private slots:
         QVERIFY(panel->SizeCaptionFor(texts));
         QVERIFY(panel->CaptionFontHeight() < 19);
         QVERIFY(panel->CaptionFontHeight() >= 15);
-        QVERIFY(TextsShownWhole(panel->Widget()->font(), width - 1, texts));
+        QVERIFY(TextsShownWhole(vcl::WidgetOf(panel)->font(), width - 1, texts));
         // Narrower than three quarters of the text: at no size.
         const int height = panel->CaptionFontHeight();
         panel->SetWidth(width * 3 / 4 - 8);

@@ -1,6 +1,7 @@
 // The progress gauge: which writes it takes, when it repaints, the
 // percentage, and what it draws.
 
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 #include "tests/support/PlayerFixtures.h"
 
@@ -115,7 +116,7 @@ private slots:
         fixtures::InstallPlayerLayout();
         Application->CreateForm(form);
         form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(form)->window()));
         Application->ProcessMessages();
     }
     void cleanup() { Application->DestroyForms(); }
@@ -255,7 +256,8 @@ private slots:
     void bar_and_inverted_text() {
         TGauge& g = *gauge();
         g.SetProgress(50);
-        const QImage image = g.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image =
+            vcl::WidgetOf(&g)->grab().toImage().convertToFormat(QImage::Format_RGB32);
         QCOMPARE(image.size(), QSize(89, 33));
         const QRgb black = qRgb(0, 0, 0), yellow = qRgb(255, 255, 0), navy = qRgb(0, 0, 128);
         const QRgb onBar = qRgb(0, 0, 255), onBack = qRgb(255, 255, 127);
@@ -335,7 +337,7 @@ private slots:
         g.SetShowText(showText);
         g.SetBounds(128, 0, size.width(), size.height());
         Application->ProcessMessages();
-        QWidget* box = g.Widget();
+        QWidget* box = vcl::WidgetOf(&g);
         QWindow* window = box->window()->windowHandle();
         const QRect place(box->mapTo(box->window(), QPoint(0, 0)), size);
         for (const QString& step : steps.split(' ')) {
@@ -388,7 +390,8 @@ private slots:
         g.SetShowText(false);
         g.SetBorderStyle(border == "bsNone" ? TBorderStyle::bsNone : TBorderStyle::bsSingle);
         g.SetProgress(progress);
-        const QImage image = g.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+        const QImage image =
+            vcl::WidgetOf(&g)->grab().toImage().convertToFormat(QImage::Format_RGB32);
         const int left = border == "bsNone" ? 0 : 1;
         for (int x = left; x < barEnd; ++x)
             QCOMPARE(image.pixel(x, 5), qRgb(255, 255, 0));
@@ -422,10 +425,10 @@ private slots:
         g.OnSeek = [&asked](TObject*, int v) { asked.push_back(v); };
         g.SetBorderStyle(border == "bsNone" ? TBorderStyle::bsNone : TBorderStyle::bsSingle);
         g.SetMaxValue(maxValue);
-        QTest::mouseClick(g.Widget(), Qt::LeftButton, {}, QPoint(x, 10));
+        QTest::mouseClick(vcl::WidgetOf(&g), Qt::LeftButton, {}, QPoint(x, 10));
         QCOMPARE(asked, std::vector<int>{value});
         QCOMPARE(g.Progress(), 0);
-        QVERIFY(g.Widget()->hasFocus());
+        QVERIFY(vcl::WidgetOf(&g)->hasFocus());
     }
 
     // A drag asks once, for where it is released; on its way the bar shows
@@ -438,12 +441,12 @@ private slots:
         g.SetProgress(40);
         auto move = [&g](int x, Qt::MouseButtons held) {
             QMouseEvent e(QEvent::MouseMove, QPointF(x, 10),
-                          g.Widget()->mapToGlobal(QPointF(x, 10)), Qt::NoButton, held, {});
-            QApplication::sendEvent(g.Widget(), &e);
+                          vcl::WidgetOf(&g)->mapToGlobal(QPointF(x, 10)), Qt::NoButton, held, {});
+            QApplication::sendEvent(vcl::WidgetOf(&g), &e);
         };
         move(30, Qt::NoButton); // hovering shows and asks nothing
         QCOMPARE(g.ShownProgress(), 40);
-        QTest::mousePress(g.Widget(), Qt::LeftButton, {}, QPoint(11, 10));
+        QTest::mousePress(vcl::WidgetOf(&g), Qt::LeftButton, {}, QPoint(11, 10));
         QCOMPARE(g.ShownProgress(), 10);
         move(21, Qt::LeftButton);
         QCOMPARE(g.ShownProgress(), 20);
@@ -458,20 +461,21 @@ private slots:
         QCOMPARE(g.ShownProgress(), 86);
         move(31, Qt::LeftButton);
         QVERIFY(asked.empty());
-        QTest::mouseRelease(g.Widget(), Qt::LeftButton, {}, QPoint(31, 10));
+        QTest::mouseRelease(vcl::WidgetOf(&g), Qt::LeftButton, {}, QPoint(31, 10));
         QCOMPARE(asked, std::vector<int>{30});
         // Released, the bar shows the progress the handler left (here none).
         QCOMPARE(g.ShownProgress(), 41);
         move(50, Qt::LeftButton); // after the release nothing more
-        QTest::mouseRelease(g.Widget(), Qt::LeftButton, {}, QPoint(50, 10));
+        QTest::mouseRelease(vcl::WidgetOf(&g), Qt::LeftButton, {}, QPoint(50, 10));
         QCOMPARE(asked, std::vector<int>{30});
         // A right press during a drag (the pop-up menu then takes the mouse,
         // so the release never comes) gives the drag up.
-        QTest::mousePress(g.Widget(), Qt::LeftButton, {}, QPoint(61, 10));
+        QTest::mousePress(vcl::WidgetOf(&g), Qt::LeftButton, {}, QPoint(61, 10));
         QCOMPARE(g.ShownProgress(), 60);
-        QTest::mousePress(g.Widget(), Qt::RightButton, Qt::KeyboardModifiers(), QPoint(61, 10));
+        QTest::mousePress(vcl::WidgetOf(&g), Qt::RightButton, Qt::KeyboardModifiers(),
+                          QPoint(61, 10));
         QCOMPARE(g.ShownProgress(), 41);
-        QTest::mouseRelease(g.Widget(), Qt::LeftButton, {}, QPoint(61, 10));
+        QTest::mouseRelease(vcl::WidgetOf(&g), Qt::LeftButton, {}, QPoint(61, 10));
         QCOMPARE(asked, std::vector<int>{30});
     }
 
@@ -479,13 +483,13 @@ private slots:
         TGauge& g = *gauge();
         std::vector<int> asked;
         g.OnSeek = [&asked](TObject*, int v) { asked.push_back(v); };
-        QTest::mouseClick(g.Widget(), Qt::RightButton, {}, QPoint(40, 10));
-        QTest::mouseClick(g.Widget(), Qt::MiddleButton, {}, QPoint(40, 10));
+        QTest::mouseClick(vcl::WidgetOf(&g), Qt::RightButton, {}, QPoint(40, 10));
+        QTest::mouseClick(vcl::WidgetOf(&g), Qt::MiddleButton, {}, QPoint(40, 10));
         QVERIFY(asked.empty());
         g.OnSeek = nullptr;
-        QTest::mouseClick(g.Widget(), Qt::LeftButton, {}, QPoint(40, 10));
-        QVERIFY(!g.Widget()->hasFocus());
-        QTest::keyClick(g.Widget(), Qt::Key_Right);
+        QTest::mouseClick(vcl::WidgetOf(&g), Qt::LeftButton, {}, QPoint(40, 10));
+        QVERIFY(!vcl::WidgetOf(&g)->hasFocus());
+        QTest::keyClick(vcl::WidgetOf(&g), Qt::Key_Right);
         QCOMPARE(g.Progress(), 0);
     }
 
@@ -514,13 +518,13 @@ private slots:
         g.OnSeek = [&asked](TObject*, int v) { asked.push_back(v); };
         g.LineSize = 10;
         g.SetProgress(progress);
-        QTest::keyClick(g.Widget(), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
+        QTest::keyClick(vcl::WidgetOf(&g), Qt::Key(key), Qt::KeyboardModifiers(modifiers));
         QCOMPARE(asked, value < 0 ? std::vector<int>{} : std::vector<int>{value});
     }
 
     void the_tooltip_shows_the_hint_and_follows_it() {
         TGauge& g = *gauge();
-        QWidget* w = g.Widget();
+        QWidget* w = vcl::WidgetOf(&g);
         auto ask = [w] {
             QHelpEvent help(QEvent::ToolTip, QPoint(10, 10), w->mapToGlobal(QPoint(10, 10)));
             QApplication::sendEvent(w, &help);

@@ -7,6 +7,7 @@
 
 #include "platform/vcl/components/TLabel.h"
 #include "platform/vcl/qt/QtGlue.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 
 #include <QImage>
 #include <QPainter>
@@ -31,7 +32,7 @@ std::string Layout(const QString& alignment, const QString& font, int height, bo
 
 // What Qt's text drawing makes of the caption in the label's place.
 QImage AsDrawn(const TLabel& label, const QString& caption, Qt::Alignment alignment) {
-    const QWidget* box = label.Widget();
+    const QWidget* box = vcl::WidgetOf(&label);
     QImage image(box->size() * box->devicePixelRatioF(), QImage::Format_RGB32);
     image.setDevicePixelRatio(box->devicePixelRatioF());
     image.fill(ToQColor(label.Color()));
@@ -43,7 +44,7 @@ QImage AsDrawn(const TLabel& label, const QString& caption, Qt::Alignment alignm
 }
 
 QImage Shown(const TLabel& label) {
-    return label.Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+    return vcl::WidgetOf(&label)->grab().toImage().convertToFormat(QImage::Format_RGB32);
 }
 
 } // namespace
@@ -103,7 +104,7 @@ private slots:
         layouts["Main"] = Layout(alignment, font, height, bold);
         Application->CreateForm(Main);
         Main->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Main->Widget()->window()));
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(Main)->window()));
         auto* label = dynamic_cast<TLabel*>(Main->FindComponent("L"));
         QVERIFY(label);
         const Qt::Alignment align = alignment == "taCenter"         ? Qt::AlignHCenter

@@ -6,6 +6,7 @@
 
 #include "platform/mci/Mci.h"
 #include "platform/vcl/layout/Exceptions.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 
 #include <QImage>
@@ -46,13 +47,13 @@ private:
         strip->Open();
     }
     void Press(TMPBtnType b) {
-        QTest::mousePress(strip->Widget(), Qt::LeftButton, {}, Centre(*strip, b));
+        QTest::mousePress(vcl::WidgetOf(strip), Qt::LeftButton, {}, Centre(*strip, b));
     }
     void Release(TMPBtnType b) {
-        QTest::mouseRelease(strip->Widget(), Qt::LeftButton, {}, Centre(*strip, b));
+        QTest::mouseRelease(vcl::WidgetOf(strip), Qt::LeftButton, {}, Centre(*strip, b));
     }
     void Click(TMPBtnType b) {
-        QTest::mouseClick(strip->Widget(), Qt::LeftButton, {}, Centre(*strip, b));
+        QTest::mouseClick(vcl::WidgetOf(strip), Qt::LeftButton, {}, Centre(*strip, b));
     }
 
 private slots:
@@ -83,7 +84,7 @@ private slots:
             clicks.push_back(std::to_string(int(b)) + (playing ? " playing" : " still"));
         };
         form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(form)->window()));
     }
     void cleanup() { Application->DestroyForms(); }
 
@@ -94,7 +95,7 @@ private slots:
         QVERIFY(strip->DeviceType == TMPDevTypes::dtAutoSelect);
         QCOMPARE(strip->DeviceID(), 0);
         // Tab reaches it, a click never gives it the focus.
-        QCOMPARE(strip->Widget()->focusPolicy(), Qt::TabFocus);
+        QCOMPARE(vcl::WidgetOf(strip)->focusPolicy(), Qt::TabFocus);
         QVERIFY(strip->CanFocus());
     }
 
@@ -210,7 +211,7 @@ private slots:
 
     void the_pressed_button_follows_the_pointer_and_a_release_elsewhere_does_nothing() {
         OpenFile(longWav);
-        QWidget* w = strip->Widget();
+        QWidget* w = vcl::WidgetOf(strip);
         Press(TMPBtnType::btPlay);
         QVERIFY(strip->IsButtonDown(TMPBtnType::btPlay));
         QTest::mouseMove(w, Centre(*strip, TMPBtnType::btStop));
@@ -402,7 +403,7 @@ private slots:
                                                 TMPBtnType::btStep, TMPBtnType::btBack,
                                                 TMPBtnType::btRecord, TMPBtnType::btEject});
         const QImage image =
-            strip->Widget()->grab().toImage().convertToFormat(QImage::Format_RGB32);
+            vcl::WidgetOf(strip)->grab().toImage().convertToFormat(QImage::Format_RGB32);
         // The play button's face, inside its frame and bevel.
         QSet<QRgb> colours;
         for (int y = 3; y < 30; ++y)

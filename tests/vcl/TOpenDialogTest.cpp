@@ -6,6 +6,7 @@
 
 #include "platform/mci/DeviceTable.h"
 #include "platform/vcl/qt/OpenDialogWidget.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "tests/support/HangGuard.h"
 
 #include <QAbstractItemView>
@@ -201,7 +202,7 @@ private slots:
         Application->CreateForm(form);
         dialog = form->OpenDialog1;
         form->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(form->Widget()->window()));
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(form)->window()));
     }
     void cleanup() {
         TOpenDialog::ExecuteHook = nullptr;

@@ -7,6 +7,7 @@
 #include "tests/support/TestForm.h"
 
 #include "platform/vcl/components/TRadioButton.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -39,7 +40,7 @@ TRadioButton* Button(const QString& name) {
 
 // A click on the round mark, as the user makes it.
 void ClickMark(TRadioButton* b) {
-    QWidget* w = b->Widget();
+    QWidget* w = vcl::WidgetOf(b);
     QTest::mouseClick(w, Qt::LeftButton, {}, QPoint(6, w->height() / 2));
 }
 
@@ -63,7 +64,7 @@ private slots:
         InstallLayoutTable();
         Application->CreateForm(Main);
         Main->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Main->Widget()));
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(Main)));
         events.clear();
     }
     void cleanup() { Application->DestroyForms(); }
@@ -97,7 +98,7 @@ private slots:
         QCOMPARE(int(std::count(events.begin(), events.end(), "Main.Click")), clicks);
         // The widgets show the components' states.
         for (const QString n : {"R1", "R2", "R3", "P1", "P2"})
-            QCOMPARE(qobject_cast<QAbstractButton*>(Button(n)->Widget())->isChecked(),
+            QCOMPARE(qobject_cast<QAbstractButton*>(vcl::WidgetOf(Button(n)))->isChecked(),
                      Button(n)->Checked());
     }
 
@@ -110,8 +111,8 @@ private slots:
     void only_the_checked_button_is_a_tab_stop() {
         ClickMark(Button("R2"));
         for (const QString n : {"R1", "R2", "R3"})
-            QCOMPARE(Button(n)->Widget()->focusPolicy() != Qt::NoFocus, n == "R2");
-        QCOMPARE(QApplication::focusWidget(), Button("R2")->Widget());
+            QCOMPARE(vcl::WidgetOf(Button(n))->focusPolicy() != Qt::NoFocus, n == "R2");
+        QCOMPARE(QApplication::focusWidget(), vcl::WidgetOf(Button("R2")));
     }
 };
 

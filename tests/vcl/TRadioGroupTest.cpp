@@ -7,6 +7,7 @@
 
 #include "platform/vcl/components/TRadioButton.h"
 #include "platform/vcl/components/TRadioGroup.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 
 #include <QApplication>
 #include <QImage>
@@ -38,7 +39,7 @@ QImage Drawn(const std::string& caption) {
     layouts["Main"] = Layout(caption);
     Application->CreateForm(Main);
     Main->Show();
-    const QImage image = Find<TRadioGroup>("G")->Widget()->grab().toImage();
+    const QImage image = vcl::WidgetOf(Find<TRadioGroup>("G"))->grab().toImage();
     Application->DestroyForms();
     return image.convertToFormat(QImage::Format_RGB32);
 }
@@ -59,8 +60,8 @@ private slots:
         layouts["Main"] = Layout("&Design");
         Application->CreateForm(Main);
         Main->Show();
-        QVERIFY(QTest::qWaitForWindowExposed(Main->Widget()));
-        QWidget* frame = Find<TRadioGroup>("G")->Widget();
+        QVERIFY(QTest::qWaitForWindowExposed(vcl::WidgetOf(Main)));
+        QWidget* frame = vcl::WidgetOf(Find<TRadioGroup>("G"));
         QTest::mouseClick(frame, Qt::LeftButton, {}, QPoint(100, 90));
         QVERIFY(QApplication::focusWidget() != frame);
         QCOMPARE(frame->focusPolicy(), Qt::NoFocus);

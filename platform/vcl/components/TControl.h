@@ -12,8 +12,6 @@
 
 #include <memory>
 
-class QWidget;
-
 namespace vcl {
 
 class TForm;
@@ -79,16 +77,10 @@ public:
     void Repaint();
 
     ControlPeer* Peer() const { return peer_.get(); }
-    // The Qt widget that shows the control, for the back end and the tests
-    // (defined by the back end, qt/WidgetPeer.cpp).
-    QWidget* Widget() const;
 
 protected:
     // Subclasses have their peer made in their constructor and hand it over.
     void AttachPeer(std::unique_ptr<ControlPeer> peer);
-    // For the controls that still make their Qt widget themselves: hands it
-    // to a peer that shows it (defined by the back end, qt/WidgetPeer.cpp).
-    void AttachWidget(QWidget* w);
     // Registers the layout keys PREFIX.Name, .Height, .Color and .Style of a
     // font that `get` reads and `set` replaces.
     void RegisterFont(const std::string& prefix, std::function<TFont()> get,

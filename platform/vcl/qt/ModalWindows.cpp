@@ -4,6 +4,7 @@
 #include "platform/vcl/components/TForm.h"
 #include "platform/vcl/qt/FixedSizeWindow.h"
 #include "platform/vcl/qt/FormWindow.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "platform/vcl/qt/X11Atoms.h"
 
 #include <QApplication>
@@ -81,7 +82,7 @@ QWidget* ModalOwner() {
     if (Application)
         for (TForm* f : Application->Forms())
             if (f->Visible() && f->Enabled())
-                return f->Widget();
+                return WidgetOf(f);
     return nullptr;
 }
 

@@ -15,14 +15,6 @@
 
 namespace vcl {
 
-namespace {
-
-QWidget* WidgetOf(const TControl& control) {
-    return WidgetOfPeer(control.Peer());
-}
-
-} // namespace
-
 QtFormPeer::QtFormPeer(TForm& form)
     : WidgetPeer(form, new FormWindow(&form)), form_(form),
       window_(static_cast<FormWindow*>(Widget())) {}
@@ -161,12 +153,12 @@ void QtFormPeer::EndModal() {
 }
 
 void QtFormPeer::WatchInputOf(TControl& control) {
-    if (QWidget* w = WidgetOf(control))
+    if (QWidget* w = WidgetOf(&control))
         w->installEventFilter(window_);
 }
 
 bool QtFormPeer::InClientArea(const TControl& control, int clientWidth, int clientHeight) const {
-    QWidget* w = WidgetOf(control);
+    QWidget* w = WidgetOf(&control);
     if (!w || !window_->isAncestorOf(w))
         return false;
     const QRect r(w->mapTo(window_, QPoint(0, 0)), w->size());
@@ -174,7 +166,7 @@ bool QtFormPeer::InClientArea(const TControl& control, int clientWidth, int clie
 }
 
 bool QtFormPeer::TakesTabFocus(const TControl& control) const {
-    QWidget* w = WidgetOf(control);
+    QWidget* w = WidgetOf(&control);
     if (!w)
         return false;
     QWidget* target = w->focusProxy() ? w->focusProxy() : w;
@@ -184,10 +176,10 @@ bool QtFormPeer::TakesTabFocus(const TControl& control) const {
 TControl* QtFormPeer::ControlOf(const QWidget* w) const {
     TControl* found = nullptr;
     for (TControl* c : form_.AllControls()) {
-        QWidget* widget = WidgetOf(*c);
+        QWidget* widget = WidgetOf(c);
         if (widget && (widget == w || widget->isAncestorOf(w)))
             // The innermost control holding it wins: a memo inside a notebook.
-            if (!found || WidgetOf(*found)->isAncestorOf(widget))
+            if (!found || WidgetOf(found)->isAncestorOf(widget))
                 found = c;
     }
     return found;
@@ -204,13 +196,13 @@ TControl* QtFormPeer::FocusControl() const {
 }
 
 void QtFormPeer::FocusByTab(TControl& control, bool next) {
-    if (QWidget* w = WidgetOf(control))
+    if (QWidget* w = WidgetOf(&control))
         w->setFocus(next ? Qt::TabFocusReason : Qt::BacktabFocusReason);
 }
 
 void QtFormPeer::KeepFromFocus(TControl& control, bool cutOff) {
     static const char* kPolicy = "dcFocusPolicy";
-    QWidget* w = WidgetOf(control);
+    QWidget* w = WidgetOf(&control);
     if (!w)
         return;
     const QVariant kept = w->property(kPolicy);

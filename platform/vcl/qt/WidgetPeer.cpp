@@ -92,15 +92,8 @@ void WidgetPeer::Repaint() {
     widget_->update();
 }
 
-// The two members of TControl that still name a Qt widget: the controls that
-// make their own widget hand it over here, and the tests and the rest of the
-// back end find a control's widget here.
-void TControl::AttachWidget(QWidget* w) {
-    AttachPeer(std::make_unique<WidgetPeer>(*this, w));
-}
-
-QWidget* TControl::Widget() const {
-    return WidgetOfPeer(peer_.get());
+QWidget* WidgetOf(const TControl* control) {
+    return control ? WidgetOfPeer(control->Peer()) : nullptr;
 }
 
 int WidgetPeer::WholeCaptionHeight(const TFont& font, int smallest, int width,

@@ -48,5 +48,8 @@ private:
 
 // The widget of a peer of this back end; nullptr for none.
 QWidget* WidgetOfPeer(ControlPeer* peer);
+// The Qt widget that shows `control`, for the back end, the desktop's
+// services and the tests; nullptr for none.
+QWidget* WidgetOf(const TControl* control);
 
 } // namespace vcl

@@ -5,6 +5,7 @@
 #include "platform/vcl/components/TForm.h"
 #include "platform/vcl/components/TMediaPlayer.h"
 #include "platform/vcl/qt/QtGlue.h"
+#include "platform/vcl/qt/WidgetPeer.h"
 #include "platform/vcl/services/FileUri.h"
 #include "platform/vcl/services/SessionBusAddress.h"
 #include "platform/vcl/services/SoundMimeTypes.h"
@@ -326,7 +327,7 @@ QString MprisPlayer::OpenUri(const QString& uri) {
     if (!form || !form->OnDropFile)
         return QStringLiteral("This player opens no files");
     // The dispatch point's rule, asked now so that the caller hears of it.
-    if (!form->Enabled() || !form->Widget() || !form->Widget()->window()->isEnabled())
+    if (!form->Enabled() || !WidgetOf(form) || !WidgetOf(form)->window()->isEnabled())
         return QStringLiteral("Dalvo Clock takes no file while a dialog or a box is open");
     // After the answer: a file that cannot be played brings a box, whose
     // loop would keep the caller waiting.
@@ -339,9 +340,9 @@ QString MprisPlayer::OpenUri(const QString& uri) {
 
 void MprisPlayer::Raise() {
     TForm* form = strip_.ParentForm();
-    if (!form || !form->Visible() || !form->Widget())
+    if (!form || !form->Visible() || !WidgetOf(form))
         return;
-    QWidget* window = form->Widget()->window();
+    QWidget* window = WidgetOf(form)->window();
     window->raise();
     window->activateWindow();
 }
