@@ -17,8 +17,8 @@
 #               middle of its play (both read from the process's own
 #               CPU-time clock)
 #   synthesis   the marginal cost of synthesis alone: the CPU of rendering
-#               the SPAN-second file less that of a 10-second one, per second
-#               of difference; ours by dc-midi-render (the sequencer device's
+#               the SPAN-second file less that of one half as long, per
+#               second of difference; ours by dc-midi-render (the sequencer device's
 #               source without output, blocks of 1024 frames), FluidSynth's
 #               by `fluidsynth -F /dev/null -T raw -r RATE BANK FILE` (one
 #               synthesis thread, its default), median of RUNS
@@ -36,6 +36,7 @@ rate=${DC_SOUND_RATE:-48000}
 runs=3
 source "$(dirname "$0")/lib.sh"
 bench_options midi_cost "--span S --rate HZ --runs N" "$@"
+[ "$span" -ge 6 ] || { echo "midi_cost: --span must be at least 6 s (2 s each side of the middle)" >&2; exit 2; }
 bench_needs "$DC_APP" "$build/bench/dc-cputime" "$build/bench/dc-midi-render" "$build/bench/dc-monitor-rec" \
   fluidsynth:fluidsynth
 # The session's sound server runs at the rate asked for, so the clock
@@ -72,7 +73,9 @@ bank=/usr/share/sounds/sf2/default-GM.sf2
 bench_dir
 dir=$BENCH_DIR
 make_midi_long "$dir/home/Music/long.mid" "$span"
-make_midi_long "$dir/home/Music/short.mid" 10
+# The shorter render is half the span, so any span gives a difference.
+short_span=$((span / 2))
+make_midi_long "$dir/home/Music/short.mid" "$short_span"
 make_midi "$dir/home/Music/small.mid"
 make_midi_flood "$dir/home/Music/large.mid" 10000000
 
@@ -84,15 +87,15 @@ subprocess.run(sys.argv[1:], stdout=subprocess.DEVNULL, stderr=subprocess.DEVNUL
 r = resource.getrusage(resource.RUSAGE_CHILDREN)
 print("%.3f" % ((r.ru_utime + r.ru_stime) * 1000))' "$@"
 }
-e2e_log "synthesis: $runs renders of ${span} s and 10 s each"
+e2e_log "synthesis: $runs renders of ${span} s and ${short_span} s each"
 : >"$dir/ours" && : >"$dir/theirs"
 for ((r = 1; r <= runs; r++)); do
   long=$("$build/bench/dc-midi-render" "$dir/home/Music/long.mid" "$rate" | cut -d' ' -f1)
   short=$("$build/bench/dc-midi-render" "$dir/home/Music/short.mid" "$rate" | cut -d' ' -f1)
-  awk -v a="$long" -v b="$short" -v s="$span" 'BEGIN { printf "%.3f\n", (a - b) / (s - 10) }' >>"$dir/ours"
+  awk -v a="$long" -v b="$short" -v s=$((span - short_span)) 'BEGIN { printf "%.3f\n", (a - b) / s }' >>"$dir/ours"
   long=$(rusage_ms fluidsynth -q -F /dev/null -T raw -r "$rate" "$bank" "$dir/home/Music/long.mid")
   short=$(rusage_ms fluidsynth -q -F /dev/null -T raw -r "$rate" "$bank" "$dir/home/Music/short.mid")
-  awk -v a="$long" -v b="$short" -v s="$span" 'BEGIN { printf "%.3f\n", (a - b) / (s - 10) }' >>"$dir/theirs"
+  awk -v a="$long" -v b="$short" -v s=$((span - short_span)) 'BEGIN { printf "%.3f\n", (a - b) / s }' >>"$dir/theirs"
 done
 read -r synth_ours synth_ours_min synth_ours_max < <(med_min_max <"$dir/ours")
 read -r synth_fs synth_fs_min synth_fs_max < <(med_min_max <"$dir/theirs")
