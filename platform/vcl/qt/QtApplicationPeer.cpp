@@ -1,5 +1,6 @@
 #include "platform/vcl/qt/QtApplicationPeer.h"
 
+#include "platform/system/ProgramPages.h"
 #include "platform/vcl/components/TApplication.h"
 #include "platform/vcl/qt/Accessibility.h"
 #include "platform/vcl/qt/BitBtnPeer.h"
@@ -23,6 +24,10 @@ namespace vcl {
 namespace {
 
 const QEvent::Type kQuitEvent = static_cast<QEvent::Type>(QEvent::registerEventType());
+
+// How long after a window is shown the program's own read-only pages are let
+// go: by then the window has been made and painted, its pictures decoded.
+constexpr int kPagesLetGoAfterMs = 2000;
 
 // The window icon in the sizes a window manager, a task switcher or a dock
 // draws, up to the largest the artwork has; all are read ahead with the
@@ -55,6 +60,10 @@ QtApplicationPeer::QtApplicationPeer(TApplication& application, int& argc, char*
     QApplication::setQuitOnLastWindowClosed(false);
     QApplication::setDesktopFileName("org.dalvoclock.DalvoClock");
     qt_.installEventFilter(this);
+    pagesLetGo_.setSingleShot(true);
+    pagesLetGo_.setInterval(kPagesLetGoAfterMs);
+    QObject::connect(&pagesLetGo_, &QTimer::timeout, this,
+                     [] { sys::let_go_of_read_only_program_pages(); });
 }
 
 std::unique_ptr<ApplicationPeer> MakeApplicationPeer(TApplication& application, int& argc,
@@ -173,7 +182,14 @@ void QtApplicationPeer::Finished(int exitCode) {
 // A window's icon name (what a window manager shows for it when it is
 // minimised) follows its title, for every window of the program, boxes and
 // dialogs included; Qt would give each an empty one.
+//
+// A window made and shown has read its layout and its pictures from the
+// program's own file; a while after the last window shown, those pages are
+// let go again (ProgramPages.h), so that what a window read once is not kept
+// for as long as the program runs.
 bool QtApplicationPeer::eventFilter(QObject* obj, QEvent* e) {
+    if (e->type() == QEvent::Show && obj->isWidgetType() && static_cast<QWidget*>(obj)->isWindow())
+        pagesLetGo_.start();
     if (e->type() == QEvent::WindowTitleChange && obj->isWidgetType()) {
         auto* w = static_cast<QWidget*>(obj);
         if (w->isWindow() && w->windowIconText() != w->windowTitle())

@@ -2,8 +2,9 @@
 // The application's peer on Qt: Qt's application object with the program's
 // style, the posted request to end the program, the artwork read ahead at
 // start-up (ArtworkPreloader.h) and the window icon made from it, the boxes
-// as dialogs of the window that was active, and each window's icon name
-// following its title.
+// as dialogs of the window that was active, each window's icon name
+// following its title, and the program's own read-only pages let go a while
+// after a window is shown.
 //
 // Lifetime: made by the application object before any window and destroyed
 // after the last; the preloader goes before Qt's application object. On
@@ -15,6 +16,7 @@
 
 #include <QApplication>
 #include <QObject>
+#include <QTimer>
 
 namespace vcl {
 
@@ -49,6 +51,7 @@ private:
     ArtworkPreloader artwork_;
     bool warmUpStarted_ = false;
     bool iconSet_ = false;
+    QTimer pagesLetGo_;
 };
 
 } // namespace vcl
