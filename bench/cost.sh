@@ -26,9 +26,10 @@
 #                  with a 1 s and a 100 ms timer) over the same span
 #   clock shown    design 1 without its player over the last SPAN s before
 #                  60 s after its start (3 x SPAN when that is shorter),
-#                  beside xclock -digital -update 1; and its resident memory
-#                  then, beside dc-ticking-window --clock-only (a Qt window
-#                  whose label is set once a second), started with it
+#                  beside xclock -digital -update 1 and, over the same span,
+#                  dc-ticking-window --clock-only (a Qt window whose label
+#                  is set once a second), started with it; and its resident
+#                  memory then, beside that window's
 #
 # The sounds lie in the program's home folder (~/Music) inside the private
 # session. Nothing looks at the screen while CPU is measured. Prints a
@@ -196,8 +197,9 @@ for ((round = 1; round <= runs; round++)); do
   wait_for_window "Ticking Window" 10 >/dev/null
   wait_for_window xclock 10 >/dev/null
   wait_ms $(((settle - span) * 1000))
-  read -r app xc _ < <(cpu_over "$span" "$APP_PID" "$xclock_pid" "$floor_pid")
+  read -r app xc qt _ < <(cpu_over "$span" "$APP_PID" "$xclock_pid" "$floor_pid")
   note clock "$app $xc"
+  note clock_qt "$app $qt"
   note memory "$(rss_kb "$APP_PID") $(rss_kb "$floor_pid")"
   kill "$xclock_pid" "$floor_pid"
   open_menu "$CLOCK"
@@ -229,6 +231,7 @@ ${wav_rows%$'\n'}
 | at rest, player shown, paused, a file made and removed in its folder every 20 ms, ms/s | $(row paused) | a Qt window with a 1 s and a 100 ms timer, same span | ≤ 1.0 |
 | the same, stopped, ms/s | $(row stopped) | the same | ≤ 1.0 |
 | CPU with a clock shown, ms/s | $(row clock) | \`xclock -digital -update 1\`, same span | ≤ 1.0 |
+| the same beside a Qt window with a label set once a second, ms/s | $(row clock_qt) | that window, same span | |
 | resident memory $settle s after start with a clock shown, KiB | $(row memory) | a Qt window with a label set once a second, started with it | ≤ 1.05 |
 TABLE
 )
