@@ -9,40 +9,41 @@
 #include <fcntl.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstdint>
 #include <memory>
 #include <string>
 
 namespace {
 
-// Constant data of this binary, a few hundred kilobytes, as the built-in
-// pictures are the program's.
-constexpr std::size_t kTableSize = 200 * 1024;
-constexpr std::array<std::uint8_t, kTableSize> MakeTable() {
-    std::array<std::uint8_t, kTableSize> table{};
-    std::uint32_t x = 2463534242u;
-    for (std::uint8_t& b : table) {
-        x ^= x << 13;
-        x ^= x >> 17;
-        x ^= x << 5;
-        b = static_cast<std::uint8_t>(x);
-    }
-    return table;
-}
-constexpr std::array<std::uint8_t, kTableSize> kTable = MakeTable();
+// Constant data of this binary, a mebibyte on pages of its own, as the
+// built-in pictures are the program's: a repeated four-byte pattern, so that
+// a page read as zeros or as anything else shows.
+constexpr std::size_t kBlobSize = 1024 * 1024;
+constexpr std::uint32_t kBlobWord = 0x5a3c9612u;
+extern "C" const std::uint32_t dc_program_pages_blob[kBlobSize / 4];
+asm(R"(
+    .section .rodata.dc_program_pages_blob, "a", @progbits
+    .balign 4096
+    .globl dc_program_pages_blob
+    .hidden dc_program_pages_blob
+    .type dc_program_pages_blob, @object
+    .size dc_program_pages_blob, 1048576
+dc_program_pages_blob:
+    .fill 262144, 4, 0x5a3c9612
+    .previous
+)");
 
-std::uint64_t Sum(const std::array<std::uint8_t, kTableSize>& table) {
-    std::uint64_t sum = 0;
-    for (std::size_t i = 0; i < table.size(); ++i)
-        sum += table[i] * (i % 251 + 1);
-    return sum;
+// Whether every word of the blob is the pattern; reads each page.
+bool BlobIsWhole() {
+    for (std::size_t i = 0; i < kBlobSize / 4; ++i)
+        if (dc_program_pages_blob[i] != kBlobWord)
+            return false;
+    return true;
 }
 
 // How many of the pages under `size` bytes from `begin` this process has
 // mapped, read from `pagemap` (/proc/self/pagemap, its present bits). It
-// reads no constant data: any read of the program's file (a string's text)
-// maps a run of pages around it, which may hold some of the table's.
+// reads no constant data itself.
 long MappedPages(int pagemap, const void* begin, std::size_t size) {
     const auto page = static_cast<std::uintptr_t>(sysconf(_SC_PAGESIZE));
     const std::uintptr_t first = reinterpret_cast<std::uintptr_t>(begin) / page;
@@ -75,30 +76,32 @@ class ProgramPagesTest : public QObject {
 
 private slots:
     void pages_let_go_read_the_same_and_are_no_longer_resident() {
-        const std::uint64_t sum = Sum(kTable);
+        QVERIFY(BlobIsWhole());
         const int pagemap = open("/proc/self/pagemap", O_RDONLY | O_CLOEXEC);
         QVERIFY(pagemap >= 0);
-        const long before = MappedPages(pagemap, kTable.data(), kTable.size());
-        QVERIFY2(before >= long(kTableSize / 4096), qPrintable(QString::number(before)));
+        const long before = MappedPages(pagemap, dc_program_pages_blob, kBlobSize);
+        QCOMPARE(before, long(kBlobSize / 4096));
         written = "written before";
         const std::unique_ptr<Shape> shape = std::make_unique<Square>();
 
         const std::size_t dropped = sys::let_go_of_read_only_program_pages();
-        QVERIFY(dropped >= kTableSize);
-        const long after = MappedPages(pagemap, kTable.data(), kTable.size());
+        QVERIFY(dropped >= kBlobSize);
+        const long after = MappedPages(pagemap, dc_program_pages_blob, kBlobSize);
         close(pagemap);
-        // The two pages at its ends may hold other constants, read since.
-        QVERIFY2(after <= 2,
+        // Any read of the program's file since (a string's text, a sanitizer's
+        // own tables) maps a run of pages around it again, up to a few dozen:
+        // those near the blob's ends may be among them, never most of it.
+        QVERIFY2(after <= before / 2,
                  qPrintable(QString("%1 pages mapped, before %2").arg(after).arg(before)));
 
         // Read again, the constant data are what they were; the data written
         // and the relocated tables (a virtual call) are untouched.
-        QCOMPARE(Sum(kTable), sum);
+        QVERIFY(BlobIsWhole());
         QCOMPARE(written, std::string("written before"));
         QCOMPARE(shape->Sides(), 4);
         // Let go a second time, nothing breaks either.
         QVERIFY(sys::let_go_of_read_only_program_pages() > 0);
-        QCOMPARE(Sum(kTable), sum);
+        QVERIFY(BlobIsWhole());
     }
 };
 
